@@ -1,0 +1,58 @@
+// cardoro: the name-and-address manager. Without options it starts the screen program in the
+// current directory.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/state.hpp"
+#include "core/version.hpp"
+#include "ui/key_test.hpp"
+#include "ui/screen_console.hpp"
+#include "ui/terminal_session.hpp"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: cardoro [OPTION]\n"
+    "A name-and-address manager for an 80 x 25 terminal.\n"
+    "\n"
+    "  --keytest   show every key as the program reads it, to check the terminal\n"
+    "  --help      show this help and end\n"
+    "  --version   show the version and end\n";
+
+int run(const std::vector<std::string_view>& args) {
+  const std::string_view option = args.empty() ? "--keytest" : args[0];
+  if (args.size() > 1) {
+    std::fprintf(stderr, "cardoro: too many arguments\n%s", kUsage);
+    return 2;
+  }
+  if (option == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (option == "--version") {
+    std::printf("cardoro %s\n", cardoro::kVersion);
+    return 0;
+  }
+  if (option == "--keytest") {
+    cardoro::run_on_terminal([](cardoro::ScreenConsole& screen) { cardoro::run_key_test(screen); });
+    return 0;
+  }
+  std::fprintf(stderr, "cardoro: unknown option %.*s\n%s", static_cast<int>(option.size()),
+               option.data(), kUsage);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  try {
+    return run(args);
+  } catch (const cardoro::Stop& stop) {
+    // The terminal is already given back: the session unwound before this point.
+    if (!stop.message.empty()) std::fprintf(stderr, "cardoro: %s\n", stop.message.c_str());
+    return stop.exit_status;
+  }
+}

@@ -1,0 +1,337 @@
+#include "ui/curses_terminal.hpp"
+
+// The program's own headers come before curses, whose macros (border, clear, ...) would clash.
+#include "core/state.hpp"
+#include "ui/cp437.hpp"
+#include "ui/keys.hpp"
+#include "ui/screen_console.hpp"
+#include "ui/terminal_signals.hpp"
+
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+
+namespace cardoro {
+
+namespace {
+
+// Sequences that a terminal with a wrong TERM sends but its terminfo entry does not describe.
+struct ExtraKey {
+  const char* sequence;
+  int code;
+};
+const ExtraKey kExtraKeys[] = {
+    {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)},
+    {"\033[14~", KEY_F(4)}, {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},
+    {"\033[18~", KEY_F(7)}, {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)},
+    {"\033[21~", KEY_F(10)}, {"\033[[A", KEY_F(1)},  {"\033[[B", KEY_F(2)},
+    {"\033[[C", KEY_F(3)},  {"\033[[D", KEY_F(4)},  {"\033[[E", KEY_F(5)},
+    {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},   {"\033OR", KEY_F(3)},
+    {"\033OS", KEY_F(4)},   {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},
+    {"\033[C", KEY_RIGHT},  {"\033[D", KEY_LEFT},   {"\033OA", KEY_UP},
+    {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},
+    {"\033[1~", KEY_HOME},  {"\033[7~", KEY_HOME},  {"\033[H", KEY_HOME},
+    {"\033OH", KEY_HOME},   {"\033[4~", KEY_END},   {"\033[8~", KEY_END},
+    {"\033[F", KEY_END},    {"\033OF", KEY_END},    {"\033[2~", KEY_IC},
+    {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+    {"\033OM", KEY_ENTER},
+};
+
+// DOS colour numbers have red and blue the other way round from curses.
+int curses_color(int dos_color) {
+  return (dos_color & 8) | ((dos_color & 1) << 2) | (dos_color & 2) | ((dos_color & 4) >> 2);
+}
+
+// Line-drawing characters that a terminal without UTF-8 can still draw.
+chtype line_drawing(std::uint8_t byte) {
+  switch (byte) {
+    case 179: case 186: return ACS_VLINE;
+    case 196: case 205: return ACS_HLINE;
+    case 180: case 181: case 182: case 185: return ACS_RTEE;
+    case 195: case 198: case 199: case 204: return ACS_LTEE;
+    case 193: case 202: case 207: case 208: return ACS_BTEE;
+    case 194: case 203: case 209: case 210: return ACS_TTEE;
+    case 197: case 206: case 215: case 216: return ACS_PLUS;
+    case 191: case 183: case 184: case 187: return ACS_URCORNER;
+    case 192: case 200: case 211: case 212: return ACS_LLCORNER;
+    case 217: case 188: case 189: case 190: return ACS_LRCORNER;
+    case 218: case 201: case 213: case 214: return ACS_ULCORNER;
+    case 176: case 177: case 178: return ACS_CKBOARD;
+    case 219: return ACS_BLOCK;
+    case 24: case 30: return ACS_UARROW;
+    case 25: case 31: return ACS_DARROW;
+    case 26: case 16: return ACS_RARROW;
+    case 27: case 17: return ACS_LARROW;
+    case 248: return ACS_DEGREE;
+    case 241: return ACS_PLMINUS;
+    case 242: return ACS_GEQUAL;
+    case 243: return ACS_LEQUAL;
+    case 227: return ACS_PI;
+    case 156: return ACS_STERLING;
+    case 250: case 249: case 7: return ACS_BULLET;
+    case 4: return ACS_DIAMOND;
+    default: return 0;
+  }
+}
+
+std::string terminfo_string(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return "";
+  return value;
+}
+
+}  // namespace
+
+CursesTerminal::CursesTerminal(int input_fd, int output_fd)
+    : input_fd_(input_fd), output_fd_(output_fd) {
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
+
+  terminal_signals::install();
+  terminal_signals::remember_terminal_modes(output_fd_);
+
+  input_ = ::fdopen(::dup(input_fd_), "r");
+  output_ = ::fdopen(::dup(output_fd_), "w");
+  if (input_ == nullptr || output_ == nullptr) throw stop_for_errno(errno, "terminal");
+  screen_ = newterm(nullptr, output_, input_);
+  if (screen_ == nullptr) {
+    std::fclose(input_);
+    std::fclose(output_);
+    terminal_signals::uninstall();
+    const char* term = std::getenv("TERM");
+    throw Stop{std::string("Unknown terminal type \"") + (term ? term : "") + "\"", 1};
+  }
+  set_term(screen_);
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  curs_set(0);
+  leaveok(stdscr, TRUE);
+
+  // Ctrl-S and Ctrl-Q are keys here, not flow control.
+  struct termios modes {};
+  if (::tcgetattr(input_fd_, &modes) == 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    ::tcsetattr(input_fd_, TCSANOW, &modes);
+    def_prog_mode();
+  }
+
+  for (const ExtraKey& extra : kExtraKeys) {
+    if (key_defined(extra.sequence) == 0) define_key(extra.sequence, extra.code);
+  }
+
+  if (has_colors() && start_color() == OK) {
+    if (COLORS >= 16 && COLOR_PAIRS > 128) {
+      color_mode_ = 16;
+      for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 16; ++fg)
+          init_pair(static_cast<short>(1 + fg + 16 * bg), static_cast<short>(curses_color(fg)),
+                    static_cast<short>(curses_color(bg)));
+    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+      color_mode_ = 8;
+      // Pair 0 is black on black here: black stays a real colour, not the terminal's default.
+      assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+      for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 8; ++fg)
+          if (fg + 8 * bg > 0)
+            init_pair(static_cast<short>(fg + 8 * bg), static_cast<short>(curses_color(fg)),
+                      static_cast<short>(curses_color(bg)));
+    }
+  }
+
+  terminal_signals::set_restore_sequence(terminfo_string("sgr0") + terminfo_string("cnorm") +
+                                         terminfo_string("rmcup"));
+}
+
+CursesTerminal::~CursesTerminal() {
+  if (screen_ != nullptr) {
+    endwin();
+    delscreen(screen_);
+  }
+  if (input_) std::fclose(input_);
+  if (output_) std::fclose(output_);
+  terminal_signals::forget_terminal();
+  terminal_signals::uninstall();
+}
+
+int CursesTerminal::attributes_for(int fg, int bg, short& pair) const {
+  pair = 0;
+  switch (color_mode_) {
+    case 16:
+      pair = static_cast<short>(1 + fg + 16 * bg);
+      return A_NORMAL;
+    case 8:
+      pair = static_cast<short>((fg & 7) + 8 * bg);
+      return (fg & 8) ? A_BOLD : A_NORMAL;
+    default:
+      // Without colours, the black-on-white pieces (highlights, messages, the status line) are
+      // shown in reverse video.
+      return bg == 7 && fg != 7 ? A_REVERSE : A_NORMAL;
+  }
+}
+
+bool CursesTerminal::too_small() const {
+  return LINES < ScreenConsole::kRows || COLS < ScreenConsole::kColumns;
+}
+
+void CursesTerminal::draw_size_notice() {
+  erase();
+  const std::string line1 = "Cardoro needs a terminal of 80 x 25.";
+  const std::string line2 = "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
+                            ": please make it larger.";
+  mvaddnstr(0, 0, line1.c_str(), COLS);
+  if (LINES > 1) mvaddnstr(1, 0, line2.c_str(), COLS);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void CursesTerminal::apply_resize() {
+  struct winsize size {};
+  if (::ioctl(output_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resize_term(size.ws_row, size.ws_col);
+  clearok(curscr, TRUE);
+  repaint_ = true;
+}
+
+void CursesTerminal::check_signals() {
+  terminal_signals::drain_wake();
+  if (terminal_signals::stop_signal() != 0) throw Stop::normal_end();
+  if (terminal_signals::take_resize()) apply_resize();
+}
+
+void CursesTerminal::present(const ScreenConsole& screen) {
+  last_screen_ = &screen;
+  check_signals();
+  if (too_small()) {
+    if (repaint_) draw_size_notice();
+    repaint_ = false;
+    shown_version_ = 0;
+    return;
+  }
+  if (!repaint_ && screen.version() == shown_version_) return;
+  if (repaint_) erase();
+  for (int r = 1; r <= ScreenConsole::kRows; ++r) {
+    for (int c = 1; c <= ScreenConsole::kColumns; ++c) {
+      const Cell& cell = screen.cell(r, c);
+      short pair = 0;
+      const int attributes = attributes_for(cell.fg, cell.bg, pair);
+      if (utf8_) {
+        const wchar_t glyph[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), L'\0'};
+        cchar_t wide{};
+        setcchar(&wide, glyph, static_cast<attr_t>(attributes), pair, nullptr);
+        mvadd_wch(r - 1, c - 1, &wide);
+      } else {
+        chtype shape = line_drawing(cell.ch);
+        if (shape == 0) shape = static_cast<unsigned char>(kCp437AsciiLookAlikes[cell.ch]);
+        mvaddch(r - 1, c - 1, shape | static_cast<chtype>(attributes) | COLOR_PAIR(pair));
+      }
+    }
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+  shown_version_ = screen.version();
+  repaint_ = false;
+}
+
+std::string CursesTerminal::alt_digit_or_escape() {
+  // Esc immediately followed by a digit is Alt+digit: F1..F9, and F10 for 0. Many terminal
+  // emulators keep F1 and F10 for themselves.
+  wint_t next = 0;
+  timeout(0);
+  const int status = get_wch(&next);
+  if (status == OK && next >= L'0' && next <= L'9')
+    return key::F(next == L'0' ? 10 : static_cast<int>(next - L'0'));
+  if (status == OK) unget_wch(static_cast<wchar_t>(next));
+  if (status == KEY_CODE_YES) ungetch(static_cast<int>(next));
+  return key::Esc;
+}
+
+std::string CursesTerminal::decode(int status, unsigned int code) {
+  if (status == KEY_CODE_YES) {
+    if (code >= static_cast<unsigned>(KEY_F(1)) && code <= static_cast<unsigned>(KEY_F(10)))
+      return key::F(static_cast<int>(code) - KEY_F0);
+    switch (code) {
+      case KEY_UP: return key::Up;
+      case KEY_DOWN: return key::Down;
+      case KEY_LEFT: return key::Left;
+      case KEY_RIGHT: return key::Right;
+      case KEY_IC: return key::Ins;
+      case KEY_DC: return key::Del;
+      case KEY_HOME: return key::Home;
+      case KEY_END: return key::End;
+      case KEY_PPAGE: return key::PgUp;
+      case KEY_NPAGE: return key::PgDn;
+      case KEY_BACKSPACE: return key::Backspace;
+      case KEY_ENTER: return key::Enter;
+      case KEY_RESIZE: apply_resize(); return "";
+      default: return key::Unknown;
+    }
+  }
+  switch (code) {
+    case 13:
+    case 10: return key::Enter;
+    case 8:
+    case 127: return key::Backspace;
+    case 27: return alt_digit_or_escape();
+    default: break;
+  }
+  if (code < 128) return std::string(1, static_cast<char>(code));
+  // Outside ASCII: the character's code page 437 byte; in a locale without UTF-8, a byte is read as
+  // Latin-1. A character that code page 437 lacks is refused like any other unknown key.
+  const auto byte = unicode_to_cp437(static_cast<char32_t>(code));
+  return byte ? std::string(1, static_cast<char>(*byte)) : key::Unknown;
+}
+
+std::string CursesTerminal::poll_key() {
+  check_signals();
+  for (;;) {
+    redraw_if_resized();
+    wint_t code = 0;
+    timeout(0);
+    const int status = get_wch(&code);
+    if (status == ERR) return "";
+    std::string key = decode(status, static_cast<unsigned int>(code));
+    check_signals();
+    // While the terminal is too small to show the screen, keys are not acted on unseen.
+    if (too_small()) continue;
+    if (!key.empty()) return key;
+  }
+}
+
+void CursesTerminal::redraw_if_resized() {
+  if (repaint_ && last_screen_ != nullptr) present(*last_screen_);
+}
+
+std::string CursesTerminal::wait_key() {
+  for (;;) {
+    std::string key = poll_key();
+    if (!key.empty()) return key;
+    pollfd watched[2] = {{input_fd_, POLLIN, 0}, {terminal_signals::wake_fd(), POLLIN, 0}};
+    const int ready = ::poll(watched, terminal_signals::wake_fd() >= 0 ? 2 : 1, -1);
+    if (ready < 0 && errno != EINTR) throw stop_for_errno(errno, "terminal");
+    if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+      // The terminal has gone (closed under the program): end as on SIGHUP.
+      throw Stop::normal_end();
+    }
+    check_signals();
+  }
+}
+
+void CursesTerminal::beep() { ::beep(); }
+
+}  // namespace cardoro

@@ -1,0 +1,89 @@
+#include "ui/printer_stream.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "core/state.hpp"
+
+namespace cardoro {
+
+FilePrinterSink::~FilePrinterSink() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void FilePrinterSink::open() {
+  if (fd_ >= 0) return;
+  fd_ = ::openat(directory_fd_, kFileName, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY,
+                 0666);
+  if (fd_ < 0) throw stop_for_errno(errno, kFileName);
+}
+
+void FilePrinterSink::write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd_);
+      fd_ = -1;
+      throw stop_for_errno(error, kFileName);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void FilePrinterSink::close() {
+  if (fd_ < 0) return;
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 && errno != EINTR) throw stop_for_errno(errno, kFileName);
+}
+
+void PrinterStream::open_printer() {
+  sink_.open();
+  open_ = true;
+  column_ = 0;
+  width_ = 80;
+}
+
+void PrinterStream::end_line() {
+  emit("\r\n");
+  column_ = 0;
+}
+
+void PrinterStream::printer_write(std::string_view text, bool line_end) {
+  if (static_cast<int>(text.size()) > width_ - column_ && column_ != 0) end_line();
+  std::string out;
+  out.reserve(text.size() + 4);
+  for (char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    out += ch;
+    if (byte == 13) {
+      column_ = 0;
+    } else if (byte >= 32) {
+      if (++column_ >= width_) {
+        out += "\r\n";
+        column_ = 0;
+      }
+    }
+  }
+  if (line_end) {
+    out += "\r\n";
+    column_ = 0;
+  }
+  emit(out);
+}
+
+void PrinterStream::set_printer_width(int width) {
+  if (width > 0) width_ = width;
+}
+
+void PrinterStream::close_printer() {
+  if (!open_) return;
+  open_ = false;
+  sink_.close();
+}
+
+}  // namespace cardoro

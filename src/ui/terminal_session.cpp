@@ -1,0 +1,21 @@
+#include "ui/terminal_session.hpp"
+
+#include <unistd.h>
+
+#include "core/state.hpp"
+#include "ui/clock.hpp"
+#include "ui/curses_terminal.hpp"
+#include "ui/screen_console.hpp"
+
+namespace cardoro {
+
+void run_on_terminal(const std::function<void(ScreenConsole&)>& body) {
+  if (!::isatty(STDIN_FILENO)) throw Stop{"Standard input is not a terminal", 1};
+  if (!::isatty(STDOUT_FILENO)) throw Stop{"Standard output is not a terminal", 1};
+  CursesTerminal terminal(STDIN_FILENO, STDOUT_FILENO);
+  SystemClock clock;
+  ScreenConsole screen(terminal, clock);
+  body(screen);
+}
+
+}  // namespace cardoro

@@ -1,0 +1,30 @@
+// Signals while the terminal is in the program's hands. SIGINT, SIGTERM and SIGHUP only set a flag
+// and wake the key wait, which then ends the program normally; SIGWINCH wakes it to redraw. Crash
+// signals put the terminal back with async-signal-safe calls only and are raised again.
+#pragma once
+
+#include <string>
+
+namespace cardoro::terminal_signals {
+
+// Installs the handlers; must run before curses takes the terminal.
+void install();
+// Puts back the handlers that were there before install().
+void uninstall();
+
+// What a crash handler restores: the terminal's modes as they are now (call before curses takes
+// it), then the bytes that undo curses' screen settings (known once curses is up).
+void remember_terminal_modes(int terminal_fd);
+void set_restore_sequence(const std::string& restore_sequence);
+void forget_terminal();
+
+// The read end of the self-pipe: readable whenever a signal has arrived.
+int wake_fd();
+// Empties the self-pipe.
+void drain_wake();
+// The stop signal that arrived (SIGINT, SIGTERM, SIGHUP), or 0.
+int stop_signal();
+// True once after each SIGWINCH.
+bool take_resize();
+
+}  // namespace cardoro::terminal_signals

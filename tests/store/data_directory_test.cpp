@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "store/data_directory.hpp"
+#include "support/harness.hpp"
+
+namespace cardoro {
+namespace {
+
+using testing::Harness;
+
+std::string stop_message(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Stop& stop) {
+    return stop.message;
+  }
+  return "(no stop)";
+}
+
+TEST(DataDirectory, ReadsWholeFilesAndPieces) {
+  Harness h;
+  h.write_file("COUNT.ZD0", " 3 \r\n");
+  EXPECT_EQ(h.data_dir().read_file("COUNT.ZD0"), " 3 \r\n");
+  EXPECT_EQ(h.data_dir().read_at("COUNT.ZD0", 1, 2), "3 ");
+  EXPECT_EQ(h.data_dir().read_at("COUNT.ZD0", 3, 10), "\r\n");  // short at the end
+  EXPECT_EQ(h.data_dir().read_at("COUNT.ZD0", 50, 10), "");
+  EXPECT_TRUE(h.data_dir().exists("COUNT.ZD0"));
+  EXPECT_FALSE(h.data_dir().exists("SETUP.ZD0"));
+}
+
+TEST(DataDirectory, AMissingFileIsFileNotFound) {
+  Harness h;
+  EXPECT_EQ(stop_message([&] { h.data_dir().read_file("SETUP.ZD0"); }),
+            "File not found (SETUP.ZD0)");
+  EXPECT_EQ(stop_message([&] { h.data_dir().read_at("INDEX.ZD0", 0, 36); }),
+            "File not found (INDEX.ZD0)");
+}
+
+TEST(DataDirectory, WriteAtPutsBytesInPlaceAndCreatesTheFile) {
+  Harness h;
+  h.data_dir().write_at("INDEX.ZD0", 36, "second");
+  EXPECT_EQ(h.file("INDEX.ZD0"), std::string(36, '\0') + "second");
+  h.data_dir().write_at("INDEX.ZD0", 0, "first");
+  h.data_dir().write_at("INDEX.ZD0", 36, "SECOND");
+  EXPECT_EQ(h.file("INDEX.ZD0"), "first" + std::string(31, '\0') + "SECOND");
+}
+
+TEST(DataDirectory, ReplaceFileSwapsTheWholeFileAndLeavesNoTemporary) {
+  Harness h;
+  h.write_file("SETUP.ZD0", "old");
+  h.data_dir().replace_file("SETUP.ZD0", "new contents");
+  EXPECT_EQ(h.file("SETUP.ZD0"), "new contents");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(h.dir())) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(DataDirectory, AFailedStepOfAReplaceKeepsTheOldFile) {
+  const struct {
+    FileOp op;
+    int error;
+    const char* message;
+  } cases[] = {
+      {FileOp::Write, ENOSPC, "Disk full (CATEGORY.ZD0)"},
+      {FileOp::Sync, EIO, "Device I/O error (CATEGORY.ZD0)"},
+      {FileOp::Rename, EACCES, "Permission denied (CATEGORY.ZD0)"},
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    h.write_file("CATEGORY.ZD0", "old");
+    h.data_dir().set_fault_hook(fail_nth(c.op, 1, c.error));
+    EXPECT_EQ(stop_message([&] { h.data_dir().replace_file("CATEGORY.ZD0", "new"); }), c.message);
+    EXPECT_EQ(h.file("CATEGORY.ZD0"), "old");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(h.dir())) ++entries;
+    EXPECT_EQ(entries, 1) << "a temporary file stayed behind";
+  }
+}
+
+TEST(DataDirectory, AFailedSyncOfAnInPlaceWriteIsAFailedSave) {
+  Harness h;
+  h.data_dir().set_fault_hook(fail_nth(FileOp::Sync, 1, EIO));
+  EXPECT_EQ(stop_message([&] { h.data_dir().write_at("DATA.ZD0", 0, "x"); }),
+            "Device I/O error (DATA.ZD0)");
+  // The next save goes through: the hook failed only the first sync.
+  h.data_dir().write_at("DATA.ZD0", 0, "y");
+  EXPECT_EQ(h.file("DATA.ZD0"), "y");
+}
+
+TEST(DataDirectory, FailNthCountsOnlyItsOwnKindOfOperation) {
+  auto hook = fail_nth(FileOp::Write, 2, ENOSPC);
+  EXPECT_EQ(hook(FileOp::Sync, "a"), 0);
+  EXPECT_EQ(hook(FileOp::Write, "a"), 0);
+  EXPECT_EQ(hook(FileOp::Rename, "a"), 0);
+  EXPECT_EQ(hook(FileOp::Write, "a"), ENOSPC);
+  EXPECT_EQ(hook(FileOp::Write, "a"), 0);
+}
+
+TEST(DataDirectory, CreateFileNeverOverwrites) {
+  Harness h;
+  EXPECT_TRUE(h.data_dir().create_file("COUNT.ZD0", " 0 \r\n"));
+  EXPECT_FALSE(h.data_dir().create_file("COUNT.ZD0", " 9 \r\n"));
+  EXPECT_EQ(h.file("COUNT.ZD0"), " 0 \r\n");
+}
+
+TEST(DataDirectory, OneProgramAtATimePerDirectory) {
+  Harness h;
+  h.data_dir().lock_exclusive();
+  DataDirectory second(h.dir());
+  EXPECT_EQ(stop_message([&] { second.lock_exclusive(); }),
+            "Another Cardoro is already using the names file in this directory");
+}
+
+TEST(DataDirectory, AMissingDirectoryStopsWithItsCondition) {
+  EXPECT_EQ(stop_message([] { DataDirectory dir("/nonexistent/cardoro"); }),
+            "File not found (/nonexistent/cardoro)");
+}
+
+}  // namespace
+}  // namespace cardoro

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "support/harness.hpp"
+
+namespace cardoro {
+namespace {
+
+using testing::CapturedPrinter;
+using testing::TempDir;
+
+struct PrinterTest : ::testing::Test {
+  CapturedPrinter sink;
+  PrinterStream printer{sink};
+  void SetUp() override { printer.open_printer(); }
+};
+
+TEST_F(PrinterTest, LineEndIsCarriageReturnLineFeed) {
+  printer.printer_write("Smith", true);
+  printer.printer_write("Jones");
+  printer.printer_write("", true);
+  EXPECT_EQ(sink.bytes, "Smith\r\nJones\r\n");
+}
+
+TEST_F(PrinterTest, ControlBytesPassAsTheyAreWithoutAdvancingTheColumn) {
+  printer.printer_write("\x1b\x0f");
+  EXPECT_EQ(printer.column(), 0);
+  printer.printer_write("\x0c");
+  EXPECT_EQ(sink.bytes, "\x1b\x0f\x0c");
+  printer.printer_write("ab\rc");
+  EXPECT_EQ(printer.column(), 1);
+}
+
+TEST_F(PrinterTest, ReachingTheWidthEndsTheLine) {
+  // Exactly 80 characters: the channel ends the line itself, and a line end then makes a blank line.
+  printer.printer_write(std::string(80, 'x'), true);
+  EXPECT_EQ(sink.bytes, std::string(80, 'x') + "\r\n\r\n");
+}
+
+TEST_F(PrinterTest, ATextThatDoesNotFitStartsANewLine) {
+  printer.printer_write(std::string(70, 'a'));
+  printer.printer_write(std::string(11, 'b'), true);
+  EXPECT_EQ(sink.bytes, std::string(70, 'a') + "\r\n" + std::string(11, 'b') + "\r\n");
+}
+
+TEST_F(PrinterTest, WideningTheChannelKeepsLongLinesWhole) {
+  printer.set_printer_width(121);
+  printer.printer_write(std::string(60, 'a'));
+  printer.printer_write(std::string(60, 'b'), true);
+  EXPECT_EQ(sink.bytes, std::string(60, 'a') + std::string(60, 'b') + "\r\n");
+  // Opening again starts at width 80.
+  printer.close_printer();
+  printer.open_printer();
+  EXPECT_EQ(printer.width(), 80);
+}
+
+TEST_F(PrinterTest, CloseEndsTheOutput) {
+  printer.close_printer();
+  EXPECT_FALSE(sink.is_open);
+  EXPECT_FALSE(printer.is_open());
+}
+
+std::string read_all(const std::string& path) {
+  std::string bytes;
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  char buffer[256];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(n));
+  ::close(fd);
+  return bytes;
+}
+
+TEST(FilePrinter, AppendsToLpt1InTheDataDirectory) {
+  TempDir dir;
+  const int dir_fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+  for (const char* run : {"first", "second"}) {
+    FilePrinterSink sink(dir_fd);
+    PrinterStream printer(sink);
+    printer.open_printer();
+    printer.printer_write(run, true);
+    printer.close_printer();
+  }
+  ::close(dir_fd);
+  EXPECT_EQ(read_all(dir.path() + "/LPT1.PRN"), "first\r\nsecond\r\n");
+}
+
+TEST(FilePrinter, WritesIntoAFifo) {
+  TempDir dir;
+  const std::string fifo = dir.path() + "/LPT1.PRN";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const int dir_fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+  FilePrinterSink sink(dir_fd);
+  PrinterStream printer(sink);
+  printer.open_printer();
+  printer.printer_write("spooled", true);
+  printer.close_printer();
+  char buffer[32] = {};
+  EXPECT_EQ(::read(reader, buffer, sizeof buffer), 9);
+  EXPECT_EQ(std::string(buffer, 9), "spooled\r\n");
+  ::close(reader);
+  ::close(dir_fd);
+}
+
+TEST(FilePrinter, AnUnwritablePrinterFileStopsWithItsCondition) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  TempDir dir;
+  const std::string path = dir.path() + "/LPT1.PRN";
+  ::close(::open(path.c_str(), O_WRONLY | O_CREAT, 0400));
+  const int dir_fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+  FilePrinterSink sink(dir_fd);
+  PrinterStream printer(sink);
+  try {
+    printer.open_printer();
+    FAIL() << "opened a read-only printer file";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.message, "Permission denied (LPT1.PRN)");
+  }
+  ::close(dir_fd);
+}
+
+TEST(FilePrinter, APrinterThatGoesAwayStopsWithItsCondition) {
+  TempDir dir;
+  const std::string fifo = dir.path() + "/LPT1.PRN";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  const int dir_fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+  FilePrinterSink sink(dir_fd);
+  PrinterStream printer(sink);
+  printer.open_printer();
+  ::close(reader);  // the spooler has gone
+  ::signal(SIGPIPE, SIG_IGN);
+  try {
+    printer.printer_write("lost", true);
+    FAIL() << "a write to a closed pipe succeeded";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.message, "Device not connected (LPT1.PRN)");
+  }
+  ::signal(SIGPIPE, SIG_DFL);
+  ::close(dir_fd);
+}
+
+}  // namespace
+}  // namespace cardoro
