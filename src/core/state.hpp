@@ -5,7 +5,9 @@
 // their interfaces live in ui/ and store/.
 #pragma once
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -16,8 +18,9 @@ class ScreenConsole;
 class PrinterStream;
 class DataDirectory;
 
-// A file or device error, a stop signal or (in tests) a key script that has run out. It unwinds from
-// wherever it happens to main() or to the test harness, which restore the terminal and report it.
+// A file or device error, a stop signal or (in tests) a key script that has run out. It unwinds
+// from wherever it happens to main() or to the test harness, which restore the terminal and report
+// it.
 struct Stop {
   std::string message;  // one line naming the condition; empty for a normal end (Ctrl-C, SIGTERM)
   int exit_status = 1;
@@ -28,23 +31,37 @@ struct Stop {
 // The one line that names a failed system call's condition.
 inline std::string condition_text(int error) {
   switch (error) {
-    case ENOENT: return "File not found";
-    case ENOSPC: return "Disk full";
-    case EDQUOT: return "Disk quota exceeded";
+    case ENOENT:
+      return "File not found";
+    case ENOSPC:
+      return "Disk full";
+    case EDQUOT:
+      return "Disk quota exceeded";
     case EACCES:
-    case EPERM: return "Permission denied";
-    case EROFS: return "Read-only file system";
-    case EIO: return "Device I/O error";
-    case EISDIR: return "Is a directory";
-    case ENOTDIR: return "Not a directory";
-    case ELOOP: return "Too many symbolic links";
+    case EPERM:
+      return "Permission denied";
+    case EROFS:
+      return "Read-only file system";
+    case EIO:
+      return "Device I/O error";
+    case EISDIR:
+      return "Is a directory";
+    case ENOTDIR:
+      return "Not a directory";
+    case ELOOP:
+      return "Too many symbolic links";
     case EMFILE:
-    case ENFILE: return "Too many open files";
-    case EPIPE: return "Device not connected";
-    case ENXIO: return "Device not ready";
+    case ENFILE:
+      return "Too many open files";
+    case EPIPE:
+      return "Device not connected";
+    case ENXIO:
+      return "Device not ready";
     case EBUSY:
-    case EWOULDBLOCK: return "Device busy";
-    default: return std::strerror(error);
+    case EWOULDBLOCK:
+      return "Device busy";
+    default:
+      return std::strerror(error);
   }
 }
 
@@ -54,6 +71,75 @@ inline Stop stop_for_errno(int error, const std::string& what = "") {
   return Stop{message, 1};
 }
 
+// The names file holds at most this many slots.
+inline constexpr int names_file_capacity = 100;
+
+// Character constants (code page 437).
+inline constexpr char cursor_left_char = 29;
+inline constexpr char enter_char = 13;
+inline constexpr char dash_char = '-';
+inline constexpr char fill_char = '_';
+inline constexpr char frame_line_char = static_cast<char>(196);
+inline constexpr char key_separator = 4;
+inline constexpr char backspace_char = 8;
+inline constexpr char escape_char = 27;
+inline constexpr char dot_char = '.';
+inline constexpr char frame_bar_char = static_cast<char>(179);
+inline const std::string select_hint_text = std::string("Select Items with ") + char(25) + char(24);
+
+// The current record. Text fields hold their text without the file's trailing blanks, except the
+// text lines, which are read exactly as stored.
+struct NameRecord {
+  std::string record_type;  // "p" personal, "b" business, "n" notecard
+  std::string key;          // last name (personal) or key
+  std::string name;         // first name (personal) or business name
+  std::string phone;
+  std::array<std::string, 3> address_lines;
+  std::array<std::string, 7> text_lines;  // 4 comment lines, or a notecard's 7 lines
+  std::string categories;
+  std::string resort;
+  std::string date_added;    // MMDDYY
+  std::string date_changed;  // MMDDYY, or "99" while never changed
+};
+
+// One slot of the in-memory index; texts held without trailing blanks.
+struct IndexEntry {
+  std::string type_and_categories;  // the RecordType letter, then the category codes; "d" deleted
+  std::string key;
+  std::string resort;
+};
+
+// Entries 1..names_file_capacity (entry 0 is not used).
+using KeyIndex = std::array<IndexEntry, names_file_capacity + 1>;
+
+// 15 categories held in 30 positions: position 2k - 1 is the code of category k, 2k its
+// description.
+struct CategoryTable {
+  std::array<std::string, 31> positions;  // 1..30; position 0 is not used
+  std::string& code(int k) { return positions[2 * k - 1]; }
+  std::string& description(int k) { return positions[2 * k]; }
+  const std::string& code(int k) const { return positions[2 * k - 1]; }
+  const std::string& description(int k) const { return positions[2 * k]; }
+};
+
+// The eight settings, in the order of the settings file.
+struct SetupSettings {
+  std::int16_t foreground_color = 0;
+  std::int16_t background_color = 0;
+  std::int16_t page_eject = 0;
+  std::int16_t label_width_choice = 1;
+  std::int16_t setup_left_margin = 1;
+  std::int16_t text_column_width = 30;
+  std::int16_t column_spacing = 2;
+  std::int16_t text_lines_per_page = 8;
+};
+
+// Characters printed on one label line, by label width choice 1..6.
+inline constexpr std::array<std::int16_t, 7> label_width_table = {0, 24, 23, 28, 38, 48, 33};
+
+// Room for positions 0..101: position 0 is the sort's sentinel, 1..101 the chosen records.
+inline constexpr int selection_capacity = 101;
+
 struct State {
   // Services, owned by whoever built the program (main() or the test harness).
   ScreenConsole* console = nullptr;
@@ -61,6 +147,45 @@ struct State {
   DataDirectory* data_dir = nullptr;
 
   ScreenConsole& screen() { return *console; }
+
+  // Record counters.
+  std::int16_t RecordCount = 0;   // highest slot in use
+  std::int16_t DeletedCount = 0;  // deleted slots among 1..RecordCount
+  std::int16_t current_record = 0;
+
+  cardoro::KeyIndex KeyIndex;
+  cardoro::CategoryTable CategoryTable;
+  cardoro::SetupSettings SetupSettings;
+  NameRecord record;  // the current record
+  std::int16_t records_read_count = 0;
+
+  // Screen rows of the first two lines of the record form.
+  std::array<int, 2> form_rows = {2, 4};
+
+  std::array<std::int16_t, selection_capacity + 1> SelectionList{};
+  int selection_count = 0;
+
+  // Dialogue variables.
+  int current_operation = 0;
+  int selection_method = 0;
+  std::string status_text;
+  int help_page = 0;
+  int help_key_count = 0;
+  std::string left_key_label = " Help  ";
+  std::string right_key_label = " Help  ";
+  bool form_mode = false;
+  int editor_max_length = 1;
+  std::string editor_initial_text;
+  int last_scan_code = 0;
+  bool quit_flag = false;
+  std::string editor_answer;
+  int field_row = 1, field_column = 1;
+  std::string last_key_text;
+  std::string search_text;
+  std::string excluded_type;
+  int which_data = 0;
+  int print_format = 0;
+  int sort_field = 1;
 };
 
 }  // namespace cardoro

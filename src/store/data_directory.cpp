@@ -35,7 +35,9 @@ class FileHandle {
   int fd_;
 };
 
-std::string as_string(std::string_view name) { return std::string(name); }
+std::string as_string(std::string_view name) {
+  return std::string(name);
+}
 
 }  // namespace
 
@@ -92,8 +94,8 @@ std::string DataDirectory::read_at(std::string_view name, std::uint64_t offset,
   std::string bytes(length, '\0');
   std::size_t done = 0;
   while (done < length) {
-    const ssize_t n = ::pread(file.get(), bytes.data() + done, length - done,
-                              static_cast<off_t>(offset + done));
+    const ssize_t n =
+        ::pread(file.get(), bytes.data() + done, length - done, static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
       throw stop_for_errno(errno, as_string(name));
@@ -109,10 +111,11 @@ void DataDirectory::write_all(int fd, std::string_view name, std::string_view by
                               std::uint64_t offset) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    if (const int error = injected(FileOp::Write, name)) throw stop_for_errno(error, as_string(name));
+    if (const int error = injected(FileOp::Write, name))
+      throw stop_for_errno(error, as_string(name));
     // pwrite, never O_APPEND: Linux ignores the offset of a file opened for appending.
-    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                               static_cast<off_t>(offset + done));
+    const ssize_t n =
+        ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
       throw stop_for_errno(errno, as_string(name));
@@ -154,7 +157,8 @@ void DataDirectory::replace_file(std::string_view name, std::string_view bytes) 
   sync(file.get(), name, false);
   if (const int error = file.close_checked()) throw stop_for_errno(error, as_string(name));
   int error = injected(FileOp::Rename, name);
-  if (!error && ::renameat(fd_, temporary.c_str(), fd_, as_string(name).c_str()) != 0) error = errno;
+  if (!error && ::renameat(fd_, temporary.c_str(), fd_, as_string(name).c_str()) != 0)
+    error = errno;
   if (error) throw stop_for_errno(error, as_string(name));
   cleanup.armed = false;
   sync(fd_, name, false);

@@ -42,8 +42,8 @@ class DataDirectory {
   // Creates the file with these bytes; never overwrites. Returns false when it already exists.
   bool create_file(std::string_view name, std::string_view bytes);
 
-  // Tests and fault-injection runs: called before every write, sync and rename; a non-zero result is
-  // the errno with which that call then fails.
+  // Tests and fault-injection runs: called before every write, sync and rename; a non-zero result
+  // is the errno with which that call then fails.
   using FaultHook = std::function<int(FileOp, std::string_view name)>;
   void set_fault_hook(FaultHook hook) { fault_hook_ = std::move(hook); }
 

@@ -19,7 +19,9 @@ extern const std::array<char32_t, 256> kCp437Glyphs;
 // A plain ASCII look-alike of each byte, for terminals whose locale cannot show the glyphs.
 extern const std::array<char, 256> kCp437AsciiLookAlikes;
 
-inline char32_t cp437_to_unicode(std::uint8_t byte) { return kCp437Glyphs[byte]; }
+inline char32_t cp437_to_unicode(std::uint8_t byte) {
+  return kCp437Glyphs[byte];
+}
 
 // The byte whose glyph is this character (a few common variants are accepted too, such as Greek
 // beta for the sharp s); nothing when code page 437 lacks it.

@@ -15,11 +15,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <langinfo.h>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <langinfo.h>
 
 namespace cardoro {
 
@@ -31,20 +31,16 @@ struct ExtraKey {
   int code;
 };
 const ExtraKey kExtraKeys[] = {
-    {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)},
-    {"\033[14~", KEY_F(4)}, {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},
-    {"\033[18~", KEY_F(7)}, {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)},
-    {"\033[21~", KEY_F(10)}, {"\033[[A", KEY_F(1)},  {"\033[[B", KEY_F(2)},
-    {"\033[[C", KEY_F(3)},  {"\033[[D", KEY_F(4)},  {"\033[[E", KEY_F(5)},
-    {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},   {"\033OR", KEY_F(3)},
-    {"\033OS", KEY_F(4)},   {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},
-    {"\033[C", KEY_RIGHT},  {"\033[D", KEY_LEFT},   {"\033OA", KEY_UP},
-    {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},
-    {"\033[1~", KEY_HOME},  {"\033[7~", KEY_HOME},  {"\033[H", KEY_HOME},
-    {"\033OH", KEY_HOME},   {"\033[4~", KEY_END},   {"\033[8~", KEY_END},
-    {"\033[F", KEY_END},    {"\033OF", KEY_END},    {"\033[2~", KEY_IC},
-    {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
-    {"\033OM", KEY_ENTER},
+    {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)},  {"\033[13~", KEY_F(3)}, {"\033[14~", KEY_F(4)},
+    {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},  {"\033[18~", KEY_F(7)}, {"\033[19~", KEY_F(8)},
+    {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)}, {"\033[[A", KEY_F(1)},  {"\033[[B", KEY_F(2)},
+    {"\033[[C", KEY_F(3)},  {"\033[[D", KEY_F(4)},   {"\033[[E", KEY_F(5)},  {"\033OP", KEY_F(1)},
+    {"\033OQ", KEY_F(2)},   {"\033OR", KEY_F(3)},    {"\033OS", KEY_F(4)},   {"\033[A", KEY_UP},
+    {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},   {"\033[D", KEY_LEFT},   {"\033OA", KEY_UP},
+    {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},   {"\033[1~", KEY_HOME},
+    {"\033[7~", KEY_HOME},  {"\033[H", KEY_HOME},    {"\033OH", KEY_HOME},   {"\033[4~", KEY_END},
+    {"\033[8~", KEY_END},   {"\033[F", KEY_END},     {"\033OF", KEY_END},    {"\033[2~", KEY_IC},
+    {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE}, {"\033OM", KEY_ENTER},
 };
 
 // DOS colour numbers have red and blue the other way round from curses.
@@ -55,32 +51,95 @@ int curses_color(int dos_color) {
 // Line-drawing characters that a terminal without UTF-8 can still draw.
 chtype line_drawing(std::uint8_t byte) {
   switch (byte) {
-    case 179: case 186: return ACS_VLINE;
-    case 196: case 205: return ACS_HLINE;
-    case 180: case 181: case 182: case 185: return ACS_RTEE;
-    case 195: case 198: case 199: case 204: return ACS_LTEE;
-    case 193: case 202: case 207: case 208: return ACS_BTEE;
-    case 194: case 203: case 209: case 210: return ACS_TTEE;
-    case 197: case 206: case 215: case 216: return ACS_PLUS;
-    case 191: case 183: case 184: case 187: return ACS_URCORNER;
-    case 192: case 200: case 211: case 212: return ACS_LLCORNER;
-    case 217: case 188: case 189: case 190: return ACS_LRCORNER;
-    case 218: case 201: case 213: case 214: return ACS_ULCORNER;
-    case 176: case 177: case 178: return ACS_CKBOARD;
-    case 219: return ACS_BLOCK;
-    case 24: case 30: return ACS_UARROW;
-    case 25: case 31: return ACS_DARROW;
-    case 26: case 16: return ACS_RARROW;
-    case 27: case 17: return ACS_LARROW;
-    case 248: return ACS_DEGREE;
-    case 241: return ACS_PLMINUS;
-    case 242: return ACS_GEQUAL;
-    case 243: return ACS_LEQUAL;
-    case 227: return ACS_PI;
-    case 156: return ACS_STERLING;
-    case 250: case 249: case 7: return ACS_BULLET;
-    case 4: return ACS_DIAMOND;
-    default: return 0;
+    case 179:
+    case 186:
+      return ACS_VLINE;
+    case 196:
+    case 205:
+      return ACS_HLINE;
+    case 180:
+    case 181:
+    case 182:
+    case 185:
+      return ACS_RTEE;
+    case 195:
+    case 198:
+    case 199:
+    case 204:
+      return ACS_LTEE;
+    case 193:
+    case 202:
+    case 207:
+    case 208:
+      return ACS_BTEE;
+    case 194:
+    case 203:
+    case 209:
+    case 210:
+      return ACS_TTEE;
+    case 197:
+    case 206:
+    case 215:
+    case 216:
+      return ACS_PLUS;
+    case 191:
+    case 183:
+    case 184:
+    case 187:
+      return ACS_URCORNER;
+    case 192:
+    case 200:
+    case 211:
+    case 212:
+      return ACS_LLCORNER;
+    case 217:
+    case 188:
+    case 189:
+    case 190:
+      return ACS_LRCORNER;
+    case 218:
+    case 201:
+    case 213:
+    case 214:
+      return ACS_ULCORNER;
+    case 176:
+    case 177:
+    case 178:
+      return ACS_CKBOARD;
+    case 219:
+      return ACS_BLOCK;
+    case 24:
+    case 30:
+      return ACS_UARROW;
+    case 25:
+    case 31:
+      return ACS_DARROW;
+    case 26:
+    case 16:
+      return ACS_RARROW;
+    case 27:
+    case 17:
+      return ACS_LARROW;
+    case 248:
+      return ACS_DEGREE;
+    case 241:
+      return ACS_PLMINUS;
+    case 242:
+      return ACS_GEQUAL;
+    case 243:
+      return ACS_LEQUAL;
+    case 227:
+      return ACS_PI;
+    case 156:
+      return ACS_STERLING;
+    case 250:
+    case 249:
+    case 7:
+      return ACS_BULLET;
+    case 4:
+      return ACS_DIAMOND;
+    default:
+      return 0;
   }
 }
 
@@ -266,29 +325,48 @@ std::string CursesTerminal::decode(int status, unsigned int code) {
     if (code >= static_cast<unsigned>(KEY_F(1)) && code <= static_cast<unsigned>(KEY_F(10)))
       return key::F(static_cast<int>(code) - KEY_F0);
     switch (code) {
-      case KEY_UP: return key::Up;
-      case KEY_DOWN: return key::Down;
-      case KEY_LEFT: return key::Left;
-      case KEY_RIGHT: return key::Right;
-      case KEY_IC: return key::Ins;
-      case KEY_DC: return key::Del;
-      case KEY_HOME: return key::Home;
-      case KEY_END: return key::End;
-      case KEY_PPAGE: return key::PgUp;
-      case KEY_NPAGE: return key::PgDn;
-      case KEY_BACKSPACE: return key::Backspace;
-      case KEY_ENTER: return key::Enter;
-      case KEY_RESIZE: apply_resize(); return "";
-      default: return key::Unknown;
+      case KEY_UP:
+        return key::Up;
+      case KEY_DOWN:
+        return key::Down;
+      case KEY_LEFT:
+        return key::Left;
+      case KEY_RIGHT:
+        return key::Right;
+      case KEY_IC:
+        return key::Ins;
+      case KEY_DC:
+        return key::Del;
+      case KEY_HOME:
+        return key::Home;
+      case KEY_END:
+        return key::End;
+      case KEY_PPAGE:
+        return key::PgUp;
+      case KEY_NPAGE:
+        return key::PgDn;
+      case KEY_BACKSPACE:
+        return key::Backspace;
+      case KEY_ENTER:
+        return key::Enter;
+      case KEY_RESIZE:
+        apply_resize();
+        return "";
+      default:
+        return key::Unknown;
     }
   }
   switch (code) {
     case 13:
-    case 10: return key::Enter;
+    case 10:
+      return key::Enter;
     case 8:
-    case 127: return key::Backspace;
-    case 27: return alt_digit_or_escape();
-    default: break;
+    case 127:
+      return key::Backspace;
+    case 27:
+      return alt_digit_or_escape();
+    default:
+      break;
   }
   if (code < 128) return std::string(1, static_cast<char>(code));
   // Outside ASCII: the character's code page 437 byte; in a locale without UTF-8, a byte is read as
@@ -332,6 +410,8 @@ std::string CursesTerminal::wait_key() {
   }
 }
 
-void CursesTerminal::beep() { ::beep(); }
+void CursesTerminal::beep() {
+  ::beep();
+}
 
 }  // namespace cardoro

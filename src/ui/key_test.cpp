@@ -14,8 +14,12 @@ constexpr int kNormalFg = 7, kNormalBg = 1;
 constexpr int kChartRow = 5, kChartColumn = 3;
 constexpr int kLogRow = 5, kLogColumn = 45, kLogLines = 16;
 
-void normal(ScreenConsole& s) { s.set_colors(kNormalFg, kNormalBg); }
-void inverse(ScreenConsole& s) { s.set_colors(0, 7); }
+void normal(ScreenConsole& s) {
+  s.set_colors(kNormalFg, kNormalBg);
+}
+void inverse(ScreenConsole& s) {
+  s.set_colors(0, 7);
+}
 
 void write_at(ScreenConsole& s, int row, int column, const std::string& text) {
   s.move_cursor(row, column);
@@ -54,7 +58,8 @@ void draw_frame(ScreenConsole& s) {
   }
   for (int row = kLogRow; row < kLogRow + kLogLines + 1; ++row) write_at(s, row, 42, "\xb3");
   inverse(s);
-  write_at(s, 25, 1, padded(" F1..F10 (or Alt+1..Alt+0), arrows, Ins, Del, Home, End, PgUp, PgDn", 79));
+  write_at(s, 25, 1,
+           padded(" F1..F10 (or Alt+1..Alt+0), arrows, Ins, Del, Home, End, PgUp, PgDn", 79));
   normal(s);
   s.show_page(0);
 }

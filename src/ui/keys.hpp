@@ -33,7 +33,9 @@ namespace key {
 inline const std::string Enter = "\r";
 inline const std::string Esc = "\x1b";
 inline const std::string Backspace = "\b";
-inline std::string F(int n) { return extended_key(scan::F1 + n - 1); }
+inline std::string F(int n) {
+  return extended_key(scan::F1 + n - 1);
+}
 inline const std::string Up = extended_key(scan::Up);
 inline const std::string Down = extended_key(scan::Down);
 inline const std::string Left = extended_key(scan::Left);

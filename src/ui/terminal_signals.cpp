@@ -32,7 +32,8 @@ bool g_installed = false;
 void wake() {
   const int saved_errno = errno;
   const char byte = 1;
-  if (g_pipe[1] >= 0) [[maybe_unused]] auto ignored = ::write(g_pipe[1], &byte, 1);
+  if (g_pipe[1] >= 0) [[maybe_unused]]
+    auto ignored = ::write(g_pipe[1], &byte, 1);
   errno = saved_errno;
 }
 
@@ -48,8 +49,8 @@ void on_resize(int) {
 
 void on_crash(int signal_number) {
   if (g_have_restore) {
-    if (g_restore_length > 0)
-      [[maybe_unused]] auto ignored = ::write(g_terminal_fd, g_restore_sequence, g_restore_length);
+    if (g_restore_length > 0) [[maybe_unused]]
+      auto ignored = ::write(g_terminal_fd, g_restore_sequence, g_restore_length);
     ::tcsetattr(g_terminal_fd, TCSANOW, &g_saved_modes);
   }
   ::signal(signal_number, SIG_DFL);
@@ -104,7 +105,9 @@ void forget_terminal() {
   g_restore_length = 0;
 }
 
-int wake_fd() { return g_pipe[0]; }
+int wake_fd() {
+  return g_pipe[0];
+}
 
 void drain_wake() {
   char buffer[64];
@@ -112,7 +115,9 @@ void drain_wake() {
   }
 }
 
-int stop_signal() { return g_stop_signal; }
+int stop_signal() {
+  return g_stop_signal;
+}
 
 bool take_resize() {
   if (!g_resized) return false;

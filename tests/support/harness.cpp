@@ -115,7 +115,9 @@ std::string Harness::text(int r, int column, int length) const {
   return out;
 }
 
-std::string Harness::row(int r) const { return text(r, 1, ScreenConsole::kColumns); }
+std::string Harness::row(int r) const {
+  return text(r, 1, ScreenConsole::kColumns);
+}
 
 std::pair<int, int> Harness::colors(int r, int column) const {
   const Cell& cell = screen_.cell(r, column);

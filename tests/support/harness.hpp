@@ -23,8 +23,9 @@ namespace cardoro::testing {
 std::deque<std::string> parse_keys(std::string_view script);
 
 // Keys are handed out one per blocking wait, the way a person types after seeing the screen.
-// Keys marked as typed ahead (or pending at a poll) are also returned by a poll, so the field editor
-// discards them and the print run's Esc poll sees them. A wait with no keys left throws Stop.
+// Keys marked as typed ahead (or pending at a poll) are also returned by a poll, so the field
+// editor discards them and the print run's Esc poll sees them. A wait with no keys left throws
+// Stop.
 class ScriptedTerminal final : public Terminal {
  public:
   void present(const ScreenConsole&) override { ++presents_; }

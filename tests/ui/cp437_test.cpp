@@ -20,9 +20,8 @@ TEST(Cp437, EveryByteHasAVisibleGlyphOutsideTheControlRanges) {
 
 TEST(Cp437, GlyphsThatTheScreensRelyOn) {
   const std::pair<int, char32_t> cases[] = {
-      {179, U'│'}, {193, U'┴'}, {194, U'┬'}, {196, U'─'}, {24, U'↑'}, {25, U'↓'},
-      {27, U'←'},  {4, U'♦'},   {130, U'é'}, {225, U'ß'}, {127, U'⌂'}, {255, U'\u00A0'},
-      {65, U'A'},  {29, U'↔'},
+      {179, U'│'}, {193, U'┴'}, {194, U'┬'}, {196, U'─'}, {24, U'↑'},       {25, U'↓'}, {27, U'←'},
+      {4, U'♦'},   {130, U'é'}, {225, U'ß'}, {127, U'⌂'}, {255, U'\u00A0'}, {65, U'A'}, {29, U'↔'},
   };
   for (const auto& [byte, glyph] : cases)
     EXPECT_EQ(cp437_to_unicode(static_cast<std::uint8_t>(byte)), glyph) << byte;

@@ -22,11 +22,16 @@ TEST(Keys, NamesAndCodesForTheKeyTest) {
   const struct {
     std::string text, name, codes;
   } cases[] = {
-      {key::F(1), "F1", "code 0, scan 59"},   {key::F(10), "F10", "code 0, scan 68"},
-      {key::Up, "Up", "code 0, scan 72"},     {key::Ins, "Ins", "code 0, scan 82"},
-      {key::Enter, "Enter", "code 13"},       {key::Esc, "Esc", "code 27"},
-      {key::Backspace, "Backspace", "code 8"}, {"\x82", "é", "code 130"},
-      {"a", "a", "code 97"},                  {"\x01", "Ctrl-A", "code 1"},
+      {key::F(1), "F1", "code 0, scan 59"},
+      {key::F(10), "F10", "code 0, scan 68"},
+      {key::Up, "Up", "code 0, scan 72"},
+      {key::Ins, "Ins", "code 0, scan 82"},
+      {key::Enter, "Enter", "code 13"},
+      {key::Esc, "Esc", "code 27"},
+      {key::Backspace, "Backspace", "code 8"},
+      {"\x82", "é", "code 130"},
+      {"a", "a", "code 97"},
+      {"\x01", "Ctrl-A", "code 1"},
       {key::Unknown, "unknown key", "code 0, scan 0"},
   };
   for (const auto& c : cases) {

@@ -37,7 +37,8 @@ TEST_F(PrinterTest, ControlBytesPassAsTheyAreWithoutAdvancingTheColumn) {
 }
 
 TEST_F(PrinterTest, ReachingTheWidthEndsTheLine) {
-  // Exactly 80 characters: the channel ends the line itself, and a line end then makes a blank line.
+  // Exactly 80 characters: the channel ends the line itself, and a line end then makes a blank
+  // line.
   printer.printer_write(std::string(80, 'x'), true);
   EXPECT_EQ(sink.bytes, std::string(80, 'x') + "\r\n\r\n");
 }

@@ -60,10 +60,10 @@ TEST_F(ConsoleTest, WritingPastColumn80WrapsToTheNextRow) {
     int end_column;
   };
   const Case cases[] = {
-      {3, 75, "abcde", 3, 80},       // fills up to column 79, stays on the row
-      {3, 76, "abcde", 4, 1},        // the fifth character lands in column 80
+      {3, 75, "abcde", 3, 80},  // fills up to column 79, stays on the row
+      {3, 76, "abcde", 4, 1},   // the fifth character lands in column 80
       {3, 1, std::string(85, 'x'), 4, 6},
-      {24, 80, "z", 24, 1},          // a move past column 80 on row 24 scrolls
+      {24, 80, "z", 24, 1},  // a move past column 80 on row 24 scrolls
   };
   for (const Case& c : cases) {
     s.clear_screen();
