@@ -165,6 +165,18 @@ struct State {
   std::array<std::int16_t, selection_capacity + 1> SelectionList{};
   int selection_count = 0;
 
+  // A menu's description, filled by the caller before each menu call: slot 1 of menu_heading is
+  // the title, slots 2..14 the rows ("end" closes the list).
+  std::array<std::string, 15> menu_heading;
+  std::array<std::string, 15> menu_item;
+  int menu_heading_column = 0;
+  int menu_item_column = 0;
+  int menu_highlight = 1;
+  int menu_pick = 0;
+  // The texts of the items of the menu being shown, by item number (1..9).
+  std::array<std::string, 10> menu_item_list;
+  int menu_item_count = 0;
+
   // Dialogue variables.
   int current_operation = 0;
   int selection_method = 0;

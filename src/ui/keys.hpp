@@ -13,6 +13,7 @@ inline std::string extended_key(int scan_code) {
 
 namespace scan {
 constexpr int F1 = 59;  // F1..F10 are 59..68
+constexpr int F2 = 60;
 constexpr int F10 = 68;
 constexpr int Home = 71;
 constexpr int Up = 72;

@@ -1,5 +1,6 @@
 #include "ui/prompts.hpp"
 
+#include "ui/field_editor.hpp"
 #include "ui/screen_console.hpp"
 
 namespace cardoro {
@@ -15,7 +16,9 @@ void normal_colors(State& state) {
                             state.SetupSettings.background_color);
 }
 
-void inverse_colors(State& state) { state.screen().set_colors(0, 7); }
+void inverse_colors(State& state) {
+  state.screen().set_colors(0, 7);
+}
 
 void show_status_line(State& state) {
   ScreenConsole& screen = state.screen();
@@ -59,7 +62,9 @@ void show_no_match(State& state) {
   normal_colors(state);
 }
 
-void wait_for_key(State& state) { state.last_key_text = state.screen().wait_key(); }
+void wait_for_key(State& state) {
+  state.last_key_text = state.screen().wait_key();
+}
 
 void press_any_key(State& state) {
   new_prompt_line(state);
@@ -67,6 +72,21 @@ void press_any_key(State& state) {
   state.screen().write_text("(Push any key to continue)");
   normal_colors(state);
   wait_for_key(state);
+}
+
+void ask_yes_no(State& state) {
+  normal_colors(state);
+  state.screen().write_text(" ");
+  for (;;) {
+    state.editor_max_length = 1;
+    edit_field(state);
+    std::string& answer = state.editor_answer;
+    if (!answer.empty() && static_cast<unsigned char>(answer[0]) < 91)
+      answer[0] = static_cast<char>(answer[0] + 32);
+    if (answer == "y" || answer == "n") return;
+    state.screen().beep();
+    state.screen().move_cursor(state.field_row, state.field_column);
+  }
 }
 
 }  // namespace cardoro

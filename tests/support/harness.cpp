@@ -58,7 +58,9 @@ std::deque<std::string> parse_keys(std::string_view script) {
       continue;
     }
     const char32_t cp = next_utf8(script, pos);
-    const auto byte = unicode_to_cp437(cp);
+    // ASCII, control characters included, is the key itself.
+    const auto byte = cp < 0x80 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(cp))
+                                : unicode_to_cp437(cp);
     if (!byte) throw std::invalid_argument("key script character not in code page 437");
     keys.emplace_back(1, static_cast<char>(*byte));
   }

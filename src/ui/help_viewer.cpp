@@ -1,0 +1,54 @@
+#include "ui/help_viewer.hpp"
+
+#include "store/help_file.hpp"
+#include "ui/prompts.hpp"
+#include "ui/screen_console.hpp"
+
+namespace cardoro {
+
+namespace {
+// The main menu's Help choice shows the guide pages 50..63 as pages 1 to 14.
+constexpr int kHelpTourOperation = 9;
+constexpr int kFirstGuidePage = 50;
+}  // namespace
+
+void show_help(State& state) {
+  ScreenConsole& screen = state.screen();
+  clear_to_prompt(state);
+  if (state.current_operation == kHelpTourOperation) {
+    screen.move_cursor(25, 1);
+    inverse_colors(state);
+    screen.write_text(std::string("ESCape = stop,  ") + escape_char + " = prior page");
+    normal_colors(state);
+    screen.move_cursor(2, std::nullopt);
+    screen.write_text("Page");
+    screen.write_number(state.help_page - (kFirstGuidePage - 1));
+    screen.write_text("of 14", true);
+  } else {
+    screen.write_text("On-line HELP:", true);
+  }
+  new_prompt_line(state);
+  const int k = state.last_scan_code - 58;
+  if (k > state.help_key_count) {
+    screen.write_text("Use another Function Key", true);
+  } else {
+    const auto lines = read_help_page(*state.data_dir, state.help_page + k - 1);
+    new_prompt_line(state);
+    normal_colors(state);
+    for (const std::string& line : lines) {
+      screen.move_cursor(std::nullopt, 7);
+      screen.write_text(line, true);
+    }
+  }
+  new_prompt_line(state);
+  press_any_key(state);
+}
+
+void show_help_page(State& state, int page) {
+  state.last_scan_code = 59;
+  state.help_page = page;
+  state.help_key_count = 1;
+  show_help(state);
+}
+
+}  // namespace cardoro

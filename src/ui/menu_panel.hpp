@@ -1,0 +1,25 @@
+// Menus and the title panel. A caller fills the menu description in the state (menu_heading,
+// menu_item, the two columns, help_page, help_key_count), calls a menu, and reads menu_pick:
+// 1..9 an item, 10 Quit (Q or Esc), 11 Vary Setup (V, main menu only).
+#pragma once
+
+#include "core/state.hpp"
+
+namespace cardoro {
+
+inline constexpr int kQuitPick = 10;
+inline constexpr int kVarySetupPick = 11;
+
+void run_menu(State& state);
+// Starts with the item menu_highlight highlighted.
+void run_menu_keeping_highlight(State& state);
+
+// Clears the screen and draws the frame, the program's name, the record count, date and time, the
+// status line and the function-key legend; ends with the panel visible.
+void draw_title_panel(State& state);
+// The title panel, then the output position at row 7, column 2, where questions are written.
+void show_prompt_screen(State& state);
+// The legend of the function keys in the 18 rows from the output position down.
+void draw_key_legend(State& state);
+
+}  // namespace cardoro
