@@ -5,8 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/program.hpp"
 #include "core/state.hpp"
 #include "core/version.hpp"
+#include "store/data_directory.hpp"
 #include "ui/key_test.hpp"
 #include "ui/screen_console.hpp"
 #include "ui/terminal_session.hpp"
@@ -15,14 +17,21 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: cardoro [OPTION]\n"
-    "A name-and-address manager for an 80 x 25 terminal.\n"
+    "A name-and-address manager for an 80 x 25 terminal. Without an option it opens the names\n"
+    "file of the current directory.\n"
     "\n"
+    "  --new       write the files of a new, empty names file into the current directory\n"
+    "              (an existing file is never overwritten)\n"
     "  --keytest   show every key as the program reads it, to check the terminal\n"
     "  --help      show this help and end\n"
     "  --version   show the version and end\n";
 
 int run(const std::vector<std::string_view>& args) {
-  const std::string_view option = args.empty() ? "--keytest" : args[0];
+  if (args.empty()) {
+    cardoro::run_screen_program(".");
+    return 0;
+  }
+  const std::string_view option = args[0];
   if (args.size() > 1) {
     std::fprintf(stderr, "cardoro: too many arguments\n%s", kUsage);
     return 2;
@@ -33,6 +42,12 @@ int run(const std::vector<std::string_view>& args) {
   }
   if (option == "--version") {
     std::printf("cardoro %s\n", cardoro::kVersion);
+    return 0;
+  }
+  if (option == "--new") {
+    cardoro::DataDirectory dir(".");
+    dir.lock_exclusive();
+    cardoro::create_new_installation(dir, stdout);
     return 0;
   }
   if (option == "--keytest") {

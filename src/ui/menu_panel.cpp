@@ -175,6 +175,24 @@ Next decide(State& state) {
 
 }  // namespace
 
+void set_menu(State& state, const MenuDescription& menu) {
+  state.menu_heading.fill("");
+  state.menu_item.fill("");
+  state.menu_heading[1] = menu.title;
+  int slot = 2;
+  for (const MenuRow& row : menu.rows) {
+    if (slot > 13) throw std::logic_error("a menu of more than 12 rows: " + menu.title);
+    state.menu_heading[slot] = row.heading;
+    state.menu_item[slot] = row.item;
+    ++slot;
+  }
+  state.menu_heading[slot] = "end";
+  state.help_page = menu.help_page;
+  state.help_key_count = menu.help_key_count;
+  state.menu_heading_column = menu.heading_column;
+  state.menu_item_column = menu.item_column;
+}
+
 void draw_key_legend(State& state) {
   ScreenConsole& screen = state.screen();
   const auto bar = std::string(1, frame_bar_char);

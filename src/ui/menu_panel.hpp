@@ -3,9 +3,31 @@
 // 1..9 an item, 10 Quit (Q or Esc), 11 Vary Setup (V, main menu only).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/state.hpp"
 
 namespace cardoro {
+
+// A menu as a constant table: a row with a heading and an item is an item; a row with both empty
+// is a blank row.
+struct MenuRow {
+  std::string heading;
+  std::string item;
+};
+
+struct MenuDescription {
+  std::string title;
+  std::vector<MenuRow> rows;
+  int help_page = 0;
+  int help_key_count = 0;
+  int heading_column = 0;
+  int item_column = 0;
+};
+
+// Fills the state's menu description from a table, ready for run_menu.
+void set_menu(State& state, const MenuDescription& menu);
 
 inline constexpr int kQuitPick = 10;
 inline constexpr int kVarySetupPick = 11;

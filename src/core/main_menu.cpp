@@ -1,0 +1,224 @@
+#include "core/main_menu.hpp"
+
+#include "core/start_up.hpp"
+#include "records/category_panel.hpp"
+#include "store/number_text.hpp"
+#include "ui/field_editor.hpp"
+#include "ui/menu_panel.hpp"
+#include "ui/prompts.hpp"
+#include "ui/screen_console.hpp"
+
+namespace cardoro {
+
+namespace {
+
+enum Operation {
+  kMainMenuShown = 0,
+  kAdd = 1,
+  kChange = 2,
+  kDelete = 3,
+  kInquire = 4,
+  kModel = 5,
+  kPrint = 6,
+  kReviseCategories = 7,
+  kStatesAreaCodes = 8,
+  kHelpTour = 9,
+  kQuit = 10,
+  kSetup = 11,
+};
+
+const MenuDescription kMainMenu = {
+    "Main Menu",
+    {
+        {"Names/data", "Add"},
+        {"", "Change"},
+        {"", "Delete"},
+        {"", "Inquire"},
+        {"", "Model"},
+        {"", "Print"},
+        {"", ""},
+        {"General", "Revise Categories"},
+        {"", "States/Area Codes"},
+        {"", "Help"},
+    },
+    26,
+    9,
+    7,
+    19,
+};
+
+const MenuDescription kTypeMenu = {
+    "Type", {{"", "Personal"}, {"", ""}, {"", "Business"}, {"", ""}, {"", "Notecards"}, {"", ""}},
+    1,      3,
+    5,      11,
+};
+
+const MenuDescription kSelectionMenu = {
+    "Selection",
+    {
+        {"", "Last Name/Key (or portion)"},
+        {"", "Record Number"},
+        {"", "Category"},
+        {"", ""},
+        {"", "Personal Names"},
+        {"", "Business Names"},
+        {"", "All Names"},
+        {"", ""},
+        {"", "Notecards"},
+        {"", "Every Record"},
+    },
+    4,
+    8,
+    5,
+    11,
+};
+
+void reset(State& state) {
+  state.record.name.clear();
+  state.current_operation = kMainMenuShown;
+  state.excluded_type.clear();
+  state.which_data = 0;
+  state.left_key_label = " Help  ";
+  state.right_key_label = " Help  ";
+  state.status_text.clear();
+}
+
+// "Which Key? " and "Which Category? ": the typed text, shown on the cleared screen as the search
+// it starts. The quit flag is not looked at: F1 or Esc end the entry keeping its text.
+void ask_search_text(State& state, const char* question, int length, const char* shown_as) {
+  ScreenConsole& screen = state.screen();
+  screen.write_text(question);
+  state.editor_max_length = length;
+  edit_field(state);
+  state.search_text = state.editor_answer;
+  clear_to_prompt(state);
+  show_status_line(state);
+  inverse_colors(state);
+  screen.write_text(std::string(shown_as) + state.search_text, true);
+  normal_colors(state);
+}
+
+bool is_valid_record_number(const State& state, long number) {
+  return number >= 1 && number <= state.RecordCount &&
+         state.KeyIndex[number].type_and_categories.rfind('d', 0) != 0;
+}
+
+}  // namespace
+
+void append_record_total(State& state) {
+  state.status_text += ", " + std::to_string(state.selection_count) + " Recs";
+}
+
+void run_operation(State& state) {
+  // The record operations and printing are not built yet: every route goes back to the main
+  // menu.
+  state.editor_answer.clear();
+}
+
+void add_operation(State& state) {
+  set_menu(state, kTypeMenu);
+  run_menu(state);
+  state.selection_method = state.menu_pick;
+  if (state.menu_pick == kQuitPick) return;
+  // Adding records is not built yet.
+}
+
+void selection_operation(State& state) {
+  // Printing is not built yet: its Format menu comes first, so Print goes straight back.
+  if (state.current_operation == kPrint) return;
+  set_menu(state, kSelectionMenu);
+  run_menu(state);
+  state.selection_method = state.menu_pick;
+  switch (state.menu_pick) {
+    case 1:
+      show_prompt_screen(state);
+      ask_search_text(state, "Which Key? ", 17, "Key Search: ");
+      break;
+    case 2:
+      choose_by_record_number(state);
+      return;
+    case 3:
+      show_prompt_screen(state);
+      show_category_panel(state);
+      state.screen().move_cursor(7, 2);
+      ask_search_text(state, "Which Category? ", 8, "Category Search: ");
+      break;
+    case kQuitPick:
+      return;
+    default: {
+      static const char* const kTypeSearches[] = {"p", "b", "c", "n", "a"};
+      state.search_text = kTypeSearches[state.menu_pick - 4];
+      clear_to_prompt(state);
+      show_status_line(state);
+      break;
+    }
+  }
+  // The searches and the selection list are not built yet.
+}
+
+void choose_by_record_number(State& state) {
+  ScreenConsole& screen = state.screen();
+  state.selection_count = 0;
+  for (;;) {
+    state.left_key_label = " Quit  ";
+    state.help_key_count = 1;
+    show_prompt_screen(state);
+    state.help_key_count = 0;
+    screen.write_text("Which Rec#? ");
+    long number = 0;
+    for (;;) {
+      state.editor_max_length = 4;
+      edit_field(state);
+      number = read_rounded(state.editor_answer);
+      if (state.quit_flag) {
+        if (state.current_operation == kPrint && state.selection_count > 0) run_operation(state);
+        return;
+      }
+      // The selection has room for 101 records: a further number is refused like a wrong one.
+      const bool full =
+          state.current_operation == kPrint && state.selection_count >= selection_capacity;
+      if (is_valid_record_number(state, number) && !full) break;
+      screen.beep();
+      return_to_field(state);
+    }
+    state.current_record = static_cast<std::int16_t>(number);
+    clear_to_prompt(state);
+    show_status_line(state);
+    if (state.current_operation == kPrint) {
+      state.SelectionList[++state.selection_count] = state.current_record;
+      continue;
+    }
+    // Opening and working on the chosen record is not built yet.
+    run_operation(state);
+    if (state.editor_answer != "y") return;
+  }
+}
+
+void main_menu(State& state) {
+  for (;;) {
+    reset(state);
+    set_menu(state, kMainMenu);
+    run_menu(state);
+    state.current_operation = state.menu_pick;
+    switch (state.current_operation) {
+      case kAdd:
+        add_operation(state);
+        break;
+      case kChange:
+      case kDelete:
+      case kInquire:
+      case kModel:
+      case kPrint:
+        selection_operation(state);
+        break;
+      case kQuit:
+        end_program(state);
+        return;
+      default:
+        // Category revision, States/Area Codes, the help tour and Setup are not built yet.
+        break;
+    }
+  }
+}
+
+}  // namespace cardoro

@@ -1,0 +1,19 @@
+// The ways the binary runs: the screen program on the terminal, and the set-up of a new
+// installation or of the demo names file.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace cardoro {
+
+class DataDirectory;
+
+// The screen program in `directory`, on the terminal; one program at a time per directory.
+void run_screen_program(const std::string& directory);
+
+// Writes the starter files that are missing into the directory (never overwriting one) and
+// reports each file on `report`.
+void create_new_installation(DataDirectory& dir, std::FILE* report);
+
+}  // namespace cardoro

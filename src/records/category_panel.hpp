@@ -1,0 +1,10 @@
+// The list of the 15 categories at the right of record screens and of the category prompt.
+#pragma once
+
+#include "core/state.hpp"
+
+namespace cardoro {
+
+void show_category_panel(State& state);
+
+}  // namespace cardoro

@@ -1,0 +1,33 @@
+// The names of the data files, the positions of their slots, and the stops that name a file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/state.hpp"
+
+namespace cardoro {
+
+inline constexpr std::string_view data_file_name = "DATA.ZD0";
+inline constexpr std::string_view index_file_name = "INDEX.ZD0";
+inline constexpr std::string_view count_file_name = "COUNT.ZD0";
+inline constexpr std::string_view setup_file_name = "SETUP.ZD0";
+inline constexpr std::string_view category_file_name = "CATEGORY.ZD0";
+
+// A stop for a file that cannot be trusted, in the form of the system's own conditions:
+// "Input past end (SETUP.ZD0)".
+inline Stop file_stop(std::string_view condition, std::string_view file_name) {
+  return Stop{std::string(condition) + " (" + std::string(file_name) + ")", 1};
+}
+
+// Where slot `slot` starts in a file of `length`-byte records. A slot outside the names file
+// would be a write at a wrong place (slot 0 would wrap to a huge offset), so it stops instead.
+inline std::uint64_t slot_offset(int slot, std::size_t length, std::string_view file_name) {
+  if (slot < 1 || slot > names_file_capacity)
+    throw file_stop("Record number " + std::to_string(slot) + " outside 1..100", file_name);
+  return static_cast<std::uint64_t>(slot - 1) * length;
+}
+
+}  // namespace cardoro

@@ -1,0 +1,30 @@
+// DATA.ZD0: 254-byte records, in the person/business layout (types "p" and "b") or the notecard
+// layout ("n"). The type is not in the record; it comes from the index.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/state.hpp"
+
+namespace cardoro {
+
+inline constexpr std::size_t data_record_length = 254;
+// A notecard's fields end here; the rest of its record carries no data.
+inline constexpr std::size_t notecard_data_length = 215;
+
+// The 254 bytes of the record in the layout of its type; a notecard's unused tail is zero bytes.
+std::string encode_data_record(const NameRecord& record);
+
+// Fills the record's DATA fields from the bytes of one slot, in the layout of `record_type`.
+// `which_data` 1 takes only name and phone, 2 or 3 also the address lines, any other value
+// everything; it does not restrict notecards. The dates are always taken; fields left out keep
+// their values. Bytes missing at the end read as blanks.
+void decode_data_record(std::string_view bytes, std::string_view record_type, int which_data,
+                        NameRecord& record);
+
+// Writes the current record into DATA.ZD0 at slot `current_record`, in place, synced.
+void write_data_record(State& state);
+
+}  // namespace cardoro

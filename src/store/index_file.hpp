@@ -1,0 +1,33 @@
+// INDEX.ZD0: one 36-byte entry per slot (type and categories, key, re-sort text), and the
+// in-memory KeyIndex built from it at start-up.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/state.hpp"
+
+namespace cardoro {
+
+inline constexpr std::size_t index_entry_length = 36;
+
+std::string encode_index_entry(const IndexEntry& entry);
+
+// The entry as KeyIndex holds it: fields without trailing blanks; a deleted slot (first byte "d")
+// keeps only its type, even when the file still holds its old re-sort text. Bytes missing at the
+// end read as blanks.
+IndexEntry decode_index_entry(std::string_view bytes);
+
+// "p", "b", "n" or "d".
+bool is_record_type_letter(char letter);
+
+// Builds KeyIndex entries 1..RecordCount from INDEX.ZD0 and counts DeletedCount; entries above
+// RecordCount are emptied. With RecordCount 0 the index file is not opened. An index shorter than
+// the count, or an entry of an unknown type, is a stop: the slots cannot be trusted.
+void load_key_index(State& state);
+
+// Writes KeyIndex entry `current_record` as INDEX.ZD0 entry `current_record`, in place, synced.
+void write_index_record(State& state);
+
+}  // namespace cardoro

@@ -1,0 +1,25 @@
+#include "store/index_key.hpp"
+
+#include "core/state.hpp"
+
+namespace cardoro {
+
+std::string first_word(std::string_view first_name) {
+  std::size_t end = 1;
+  while (end < index_key_length - 1 && (end >= first_name.size() || first_name[end] != ' ')) ++end;
+  return std::string(first_name.substr(0, end));
+}
+
+std::string personal_index_key(std::string_view last_name, std::string_view first_name) {
+  std::string key(last_name);
+  key += key_separator;
+  key += first_word(first_name);
+  if (key.size() > index_key_length) key.resize(index_key_length);
+  return key;
+}
+
+std::string key_before_separator(std::string_view index_key) {
+  return std::string(index_key.substr(0, index_key.find(key_separator)));
+}
+
+}  // namespace cardoro

@@ -1,0 +1,23 @@
+// The index key of a personal record and the way the record reader takes it apart.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cardoro {
+
+inline constexpr std::size_t index_key_length = 17;
+
+// The first word of a first name: up to the first blank found from the second character on, at
+// most 16 characters. A blank in the first position does not end it.
+std::string first_word(std::string_view first_name);
+
+// Last name, the separator byte 4, the first word of the first name; cut to 17 characters, so a
+// 17-character last name stands alone.
+std::string personal_index_key(std::string_view last_name, std::string_view first_name);
+
+// The key as the record reader gives it: cut before the first byte 4, so a personal record's key
+// is its last name.
+std::string key_before_separator(std::string_view index_key);
+
+}  // namespace cardoro

@@ -1,0 +1,25 @@
+// Text helpers of the fixed-width fields that the random-access files are made of.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace cardoro {
+
+// The text without its trailing blanks (byte 32 only); an all-blank text gives the empty text.
+std::string strip_trailing_blanks(std::string_view text);
+
+// The value as a field of `width` bytes: left-justified and filled with blanks, or cut to its
+// left part when it is longer.
+std::string fixed_field(std::string_view value, std::size_t width);
+
+// Writes `value` as a fixed field into `bytes` at `offset`; the bytes must already reach
+// offset + width.
+void put_field(std::string& bytes, std::size_t offset, std::size_t width, std::string_view value);
+
+// The field of `width` bytes at `offset`, as stored. Bytes past the end of `bytes` read as blanks,
+// so a record cut short by a damaged file gives empty fields instead of reading out of bounds.
+std::string field_at(std::string_view bytes, std::size_t offset, std::size_t width);
+
+}  // namespace cardoro

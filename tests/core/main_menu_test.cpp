@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "core/main_menu.hpp"
+#include "core/start_up.hpp"
+#include "store/category_file.hpp"
+#include "store/count_file.hpp"
+#include "store/index_file.hpp"
+#include "store/setup_file.hpp"
+#include "support/harness.hpp"
+
+namespace cardoro {
+namespace {
+
+using testing::Harness;
+
+// Five slots; slot 4 deleted.
+struct MainMenuTest : ::testing::Test {
+  Harness h;
+  void SetUp() override {
+    CategoryTable categories;
+    categories.code(1) = "A";
+    categories.description(1) = "Alpha";
+    categories.code(2) = "B";
+    categories.description(2) = "Beta";
+    h.write_file("CATEGORY.ZD0", encode_category_file(categories));
+    h.write_file("COUNT.ZD0", encode_count_file(5));
+    h.write_file("SETUP.ZD0", encode_setup_file({7, 1, 0, 3, 1, 40, 4, 48}));
+    std::string index;
+    for (int n = 1; n <= 5; ++n)
+      index += encode_index_entry(n == 4 ? IndexEntry{"d", "", ""}
+                                         : IndexEntry{"b", "Key" + std::to_string(n), ""});
+    h.write_file("INDEX.ZD0", index);
+    h.type("x");  // past the opening page
+  }
+  // Runs the program until the key script ends; true when it ended by Quit.
+  bool run() {
+    try {
+      start_up(h.state);
+      return true;
+    } catch (const Stop& stop) {
+      EXPECT_EQ(stop.message, testing::ScriptedTerminal::kOutOfKeys);
+      return false;
+    }
+  }
+};
+
+TEST_F(MainMenuTest, RecordNumbersThatNameNoLiveRecordBeepAndAreAskedAgain) {
+  h.type("42");  // Inquire, Record Number
+  h.type("0{Enter}9{Enter}4{Enter}ab{Enter}2.6{Enter}");
+  EXPECT_FALSE(run());
+  EXPECT_EQ(h.terminal.beeps(), 4);
+  EXPECT_EQ(h.state.current_record, 3);  // 2.6 rounds to record 3
+}
+
+TEST_F(MainMenuTest, TheRecordNumberPromptHasAQuitKeyAndNoHelp) {
+  h.type("42");
+  EXPECT_FALSE(run());
+  EXPECT_EQ(h.text(7, 2, 16), "Which Rec#? ____");
+  EXPECT_EQ(h.text(10, 60, 7), " Quit  ");
+  EXPECT_EQ(h.text(10, 72, 7), std::string(7, ' '));
+  EXPECT_EQ(h.row(25).substr(0, 24), "Inquire, Record Number  ");
+  EXPECT_EQ(h.state.help_key_count, 0);
+}
+
+TEST_F(MainMenuTest, QuitAtTheRecordNumberPromptGoesBackToTheMainMenu) {
+  h.type("42{F1}{Esc}");
+  EXPECT_TRUE(run());
+}
+
+TEST_F(MainMenuTest, TheKeyPromptAndTheStatusLineOfThePicks) {
+  h.type("21");  // Change, Last Name/Key
+  EXPECT_FALSE(run());
+  EXPECT_EQ(h.text(7, 2, 28), "Which Key? " + std::string(17, '_'));
+  EXPECT_EQ(h.row(25).substr(0, 24), "Change, Last Name/Key   ");
+  EXPECT_EQ(h.colors(25, 1), std::make_pair(0, 7));
+}
+
+TEST_F(MainMenuTest, TheSearchTextIsShownAsTheSearchItStarts) {
+  h.type("21SM{Esc}");
+  EXPECT_FALSE(run());
+  EXPECT_EQ(h.state.search_text, "SM");
+}
+
+TEST_F(MainMenuTest, TheCategoryPromptShowsTheCategories) {
+  h.type("33");  // Delete, Category
+  EXPECT_FALSE(run());
+  EXPECT_EQ(h.text(7, 2, 24), "Which Category? ________");
+  EXPECT_EQ(h.text(7, 57, 17), "Categories:      ");
+  EXPECT_EQ(h.text(8, 59, 10), "A    Alpha");
+  EXPECT_EQ(h.text(9, 59, 9), "B    Beta");
+}
+
+TEST_F(MainMenuTest, QuitInTheTypeAndSelectionMenusGoesBackToTheMainMenu) {
+  h.type("1q");      // Add, then Quit in the Type menu
+  h.type("5{Esc}");  // Model, then Esc in the Selection menu
+  h.type("Q");       // Quit in the main menu
+  EXPECT_TRUE(run());
+  EXPECT_EQ(h.terminal.beeps(), 0);
+}
+
+TEST_F(MainMenuTest, VIsAFirstLetterInTheTypeMenu) {
+  h.type("1v");
+  EXPECT_FALSE(run());
+  EXPECT_EQ(h.terminal.beeps(), 1);
+}
+
+TEST_F(MainMenuTest, TheMainMenuAsAUserSeesIt) {
+  EXPECT_FALSE(run());
+  EXPECT_EQ(h.text(7, 21, 9), "Main Menu");
+  EXPECT_EQ(h.text(9, 12, 24), "Names/data   1 - Add    ");
+  EXPECT_EQ(h.text(16, 12, 33), "General      7 - Revise Categorie");
+  EXPECT_EQ(h.text(19, 24, 15), " V - Vary Setup");
+  EXPECT_EQ(h.text(20, 24, 25), " Q - Quit (or ESCape key)");
+  EXPECT_EQ(h.text(22, 1, 30), "        Enter desired value: _");
+  EXPECT_EQ(h.text(4, 1, 12), "Records: 4  ");
+  EXPECT_EQ(h.text(21, 60, 7), "  F9   ");
+}
+
+}  // namespace
+}  // namespace cardoro

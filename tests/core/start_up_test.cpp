@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "core/start_up.hpp"
+#include "store/category_file.hpp"
+#include "store/count_file.hpp"
+#include "store/index_file.hpp"
+#include "store/setup_file.hpp"
+#include "support/harness.hpp"
+
+namespace cardoro {
+namespace {
+
+using testing::Harness;
+
+constexpr SetupSettings kSettings = {7, 1, 0, 3, 1, 40, 4, 48};
+
+void install(Harness& h, int record_count, const SetupSettings& settings = kSettings) {
+  CategoryTable categories;
+  categories.code(1) = "A";
+  categories.description(1) = "Alpha";
+  h.write_file("CATEGORY.ZD0", encode_category_file(categories));
+  h.write_file("COUNT.ZD0", encode_count_file(record_count));
+  h.write_file("SETUP.ZD0", encode_setup_file(settings));
+}
+
+std::set<std::string> files(const Harness& h) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(h.dir()))
+    names.insert(e.path().filename().string());
+  return names;
+}
+
+std::string stop_of_start_up(Harness& h) {
+  try {
+    start_up(h.state);
+  } catch (const Stop& stop) {
+    return stop.message;
+  }
+  return "(no stop)";
+}
+
+struct StartUpTest : ::testing::Test {
+  Harness h;
+  void install(int record_count) { cardoro::install(h, record_count); }
+  void write_index(int slots, const std::set<int>& deleted) {
+    std::string bytes;
+    for (int n = 1; n <= slots; ++n) {
+      IndexEntry entry;
+      entry.type_and_categories = deleted.count(n) ? "d" : "bA";
+      entry.key = deleted.count(n) ? "" : "Key" + std::to_string(n);
+      entry.resort = "R";
+      bytes += encode_index_entry(entry);
+    }
+    h.write_file("INDEX.ZD0", bytes);
+  }
+  std::string stop_of_start_up() { return cardoro::stop_of_start_up(h); }
+};
+
+TEST_F(StartUpTest, AnEmptyNamesFileOpensOnTheOpeningPageInTheStoredColours) {
+  install(0);
+  EXPECT_EQ(stop_of_start_up(), testing::ScriptedTerminal::kOutOfKeys);
+  EXPECT_EQ(h.text(2, 7, 13), "On-line HELP:");
+  EXPECT_EQ(h.text(5, 7, 7), "Welcome");
+  EXPECT_EQ(h.text(16, 7, 26), "(Push any key to continue)");
+  EXPECT_EQ(h.colors(5, 7), std::make_pair(7, 1));
+  EXPECT_EQ(h.colors(16, 7), std::make_pair(0, 7));
+  EXPECT_EQ(h.screen().border_color(), 1);
+  EXPECT_EQ(h.state.RecordCount, 0);
+  EXPECT_EQ(h.state.DeletedCount, 0);
+  EXPECT_EQ(h.state.CategoryTable.description(1), "Alpha");
+  EXPECT_EQ(h.state.SetupSettings.text_lines_per_page, 48);
+}
+
+TEST_F(StartUpTest, AFullNamesFileShowsTheFullNoticeFirst) {
+  install(100);
+  write_index(100, {3, 50});
+  EXPECT_EQ(stop_of_start_up(), testing::ScriptedTerminal::kOutOfKeys);
+  EXPECT_EQ(h.text(2, 7, 13), "On-line HELP:");
+  EXPECT_EQ(h.text(5, 7, 32), "The names file holds at most 100");
+  Harness again;
+  cardoro::install(again, 100);
+  again.write_file("INDEX.ZD0", h.file("INDEX.ZD0"));
+  again.type("x");  // past the full notice
+  EXPECT_EQ(cardoro::stop_of_start_up(again), testing::ScriptedTerminal::kOutOfKeys);
+  EXPECT_EQ(again.text(5, 7, 7), "Welcome");  // the opening page follows
+  EXPECT_EQ(h.state.DeletedCount, 2);
+  EXPECT_EQ(h.state.KeyIndex[3].type_and_categories, "d");
+  EXPECT_EQ(h.state.KeyIndex[4].key, "Key4");
+}
+
+TEST_F(StartUpTest, NinetyNineRecordsAreNotFull) {
+  install(99);
+  write_index(99, {});
+  EXPECT_EQ(stop_of_start_up(), testing::ScriptedTerminal::kOutOfKeys);
+  EXPECT_EQ(h.text(5, 7, 7), "Welcome");
+}
+
+TEST_F(StartUpTest, QuitInTheMainMenuClearsTheScreenAndEnds) {
+  for (const char* quit : {"{Esc}", "Q", "q"}) {
+    Harness fresh;
+    cardoro::install(fresh, 0);
+    fresh.type("x");
+    fresh.type(quit);
+    start_up(fresh.state);
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(fresh.row(r), std::string(80, ' ')) << quit;
+    EXPECT_EQ(fresh.terminal.keys_left(), 0u);
+  }
+}
+
+TEST_F(StartUpTest, MissingOrShortFilesStopWithTheConditionAndWriteNothing) {
+  const struct {
+    const char* file;
+    std::string bytes;  // empty: the file is removed
+    std::string message;
+  } cases[] = {
+      {"CATEGORY.ZD0", "", "File not found (CATEGORY.ZD0)\n" + std::string(kNewNamesFileHint)},
+      {"COUNT.ZD0", "", "File not found (COUNT.ZD0)\n" + std::string(kNewNamesFileHint)},
+      {"SETUP.ZD0", "", "File not found (SETUP.ZD0)\n" + std::string(kNewNamesFileHint)},
+      {"CATEGORY.ZD0", std::string(449, ' '), "Input past end (CATEGORY.ZD0)"},
+      {"SETUP.ZD0", "7,1,0,3,1,40,4\r\n", "Input past end (SETUP.ZD0)"},
+  };
+  for (const auto& c : cases) {
+    Harness fresh;
+    cardoro::install(fresh, 0);
+    if (c.bytes.empty())
+      std::filesystem::remove(fresh.dir() + "/" + c.file);
+    else
+      fresh.write_file(c.file, c.bytes);
+    const auto before = files(fresh);
+    EXPECT_EQ(cardoro::stop_of_start_up(fresh), c.message) << c.file;
+    EXPECT_EQ(files(fresh), before) << c.file;
+  }
+}
+
+TEST_F(StartUpTest, FilesLoadInTheirFixedOrder) {
+  // With every file missing, the categories are the first to be missed.
+  EXPECT_EQ(stop_of_start_up(), "File not found (CATEGORY.ZD0)\n" + std::string(kNewNamesFileHint));
+  // A count above 0 needs the index file.
+  install(2);
+  EXPECT_EQ(stop_of_start_up(), "File not found (INDEX.ZD0)\n" + std::string(kNewNamesFileHint));
+}
+
+}  // namespace
+}  // namespace cardoro

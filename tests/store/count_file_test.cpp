@@ -1,0 +1,69 @@
+#include "store/count_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include "store_fixtures.hpp"
+#include "support/harness.hpp"
+
+namespace cardoro {
+namespace {
+
+using testing::Harness;
+using testing::stop_of;
+
+TEST(CountFile, IsTheDigitsThenCarriageReturnAndLineFeed) {
+  EXPECT_EQ(encode_count_file(57), "57\r\n");
+  EXPECT_EQ(encode_count_file(0), "0\r\n");
+  EXPECT_EQ(encode_count_file(100), "100\r\n");
+}
+
+TEST(CountFile, IsReadAsADecimalNumberAndRounded) {
+  const struct {
+    std::string bytes;
+    int expected;
+  } cases[] = {
+      {"57\r\n", 57}, {"0\r\n", 0},    {"100", 100},       {" 3 \r\n", 3},  {"99.5\r\n", 100},
+      {"2.4\r\n", 2}, {"7abc\r\n", 7}, {"\r\n12\r\n", 12}, {"-0.4\r\n", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decode_count_file(c.bytes), c.expected) << c.bytes;
+}
+
+TEST(CountFile, ACountThatCannotBeTrustedStops) {
+  const struct {
+    std::string bytes, message;
+  } cases[] = {
+      {"", "Input past end (COUNT.ZD0)"},
+      {"\r\n", "Input past end (COUNT.ZD0)"},
+      {"abc\r\n", "No record count (COUNT.ZD0)"},
+      {"  \r\n", "No record count (COUNT.ZD0)"},
+      {"101\r\n", "Record count outside 0..100 (COUNT.ZD0)"},
+      {"100.5\r\n", "Record count outside 0..100 (COUNT.ZD0)"},
+      {"-1\r\n", "Record count outside 0..100 (COUNT.ZD0)"},
+      {"99999999999999999999999\r\n", "Record count outside 0..100 (COUNT.ZD0)"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(stop_of([&] { decode_count_file(c.bytes); }), c.message) << c.bytes;
+}
+
+TEST(CountFile, LoadAndWriteGoThroughTheDataDirectory) {
+  Harness h;
+  EXPECT_EQ(stop_of([&] { load_record_count(h.state); }), "File not found (COUNT.ZD0)");
+  h.write_file("COUNT.ZD0", "42\r\n");
+  load_record_count(h.state);
+  EXPECT_EQ(h.state.RecordCount, 42);
+  h.state.RecordCount = 43;
+  write_count_file(h.state);
+  EXPECT_EQ(h.file("COUNT.ZD0"), "43\r\n");
+}
+
+TEST(CountFile, AFailedRewriteKeepsTheOldCount) {
+  Harness h;
+  h.write_file("COUNT.ZD0", "42\r\n");
+  h.data_dir().set_fault_hook(fail_nth(FileOp::Write, 1, ENOSPC));
+  h.state.RecordCount = 43;
+  EXPECT_EQ(stop_of([&] { write_count_file(h.state); }), "Disk full (COUNT.ZD0)");
+  EXPECT_EQ(h.file("COUNT.ZD0"), "42\r\n");
+}
+
+}  // namespace
+}  // namespace cardoro

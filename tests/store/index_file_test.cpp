@@ -1,0 +1,202 @@
+#include "store/index_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "store/index_key.hpp"
+#include "store_fixtures.hpp"
+#include "support/harness.hpp"
+
+namespace cardoro {
+namespace {
+
+using testing::blanks;
+using testing::Harness;
+using testing::sep;
+using testing::stop_of;
+
+// Entries spelled out: 9 bytes type and categories, 17 bytes key, 10 bytes re-sort text.
+const std::string smith_entry =
+    "pFW" + blanks(6) + "Smith" + sep + "John" + blanks(7) + "zz" + blanks(8);
+const std::string acme_entry = "b" + blanks(8) + "Acme" + blanks(13) + blanks(10);
+const std::string note_entry = "nF" + blanks(7) + "Printer" + blanks(10) + "0001" + blanks(6);
+const std::string deleted_entry = "d" + blanks(8) + blanks(17) + "kept" + blanks(6);
+
+TEST(IndexFile, EntriesAreThreeFixedFields) {
+  EXPECT_EQ(encode_index_entry({"pFW", "Smith" + sep + "John", "zz"}), smith_entry);
+  EXPECT_EQ(encode_index_entry({"d", "", "kept"}), deleted_entry);
+  EXPECT_EQ(encode_index_entry({"pABCDEFGHIJ", "Abcdefghijklmnopqrs", "12345678901"}),
+            "pABCDEFGH"
+            "Abcdefghijklmnopq"
+            "1234567890");
+  EXPECT_EQ(smith_entry.size(), 36u);
+}
+
+TEST(IndexFile, DecodingStripsTheFieldsAndEmptiesADeletedSlot) {
+  const struct {
+    std::string bytes;
+    IndexEntry expected;
+  } cases[] = {
+      {smith_entry, {"pFW", "Smith" + sep + "John", "zz"}},
+      {acme_entry, {"b", "Acme", ""}},
+      {note_entry, {"nF", "Printer", "0001"}},
+      // The re-sort text stays in the file but not in memory.
+      {deleted_entry, {"d", "", ""}},
+      {"dF" + blanks(7) + "Old key" + blanks(10) + "kept" + blanks(6), {"dF", "", ""}},
+      {"b" + blanks(8) + "  Lead" + blanks(11) + blanks(10), {"b", "  Lead", ""}},
+      {"nF", {"nF", "", ""}},  // a short entry reads its missing bytes as blanks
+  };
+  for (const auto& c : cases) {
+    const IndexEntry entry = decode_index_entry(c.bytes);
+    EXPECT_EQ(entry.type_and_categories, c.expected.type_and_categories) << c.bytes;
+    EXPECT_EQ(entry.key, c.expected.key) << c.bytes;
+    EXPECT_EQ(entry.resort, c.expected.resort) << c.bytes;
+  }
+}
+
+TEST(IndexKey, PersonalKeyJoinsLastNameAndFirstWord) {
+  const struct {
+    std::string last, first, expected;
+  } cases[] = {
+      {"Smith", "John Paul", "Smith" + sep + "John"},
+      {"Smith", " Ann", "Smith" + sep + " Ann"},  // a leading blank does not end the word
+      {"Smith", "", "Smith" + sep},
+      {"Smith", "J", "Smith" + sep + "J"},
+      {"Smith", "Mary-Elizabeth Ann", "Smith" + sep + "Mary-Elizab"},
+      {"Abcdefghijklmnopq", "John", "Abcdefghijklmnopq"},  // 17: the separator is cut off
+      {"Abcdefghijklmnop", "John", "Abcdefghijklmnop" + sep},
+      {"Li", "Abcdefghijklmnopqrst", "Li" + sep + "Abcdefghijklmn"},
+      {"", "Ann Lee", sep + "Ann"},
+  };
+  for (const auto& c : cases) {
+    const std::string key = personal_index_key(c.last, c.first);
+    EXPECT_EQ(key, c.expected) << c.last << " / " << c.first;
+    EXPECT_LE(key.size(), 17u);
+  }
+  EXPECT_EQ(personal_index_key("Smith", "John Paul").size(), 10u);
+}
+
+TEST(IndexKey, FirstWordEndsAtABlankFromTheSecondCharacterOnAndAt16) {
+  EXPECT_EQ(first_word("John Paul"), "John");
+  EXPECT_EQ(first_word("  Ann"), " ");  // the second blank ends it
+  EXPECT_EQ(first_word("Abcdefghijklmnopqrst"), "Abcdefghijklmnop");
+  EXPECT_EQ(first_word("Abcdefghijklmno pq"), "Abcdefghijklmno");
+  EXPECT_EQ(first_word("Abcdefghijklmnop q"), "Abcdefghijklmnop");
+}
+
+TEST(IndexKey, TheReaderCutsTheKeyBeforeTheFirstSeparator) {
+  EXPECT_EQ(key_before_separator("Smith" + sep + "John"), "Smith");
+  EXPECT_EQ(key_before_separator("Abcdefghijklmnopq"), "Abcdefghijklmnopq");
+  EXPECT_EQ(key_before_separator("Acme Tools"), "Acme Tools");
+  EXPECT_EQ(key_before_separator(sep + "Ann"), "");
+  EXPECT_EQ(key_before_separator("a" + sep + "b" + sep + "c"), "a");
+}
+
+// A state whose index holds leftovers, so that a test sees what loading clears.
+void fill_with_leftovers(State& state) {
+  for (auto& entry : state.KeyIndex) entry = {"p", "left over", "x"};
+  state.DeletedCount = 9;
+}
+
+TEST(IndexFile, RecordCountZeroNeverOpensTheIndex) {
+  Harness h;
+  // A directory in its place would fail any read.
+  ASSERT_EQ(::mkdir((h.dir() + "/INDEX.ZD0").c_str(), 0755), 0);
+  fill_with_leftovers(h.state);
+  h.state.RecordCount = 0;
+  load_key_index(h.state);
+  EXPECT_EQ(h.state.DeletedCount, 0);
+  for (std::size_t n = 0; n < h.state.KeyIndex.size(); ++n) {
+    EXPECT_EQ(h.state.KeyIndex[n].type_and_categories, "") << n;
+    EXPECT_EQ(h.state.KeyIndex[n].key, "") << n;
+  }
+}
+
+TEST(IndexFile, LoadsEntriesUpToTheCountAndCountsDeletedSlots) {
+  Harness h;
+  // A fourth entry lies beyond the count (a record given back before the count grew).
+  h.write_file("INDEX.ZD0", smith_entry + deleted_entry + note_entry + acme_entry);
+  fill_with_leftovers(h.state);
+  h.state.RecordCount = 3;
+  load_key_index(h.state);
+  const KeyIndex& index = h.state.KeyIndex;
+  EXPECT_EQ(index[1].type_and_categories, "pFW");
+  EXPECT_EQ(index[1].key, "Smith" + sep + "John");
+  EXPECT_EQ(index[1].resort, "zz");
+  EXPECT_EQ(index[2].type_and_categories, "d");
+  EXPECT_EQ(index[2].key, "");
+  EXPECT_EQ(index[2].resort, "");
+  EXPECT_EQ(index[3].key, "Printer");
+  EXPECT_EQ(index[4].type_and_categories, "");
+  EXPECT_EQ(index[4].key, "");
+  EXPECT_EQ(index[100].key, "");
+  EXPECT_EQ(h.state.DeletedCount, 1);
+}
+
+TEST(IndexFile, AFullNamesFileWithDeletedSlotsCountsThemAll) {
+  Harness h;
+  std::string file;
+  for (int n = 1; n <= 100; ++n)
+    file += (n == 3 || n == 7 || n == 100) ? deleted_entry : acme_entry;
+  h.write_file("INDEX.ZD0", file);
+  h.state.RecordCount = 100;
+  load_key_index(h.state);
+  EXPECT_EQ(h.state.DeletedCount, 3);
+  EXPECT_EQ(h.state.KeyIndex[100].type_and_categories, "d");
+  EXPECT_EQ(h.state.KeyIndex[99].key, "Acme");
+}
+
+TEST(IndexFile, AnIndexThatCannotBeTrustedStopsTheLoad) {
+  const struct {
+    std::string file;
+    int count;
+    std::string message;
+  } cases[] = {
+      {smith_entry + acme_entry.substr(0, 20), 2,
+       "Fewer index entries than the record count (INDEX.ZD0)"},
+      {smith_entry, 5, "Fewer index entries than the record count (INDEX.ZD0)"},
+      {"", 1, "Fewer index entries than the record count (INDEX.ZD0)"},
+      {smith_entry + "x" + acme_entry.substr(1), 2, "Unknown record type in entry 2 (INDEX.ZD0)"},
+      {"P" + smith_entry.substr(1), 1, "Unknown record type in entry 1 (INDEX.ZD0)"},
+      {blanks(36), 1, "Unknown record type in entry 1 (INDEX.ZD0)"},
+      {std::string(36, '\0'), 1, "Unknown record type in entry 1 (INDEX.ZD0)"},
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    h.write_file("INDEX.ZD0", c.file);
+    h.state.RecordCount = static_cast<std::int16_t>(c.count);
+    EXPECT_EQ(stop_of([&] { load_key_index(h.state); }), c.message) << c.file;
+  }
+}
+
+TEST(IndexFile, AMissingIndexWithRecordsIsFileNotFound) {
+  Harness h;
+  h.state.RecordCount = 2;
+  EXPECT_EQ(stop_of([&] { load_key_index(h.state); }), "File not found (INDEX.ZD0)");
+}
+
+TEST(IndexFile, WriteIndexRecordRewritesOnlyItsOwnEntry) {
+  Harness h;
+  h.write_file("INDEX.ZD0", smith_entry + acme_entry + note_entry);
+  h.state.KeyIndex[2] = {"d", "", "kept"};
+  h.state.current_record = 2;
+  write_index_record(h.state);
+  EXPECT_EQ(h.file("INDEX.ZD0"), smith_entry + deleted_entry + note_entry);
+
+  h.state.KeyIndex[4] = {"b", "Acme", ""};
+  h.state.current_record = 4;
+  write_index_record(h.state);
+  EXPECT_EQ(h.file("INDEX.ZD0"), smith_entry + deleted_entry + note_entry + acme_entry);
+}
+
+TEST(IndexFile, ASlotOutsideTheNamesFileIsNeverWritten) {
+  Harness h;
+  h.state.current_record = 101;
+  EXPECT_EQ(stop_of([&] { write_index_record(h.state); }),
+            "Record number 101 outside 1..100 (INDEX.ZD0)");
+  EXPECT_FALSE(h.has_file("INDEX.ZD0"));
+}
+
+}  // namespace
+}  // namespace cardoro

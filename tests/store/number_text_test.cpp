@@ -1,0 +1,91 @@
+#include "store/number_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+namespace cardoro {
+namespace {
+
+constexpr long kMax = std::numeric_limits<long>::max();
+
+TEST(NumberText, ReadsTheLeadingNumberAndRoundsIt) {
+  const struct {
+    std::string text;
+    bool found;
+    double decimal;
+    long rounded, rounded_down;
+  } cases[] = {
+      {"2.6", true, 2.6, 3, 2},     {"2.5", true, 2.5, 3, 2},
+      {"2.4", true, 2.4, 2, 2},     {"-2.5", true, -2.5, -3, -3},
+      {"-2.4", true, -2.4, -2, -3}, {"-3.0", true, -3.0, -3, -3},
+      {"-0.4", true, -0.4, 0, -1},  {"3.7", true, 3.7, 4, 3},
+      {" 12abc", true, 12, 12, 12}, {"   40", true, 40, 40, 40},
+      {".5", true, 0.5, 1, 0},      {"-.5", true, -0.5, -1, -1},
+      {"+7", true, 7, 7, 7},        {"5.", true, 5, 5, 5},
+      {"007", true, 7, 7, 7},       {"0", true, 0, 0, 0},
+      {"1e3", true, 1, 1, 1},                                    // the e stops it
+      {"1.2.3", true, 1.2, 1, 1},   {"12,5", true, 12, 12, 12},  // the comma is not a decimal point
+      {"5 7", true, 5, 5, 5},                                    // a blank ends the number
+      {"abc", false, 0, 0, 0},      {"x7", false, 0, 0, 0},
+      {"", false, 0, 0, 0},         {"   ", false, 0, 0, 0},
+      {"-", false, 0, 0, 0},        {".", false, 0, 0, 0},
+      {"+.", false, 0, 0, 0},       {"+-1", false, 0, 0, 0},
+      {"- 5", false, 0, 0, 0},  // only leading blanks are skipped
+      {"\t5", false, 0, 0, 0},  // a tab is not a blank
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("text \"" + c.text + "\"");
+    EXPECT_EQ(starts_with_number(c.text), c.found);
+    EXPECT_DOUBLE_EQ(read_decimal(c.text), c.decimal);
+    EXPECT_EQ(read_rounded(c.text), c.rounded);
+    EXPECT_EQ(read_rounded_down(c.text), c.rounded_down);
+  }
+}
+
+TEST(NumberText, RoundingWorksOnTheDigitsNotOnABinaryApproximation) {
+  // As a double this text is 2.5; as written it is below the half.
+  EXPECT_EQ(read_rounded("2.49999999999999999999"), 2);
+  EXPECT_EQ(read_rounded("2.50000000000000000001"), 3);
+  EXPECT_EQ(read_rounded_down("-2.00000000000000000001"), -3);
+  EXPECT_EQ(read_rounded_down("-2.00000000000000000000"), -2);
+}
+
+TEST(NumberText, HugeNumbersSaturateInsteadOfOverflowing) {
+  const std::string huge = "99999999999999999999999";
+  const std::string enormous = "1" + std::string(400, '0');
+  EXPECT_EQ(read_rounded(huge), kMax);
+  EXPECT_EQ(read_rounded("-" + huge), -kMax);
+  EXPECT_EQ(read_rounded(huge + ".9"), kMax);
+  EXPECT_EQ(read_rounded_down("-" + huge + ".5"), -kMax);
+  EXPECT_EQ(read_rounded(enormous), kMax);
+  EXPECT_DOUBLE_EQ(read_decimal(huge), 1e23);
+  EXPECT_EQ(read_decimal(enormous), std::numeric_limits<double>::max());
+  EXPECT_EQ(read_decimal("-" + enormous), -std::numeric_limits<double>::max());
+  EXPECT_EQ(read_decimal("0." + std::string(400, '0') + "1"), 0.0);
+  EXPECT_EQ(read_rounded(std::to_string(kMax)), kMax);
+  EXPECT_EQ(read_rounded(std::to_string(kMax - 1) + ".5"), kMax);
+}
+
+TEST(NumberText, NumberItemsSplitLinesAtCommas) {
+  using Items = std::vector<std::string_view>;
+  const struct {
+    std::string text;
+    Items expected;
+  } cases[] = {
+      {"7,1,0,3,1,40,4,48\r\n", {"7", "1", "0", "3", "1", "40", "4", "48"}},
+      {"57\r\n", {"57"}},
+      {"57", {"57"}},
+      {"", {}},
+      {"\r\n", {}},
+      {"1\r\n2\n3\r4\r\n\r\n", {"1", "2", "3", "4"}},
+      {"a,,b", {"a", "", "b"}},
+      {"5,\r\n", {"5", ""}},
+      {" 7 , 1 ", {" 7 ", " 1 "}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(number_items(c.text), c.expected) << c.text;
+}
+
+}  // namespace
+}  // namespace cardoro

@@ -1,0 +1,61 @@
+// The loaders of start-up together: the order of the files, and the promise that reading a
+// damaged file never writes one.
+#include <gtest/gtest.h>
+
+#include "store/category_file.hpp"
+#include "store/count_file.hpp"
+#include "store/index_file.hpp"
+#include "store/setup_file.hpp"
+#include "store_fixtures.hpp"
+#include "support/harness.hpp"
+
+namespace cardoro {
+namespace {
+
+using testing::blanks;
+using testing::Harness;
+using testing::stop_of;
+
+void load_all(State& state) {
+  load_category_table(state);
+  load_record_count(state);
+  load_setup_settings(state);
+  load_key_index(state);
+}
+
+TEST(StartUpLoaders, RepairingSettingsInMemoryWritesNoFile) {
+  Harness h;
+  const std::string category = "F" + blanks(14) + "Family" + blanks(9) + blanks(28 * 15);
+  const std::string setup = "99,7,300,9,0,70,1,0\r\n";
+  const std::string index = "b" + blanks(8) + "Acme" + blanks(13) + blanks(10);
+  h.write_file("CATEGORY.ZD0", category);
+  h.write_file("COUNT.ZD0", "1\r\n");
+  h.write_file("SETUP.ZD0", setup);
+  h.write_file("INDEX.ZD0", index);
+  // Any write, sync or rename would fail the load.
+  h.data_dir().set_fault_hook([](FileOp, std::string_view) { return EROFS; });
+  EXPECT_EQ(stop_of([&] { load_all(h.state); }), "(no stop)");
+  const SetupSettings& s = h.state.SetupSettings;
+  EXPECT_EQ(s.foreground_color, 15);
+  EXPECT_EQ(s.background_color, 7);
+  EXPECT_EQ(s.label_width_choice, 6);
+  EXPECT_EQ(s.text_lines_per_page, 8);
+  EXPECT_EQ(h.file("SETUP.ZD0"), setup);
+  EXPECT_EQ(h.file("CATEGORY.ZD0"), category);
+  EXPECT_EQ(h.state.KeyIndex[1].key, "Acme");
+}
+
+TEST(StartUpLoaders, ANewInstallationNeedsNoNamesFileOrIndex) {
+  Harness h;
+  h.write_file("CATEGORY.ZD0", blanks(450));
+  h.write_file("COUNT.ZD0", "0\r\n");
+  h.write_file("SETUP.ZD0", "7,1,0,3,1,40,4,48\r\n");
+  load_all(h.state);
+  EXPECT_EQ(h.state.RecordCount, 0);
+  EXPECT_EQ(h.state.DeletedCount, 0);
+  EXPECT_FALSE(h.has_file("INDEX.ZD0"));
+  EXPECT_FALSE(h.has_file("DATA.ZD0"));
+}
+
+}  // namespace
+}  // namespace cardoro
