@@ -140,6 +140,19 @@ inline constexpr std::array<std::int16_t, 7> label_width_table = {0, 24, 23, 28,
 // Room for positions 0..101: position 0 is the sort's sentinel, 1..101 the chosen records.
 inline constexpr int selection_capacity = 101;
 
+// The options of one print run. Nothing of it is stored: every run asks again. print_format,
+// which_data, excluded_type and sort_field live among the dialogue variables of State.
+struct PrintJob {
+  std::string print_title;       // at most 26 characters; "" = no title
+  double copies = 1;             // at least 1; a fraction prints only the whole labels below it
+  int left_margin = 1;           // 1..99
+  double label_height = 1;       // inches, 1..11
+  int card_size = 1;             // 1 "2 1/6 x 4", 2 "3 x 5"; 10 = quit
+  int print_sides = 1;           // 1 "One Side", 2 "Both Sides"; 10 = quit
+  std::string continuous_paper;  // "y" continuous, "n" single sheets, "" while previewing
+  std::string preview_mode;      // "y" while the address book is shown on the screen
+};
+
 struct State {
   // Services, owned by whoever built the program (main() or the test harness).
   ScreenConsole* console = nullptr;
@@ -198,6 +211,7 @@ struct State {
   int which_data = 0;
   int print_format = 0;
   int sort_field = 1;
+  cardoro::PrintJob PrintJob;
 };
 
 }  // namespace cardoro
