@@ -21,6 +21,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+// ncurses keeps the settings made before newterm in a block of its own that it never frees when
+// newterm fails (an unknown TERM); the program ends right after, so a leak check must not count it.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:new_prescr\n";
+}
+#endif
+
 namespace cardoro {
 
 namespace {
@@ -163,12 +171,14 @@ CursesTerminal::CursesTerminal(int input_fd, int output_fd)
 
   input_ = ::fdopen(::dup(input_fd_), "r");
   output_ = ::fdopen(::dup(output_fd_), "w");
-  if (input_ == nullptr || output_ == nullptr) throw stop_for_errno(errno, "terminal");
+  if (input_ == nullptr || output_ == nullptr) {
+    const int error = errno;
+    give_back();
+    throw stop_for_errno(error, "terminal");
+  }
   screen_ = newterm(nullptr, output_, input_);
   if (screen_ == nullptr) {
-    std::fclose(input_);
-    std::fclose(output_);
-    terminal_signals::uninstall();
+    give_back();
     const char* term = std::getenv("TERM");
     throw Stop{std::string("Unknown terminal type \"") + (term ? term : "") + "\"", 1};
   }
@@ -213,17 +223,25 @@ CursesTerminal::CursesTerminal(int input_fd, int output_fd)
     }
   }
 
-  terminal_signals::set_restore_sequence(terminfo_string("sgr0") + terminfo_string("cnorm") +
-                                         terminfo_string("rmcup"));
+  // What endwin would send, for a crash: the keypad back in its normal mode too, or the shell's
+  // cursor keys would arrive in the application form.
+  terminal_signals::set_restore_sequence(terminfo_string("sgr0") + terminfo_string("rmkx") +
+                                         terminfo_string("cnorm") + terminfo_string("rmcup"));
 }
 
 CursesTerminal::~CursesTerminal() {
+  give_back();
+}
+
+void CursesTerminal::give_back() {
   if (screen_ != nullptr) {
     endwin();
     delscreen(screen_);
+    screen_ = nullptr;
   }
   if (input_) std::fclose(input_);
   if (output_) std::fclose(output_);
+  input_ = output_ = nullptr;
   terminal_signals::forget_terminal();
   terminal_signals::uninstall();
 }
@@ -357,6 +375,9 @@ std::string CursesTerminal::decode(int status, unsigned int code) {
     }
   }
   switch (code) {
+    case 0:
+      // Ctrl-@ (Ctrl-Space): a lone code 0 would read as the start of an extended key.
+      return key::Unknown;
     case 13:
     case 10:
       return key::Enter;

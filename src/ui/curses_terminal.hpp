@@ -33,6 +33,8 @@ class CursesTerminal final : public Terminal {
   int colors() const { return color_mode_; }
 
  private:
+  // Undoes the constructor: the terminal, its files and the signal handlers.
+  void give_back();
   std::string decode(int status, unsigned int code);
   std::string alt_digit_or_escape();
   void check_signals();

@@ -25,7 +25,10 @@ char g_restore_sequence[256];
 std::size_t g_restore_length = 0;
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+// Every signal whose default action ends the process with a core dump; Ctrl-\ (SIGQUIT) among
+// them: the user may end the program that way, but not with the terminal left raw.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS,  SIGILL, SIGFPE,  SIGABRT,
+                                 SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
 struct sigaction g_previous[64];
 bool g_installed = false;
 
@@ -77,6 +80,9 @@ void install() {
   for (int s : kStopSignals) handle(s, on_stop);
   for (int s : kCrashSignals) handle(s, on_crash);
   handle(SIGWINCH, on_resize);
+  // A printer that is a pipe whose reader has gone must fail the write (and stop the program with
+  // its message), not kill the program with the terminal still taken.
+  handle(SIGPIPE, SIG_IGN);
   g_installed = true;
 }
 
@@ -85,6 +91,7 @@ void uninstall() {
   for (int s : kStopSignals) ::sigaction(s, &g_previous[s], nullptr);
   for (int s : kCrashSignals) ::sigaction(s, &g_previous[s], nullptr);
   ::sigaction(SIGWINCH, &g_previous[SIGWINCH], nullptr);
+  ::sigaction(SIGPIPE, &g_previous[SIGPIPE], nullptr);
   g_installed = false;
 }
 

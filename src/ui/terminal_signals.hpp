@@ -1,6 +1,7 @@
 // Signals while the terminal is in the program's hands. SIGINT, SIGTERM and SIGHUP only set a flag
 // and wake the key wait, which then ends the program normally; SIGWINCH wakes it to redraw. Crash
-// signals put the terminal back with async-signal-safe calls only and are raised again.
+// signals (Ctrl-\ too) put the terminal back with async-signal-safe calls only and are raised
+// again. SIGPIPE is ignored, so that a write to a pipe with no reader fails with its condition.
 #pragma once
 
 #include <string>

@@ -1,0 +1,66 @@
+// Start-up and the main menu as a user meets them: the real binary in tmux at 80 x 25.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/harness.hpp"
+#include "support/tmux_session.hpp"
+
+namespace cardoro::testing {
+namespace {
+
+std::string run_in(const std::string& then) {
+  return shell_quote(CARDORO_BINARY) + "; echo \"exit=$?\"; " + then;
+}
+
+TEST(StartUpInTmux, OpeningPageThenMainMenuThenEscEndsAndGivesTheTerminalBack) {
+  TempDir dir;
+  TmuxSession tmux(
+      {.command = shell_quote(CARDORO_BINARY) + " --new >/dev/null; " + run_in("exec sleep 600"),
+       .directory = dir.path()});
+  ASSERT_TRUE(tmux.wait_for("(Push any key to continue)")) << tmux.capture();
+  auto rows = tmux.rows();
+  EXPECT_EQ(rows[1].substr(0, 19), "      On-line HELP:");
+  EXPECT_EQ(rows[4].substr(0, 26), "      Welcome to Cardoro! ");
+  // Light grey on blue, as the starter settings say; the key wait in black on white.
+  const std::string colours = tmux.capture(true);
+  EXPECT_EQ(colours.rfind("\x1b[37m\x1b[44m\n      On-line HELP:", 0), 0u) << colours;
+  EXPECT_NE(colours.find("\x1b[30m\x1b[47m(Push any key to continue)"), std::string::npos)
+      << colours;
+
+  tmux.send_keys({"x"});
+  ASSERT_TRUE(tmux.wait_for("Enter desired value:")) << tmux.capture();
+  rows = tmux.rows();
+  EXPECT_EQ(rows[1].substr(0, 14), "Cardoro (1.44)");
+  EXPECT_EQ(rows[3].substr(0, 11), "Records: 0 ");
+  EXPECT_EQ(rows[6].substr(20, 9), "Main Menu");
+  EXPECT_EQ(rows[8].substr(11, 24), "Names/data   1 - Add    ");
+  EXPECT_EQ(rows[18].substr(23, 15), " V - Vary Setup");
+  EXPECT_EQ(rows[19].substr(23, 25), " Q - Quit (or ESCape key)");
+  EXPECT_EQ(rows[21].substr(0, 30), "        Enter desired value: _");
+  EXPECT_EQ(rows[24].rfind("Select Items with ↓↑, or 1st Letter, or Number", 0), 0u) << rows[24];
+
+  // Down moves the highlight from Add to Change.
+  EXPECT_NE(tmux.capture(true).find("\x1b[30m\x1b[47mAdd"), std::string::npos);
+  tmux.send_keys({"Down"});
+  ASSERT_TRUE(tmux.wait_until([&](const std::string&) {
+    return tmux.capture(true).find("\x1b[30m\x1b[47mChange") != std::string::npos;
+  })) << tmux.capture(true);
+
+  tmux.send_keys({"Escape"});
+  ASSERT_TRUE(tmux.wait_for("exit=0")) << tmux.capture();
+  EXPECT_EQ(tmux.pane_format("#{alternate_on}"), "0");
+}
+
+TEST(StartUpInTmux, AnEmptyDirectorySaysFileNotFoundAndHowToStart) {
+  TempDir dir;
+  TmuxSession tmux({.command = run_in("exec sleep 600"), .directory = dir.path()});
+  ASSERT_TRUE(tmux.wait_for("exit=1")) << tmux.capture();
+  const std::string pane = tmux.capture();
+  EXPECT_NE(pane.find("cardoro: File not found (CATEGORY.ZD0)"), std::string::npos) << pane;
+  EXPECT_NE(pane.find("run: cardoro --new"), std::string::npos) << pane;
+  EXPECT_EQ(tmux.pane_format("#{alternate_on}"), "0");
+}
+
+}  // namespace
+}  // namespace cardoro::testing

@@ -1,0 +1,123 @@
+// How the real binary takes the terminal and gives it back: the modes and the screen are restored
+// on every way out, a window too small for the picture gets a notice, and a missing terminal is
+// a clear error.
+#include <gtest/gtest.h>
+
+#include <termios.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+
+#include "support/harness.hpp"
+#include "support/pty_session.hpp"
+
+namespace cardoro::testing {
+namespace {
+
+struct WayOut {
+  const char* name;
+  std::function<void(KeyTestScreen&)> leave;
+  ExitStatus status;
+};
+
+void send(KeyTestScreen& key_test, int signal_number) {
+  key_test.pty().send_signal(signal_number);
+}
+
+const WayOut kWaysOut[] = {
+    {"Esc Esc",
+     [](KeyTestScreen& k) {
+       ASSERT_TRUE(k.press("\033", "Esc  (code 27)"));
+       k.write("\033");
+     },
+     ExitStatus::exit_code(0)},
+    {"Ctrl-C typed", [](KeyTestScreen& k) { k.write("\x03"); }, ExitStatus::exit_code(0)},
+    {"SIGINT", [](KeyTestScreen& k) { send(k, SIGINT); }, ExitStatus::exit_code(0)},
+    {"SIGTERM", [](KeyTestScreen& k) { send(k, SIGTERM); }, ExitStatus::exit_code(0)},
+    {"SIGHUP", [](KeyTestScreen& k) { send(k, SIGHUP); }, ExitStatus::exit_code(0)},
+    // A crash puts the saved modes back and still dies by its signal.
+    {"SIGSEGV", [](KeyTestScreen& k) { send(k, SIGSEGV); }, ExitStatus::killed_by(SIGSEGV)},
+    {"SIGABRT", [](KeyTestScreen& k) { send(k, SIGABRT); }, ExitStatus::killed_by(SIGABRT)},
+    // Ctrl-\ quits at once, as it does everywhere, but not with the terminal left raw.
+    {"Ctrl-\\ typed", [](KeyTestScreen& k) { k.write("\x1c"); }, ExitStatus::killed_by(SIGQUIT)},
+};
+
+constexpr tcflag_t kLocalModes = ICANON | ECHO | ISIG | IEXTEN;
+constexpr tcflag_t kInputModes = ICRNL | IXON;
+
+TEST(PresenterTerminal, ModesAndScreenAreRestoredOnEveryWayOut) {
+  for (const WayOut& way : kWaysOut) {
+    SCOPED_TRACE(way.name);
+    TempDir dir;
+    Command command = key_test_command("xterm-256color");
+    command.directory = dir.path();
+    KeyTestScreen key_test(command);
+    ASSERT_TRUE(key_test.ready()) << key_test.screen().dump();
+    const struct termios before = key_test.pty().initial_modes();
+    // Taken: the program reads keys one by one, unechoed, on the alternate screen.
+    const struct termios taken = key_test.pty().modes();
+    ASSERT_EQ(taken.c_lflag & (ICANON | ECHO), 0u);
+    ASSERT_TRUE(key_test.screen().alternate_screen());
+    ASSERT_FALSE(key_test.screen().cursor_visible());
+
+    way.leave(key_test);
+    const auto status = key_test.wait_exit();
+    EXPECT_EQ(status, way.status);
+
+    const struct termios after = key_test.pty().modes();
+    EXPECT_EQ(after.c_lflag & kLocalModes, before.c_lflag & kLocalModes);
+    EXPECT_EQ(after.c_iflag & kInputModes, before.c_iflag & kInputModes);
+    EXPECT_EQ(after.c_oflag & OPOST, before.c_oflag & OPOST);
+    EXPECT_FALSE(key_test.screen().alternate_screen());
+    EXPECT_TRUE(key_test.screen().cursor_visible());
+    EXPECT_FALSE(key_test.screen().cursor_keys_in_application_mode());
+  }
+}
+
+// Most terminals open at 80 x 24: the picture needs 25 rows, so the window shows its size until
+// it is large enough, and nothing of the picture is lost meanwhile.
+TEST(PresenterTerminal, TooSmallAWindowShowsItsSizeUntilItGrows) {
+  KeyTestScreen key_test(key_test_command("xterm-256color"), {24, 80});
+  ASSERT_TRUE(key_test.wait_for("80 x 24")) << key_test.screen().dump();
+  EXPECT_TRUE(key_test.wait_for("80 x 25"));
+
+  key_test.resize({25, 80});
+  ASSERT_TRUE(key_test.ready()) << key_test.screen().dump();
+  ASSERT_TRUE(key_test.press("q", "q  (code 113)"));
+
+  key_test.resize({25, 60});
+  ASSERT_TRUE(key_test.wait_for("60 x 25")) << key_test.screen().dump();
+  key_test.resize({30, 100});
+  ASSERT_TRUE(key_test.ready()) << key_test.screen().dump();
+  EXPECT_EQ(key_test.last_key(), "q  (code 113)");
+  EXPECT_EQ(key_test.screen().glyph(6 + 11, 6 + 2 * 3), "│") << key_test.screen().dump();
+}
+
+TEST(PresenterTerminal, WithoutATerminalTheProgramSaysSoAndFails) {
+  const struct {
+    bool input_is_terminal;
+    const char* message;
+  } cases[] = {
+      {false, "cardoro: Standard input is not a terminal\n"},
+      {true, "cardoro: Standard output is not a terminal\n"},
+  };
+  for (const auto& c : cases) {
+    const CapturedRun run = run_captured(key_test_command("xterm-256color"), c.input_is_terminal);
+    EXPECT_EQ(run.status, ExitStatus::exit_code(1));
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(PresenterTerminal, UnknownTerminalTypeIsAClearError) {
+  KeyTestScreen key_test(key_test_command("no-such-terminal"));
+  const auto status = key_test.wait_exit();
+  EXPECT_EQ(status, ExitStatus::exit_code(1));
+  EXPECT_NE(key_test.pty().output().find("Unknown terminal type \"no-such-terminal\""),
+            std::string::npos)
+      << key_test.pty().output();
+}
+
+}  // namespace
+}  // namespace cardoro::testing
