@@ -1,0 +1,109 @@
+#include "general/category_revision.hpp"
+
+#include "store/category_file.hpp"
+#include "ui/field_editor.hpp"
+#include "ui/keys.hpp"
+#include "ui/menu_panel.hpp"
+#include "ui/screen_console.hpp"
+
+namespace cardoro {
+
+namespace {
+
+constexpr int kCategoryCount = 15;
+constexpr int kCodeColumn = 5;
+constexpr int kDescriptionColumn = 13;
+constexpr int kCodeLength = 1;
+constexpr int kDescriptionLength = 15;
+// Category k stands on row 8 + k.
+constexpr int kRowBeforeFirstCategory = 8;
+// The code of the last row: Down moves to the row below only from a position before it.
+constexpr int kLastRowCodePosition = 29;
+// The position after the last description: moving forward out of that description saves.
+constexpr int kPastLastPosition = 31;
+
+enum class Column { Code, Description };
+
+int row_of(int position) {
+  return kRowBeforeFirstCategory + (position + 1) / 2;
+}
+
+// A field's text as the editor starts it: the value followed by underscores up to the length.
+std::string initial_text(const std::string& value, int length) {
+  std::string text = value.substr(0, static_cast<std::size_t>(length));
+  text.resize(static_cast<std::size_t>(length), fill_char);
+  return text;
+}
+
+void draw_category_screen(State& state) {
+  ScreenConsole& screen = state.screen();
+  state.left_key_label = " Quit  ";
+  state.right_key_label = " Update";
+  state.help_key_count = 2;
+  show_prompt_screen(state);
+  screen.show_page(1);
+  screen.write_text("Category   Description");
+  for (int k = 1; k <= kCategoryCount; ++k) {
+    const int row = kRowBeforeFirstCategory + k;
+    screen.move_cursor(row, kCodeColumn);
+    screen.write_text(std::string(1, fill_char));
+    screen.move_cursor(row, kCodeColumn);
+    screen.write_text(state.CategoryTable.code(k));
+    screen.move_cursor(row, kDescriptionColumn);
+    screen.write_text(std::string(kDescriptionLength, fill_char));
+    screen.move_cursor(row, kDescriptionColumn);
+    screen.write_text(state.CategoryTable.description(k));
+  }
+  screen.show_page(0);
+}
+
+}  // namespace
+
+void save_category_table(State& state) {
+  state.screen().clear_screen();
+  write_category_file(state);
+}
+
+void revise_categories(State& state) {
+  ScreenConsole& screen = state.screen();
+  draw_category_screen(state);
+  state.form_mode = true;
+  int position = 1;
+  Column column = Column::Code;
+  for (;;) {
+    const bool in_code = column == Column::Code;
+    const int length = in_code ? kCodeLength : kDescriptionLength;
+    std::string& text = state.CategoryTable.positions[position];
+    state.editor_max_length = length;
+    state.editor_initial_text = initial_text(text, length);
+    screen.move_cursor(row_of(position), in_code ? kCodeColumn : kDescriptionColumn);
+    edit_field(state);
+    // Kept at once, so that every way out but quit saves what the field holds.
+    text = state.editor_answer;
+
+    if (state.last_scan_code == scan::Up && position > 2) {
+      position -= in_code ? 2 : 3;
+      column = Column::Code;
+      continue;
+    }
+    if (state.quit_flag) {
+      screen.clear_screen();
+      load_category_table(state);
+      state.form_mode = false;
+      return;
+    }
+    if (state.last_scan_code == scan::F2) break;
+    if (state.last_scan_code == scan::Down && position < kLastRowCodePosition) {
+      position += in_code ? 2 : 1;
+      column = Column::Code;
+      continue;
+    }
+    // Enter, a typed code, and Up or Down where there is no row to go to: the next field.
+    column = in_code ? Column::Description : Column::Code;
+    if (++position == kPastLastPosition) break;
+  }
+  save_category_table(state);
+  state.form_mode = false;
+}
+
+}  // namespace cardoro

@@ -1,0 +1,46 @@
+// A help page is shown exactly as stored: control bytes in the help file reach the terminal only
+// as glyphs, never as commands.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/program.hpp"
+#include "store/data_directory.hpp"
+#include "store/help_file.hpp"
+#include "support/harness.hpp"
+#include "support/tmux_session.hpp"
+
+namespace cardoro::testing {
+namespace {
+
+TEST(HelpPageInTmux, AnEscapeSequenceInTheHelpFileShowsAsGlyphsAndClearsNothing) {
+  TempDir dir;
+  {
+    DataDirectory data(dir.path());
+    std::FILE* quiet = std::fopen("/dev/null", "w");
+    create_new_installation(data, quiet);
+    std::fclose(quiet);
+  }
+  // The opening page's first line becomes ESC [2J (clear the screen) and ESC [31m (red).
+  std::string help(builtin_help_file());
+  const std::size_t page72 = help_file_record_length * 71;
+  const std::string line = "\x1b[2J\x1b[31mhello";
+  help.replace(page72, line.size(), line);
+  Harness writer;
+  {
+    std::FILE* out = std::fopen((dir.path() + "/HELP.ZD1").c_str(), "wb");
+    std::fwrite(help.data(), 1, help.size(), out);
+    std::fclose(out);
+  }
+  TmuxSession tmux({.command = shell_quote(CARDORO_BINARY) + "; exec sleep 600",
+                    .directory = dir.path()});
+  ASSERT_TRUE(tmux.wait_for("(Push any key to continue)")) << tmux.capture();
+  const auto rows = tmux.rows();
+  EXPECT_EQ(rows[1].substr(0, 19), "      On-line HELP:");
+  EXPECT_EQ(rows[4].rfind("      ←[2J←[31mhello", 0), 0u) << rows[4];
+  // The colours stay the page's own: nothing turned the text red.
+  EXPECT_EQ(tmux.capture(true).find("\x1b[31m"), std::string::npos) << tmux.capture(true);
+}
+
+}  // namespace
+}  // namespace cardoro::testing
