@@ -1,7 +1,15 @@
 #include "core/main_menu.hpp"
 
 #include "core/start_up.hpp"
+#include "general/category_revision.hpp"
+#include "general/help_tour.hpp"
+#include "general/setup_menu.hpp"
 #include "records/category_panel.hpp"
+#include "records/record_operations.hpp"
+#include "records/record_save.hpp"
+#include "records/searches.hpp"
+#include "records/selection_list.hpp"
+#include "records/selection_sort.hpp"
 #include "store/number_text.hpp"
 #include "ui/field_editor.hpp"
 #include "ui/menu_panel.hpp"
@@ -110,17 +118,33 @@ void append_record_total(State& state) {
 }
 
 void run_operation(State& state) {
-  // The record operations and printing are not built yet: every route goes back to the main
-  // menu.
-  state.editor_answer.clear();
+  switch (state.current_operation) {
+    case kChange:
+      change_record(state);
+      break;
+    case kDelete:
+      delete_record(state);
+      break;
+    case kInquire:
+      after_operation(state);
+      break;
+    case kModel:
+      model_record(state);
+      break;
+    default:
+      // Printing is not built yet: back to the main menu.
+      state.editor_answer.clear();
+      break;
+  }
 }
 
 void add_operation(State& state) {
   set_menu(state, kTypeMenu);
   run_menu(state);
   state.selection_method = state.menu_pick;
-  if (state.menu_pick == kQuitPick) return;
-  // Adding records is not built yet.
+  static const char* const kRecordTypes[] = {"p", "b", "n"};
+  if (state.menu_pick < 1 || state.menu_pick > 3) return;  // Quit
+  add_records(state, kRecordTypes[state.menu_pick - 1]);
 }
 
 void selection_operation(State& state) {
@@ -133,6 +157,7 @@ void selection_operation(State& state) {
     case 1:
       show_prompt_screen(state);
       ask_search_text(state, "Which Key? ", 17, "Key Search: ");
+      search_by_key(state);
       break;
     case 2:
       choose_by_record_number(state);
@@ -142,18 +167,41 @@ void selection_operation(State& state) {
       show_category_panel(state);
       state.screen().move_cursor(7, 2);
       ask_search_text(state, "Which Category? ", 8, "Category Search: ");
+      search_by_category(state);
       break;
     case kQuitPick:
       return;
     default: {
       static const char* const kTypeSearches[] = {"p", "b", "c", "n", "a"};
+      if (state.menu_pick < 4 || state.menu_pick > 8) return;
       state.search_text = kTypeSearches[state.menu_pick - 4];
       clear_to_prompt(state);
       show_status_line(state);
+      search_by_type(state);
       break;
     }
   }
-  // The searches and the selection list are not built yet.
+  if (state.selection_count == 0) {
+    press_any_key(state);
+    return;
+  }
+  if (state.menu_pick == 1 || state.menu_pick == 3) state.status_text += "=" + state.search_text;
+  if (state.current_operation == kPrint) {
+    run_operation(state);
+    return;
+  }
+  append_record_total(state);
+  state.sort_field = 1;
+  sort_selection(state);
+  state.list_page_end = 0;
+  state.highlight_line = 1;
+  // A list of one record is not shown and leaves the quit flag of the key or category entry: Esc
+  // there opens the record and then goes back to the main menu.
+  do {
+    show_selection_list(state);
+    if (state.quit_flag) return;
+    run_operation(state);
+  } while (state.editor_answer == "y");
 }
 
 void choose_by_record_number(State& state) {
@@ -188,7 +236,7 @@ void choose_by_record_number(State& state) {
       state.SelectionList[++state.selection_count] = state.current_record;
       continue;
     }
-    // Opening and working on the chosen record is not built yet.
+    open_chosen_record(state);
     run_operation(state);
     if (state.editor_answer != "y") return;
   }
@@ -214,8 +262,19 @@ void main_menu(State& state) {
       case kQuit:
         end_program(state);
         return;
+      case kReviseCategories:
+        revise_categories(state);
+        break;
+      case kStatesAreaCodes:
+        reference_menu(state);
+        break;
+      case kHelpTour:
+        help_pages_tour(state);
+        break;
+      case kSetup:
+        setup_menu(state);
+        break;
       default:
-        // Category revision, States/Area Codes, the help tour and Setup are not built yet.
         break;
     }
   }

@@ -153,6 +153,30 @@ struct PrintJob {
   std::string preview_mode;      // "y" while the address book is shown on the screen
 };
 
+// Ten slots in which printed lines are composed, numbered 1..10 (slot 0 is not used), and the
+// slot being worked on.
+struct LineBuffer {
+  std::array<std::string, 11> slots;
+  int current_line = 1;
+};
+
+// The geometry and page control of the print run in progress. Each run sets what it uses before
+// using it; nothing carries over from one run to the next.
+struct PrintRun {
+  int text_width = 0;         // W: one label, one list column, one card
+  int column_gap = 0;         // S: blanks between columns, and the indent where a format has one
+  int current_column = 0;     // 0 first column, 1 a further column, 9 closing edge of a book line
+  int print_index = 0;        // selection position of the record being printed
+  int label_count = 0;        // labels to print
+  int label_size_choice = 1;  // label width choice of this run; 6 for Custom Labels
+  int lines_on_page = 0;      // lines on the current sheet so far
+  int header_lines = 0;       // lines the page-size header took on this page (0 or 4)
+  int page_number = 0;
+  int feed_lines = 0;  // blank lines the next feed sends
+  int page_lines = 0;
+  int block_height = 0;  // lines of the page-size block composed last
+};
+
 struct State {
   // Services, owned by whoever built the program (main() or the test harness).
   ScreenConsole* console = nullptr;
@@ -211,7 +235,14 @@ struct State {
   int which_data = 0;
   int print_format = 0;
   int sort_field = 1;
+  // The selection list's page (positions list_page_start + 1 .. list_page_end) and its
+  // highlighted line, kept between showings so that the list comes back where it was left.
+  int list_page_end = 0;
+  int list_page_start = 0;
+  int highlight_line = 1;
   cardoro::PrintJob PrintJob;
+  cardoro::LineBuffer LineBuffer;
+  cardoro::PrintRun PrintRun;
 };
 
 }  // namespace cardoro

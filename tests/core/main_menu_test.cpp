@@ -4,6 +4,7 @@
 #include "core/start_up.hpp"
 #include "store/category_file.hpp"
 #include "store/count_file.hpp"
+#include "store/data_record.hpp"
 #include "store/index_file.hpp"
 #include "store/setup_file.hpp"
 #include "support/harness.hpp"
@@ -30,6 +31,14 @@ struct MainMenuTest : ::testing::Test {
       index += encode_index_entry(n == 4 ? IndexEntry{"d", "", ""}
                                          : IndexEntry{"b", "Key" + std::to_string(n), ""});
     h.write_file("INDEX.ZD0", index);
+    std::string data;
+    for (int n = 1; n <= 5; ++n) {
+      NameRecord record;
+      record.record_type = "b";
+      record.name = "Business " + std::to_string(n);
+      data += encode_data_record(record);
+    }
+    h.write_file("DATA.ZD0", data);
     h.type("x");  // past the opening page
   }
   // Runs the program until the key script ends; true when it ended by Quit.
@@ -50,6 +59,7 @@ TEST_F(MainMenuTest, RecordNumbersThatNameNoLiveRecordBeepAndAreAskedAgain) {
   EXPECT_FALSE(run());
   EXPECT_EQ(h.terminal.beeps(), 4);
   EXPECT_EQ(h.state.current_record, 3);  // 2.6 rounds to record 3
+  EXPECT_EQ(h.state.record.name, "Business 3");
 }
 
 TEST_F(MainMenuTest, TheRecordNumberPromptHasAQuitKeyAndNoHelp) {

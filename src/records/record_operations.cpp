@@ -1,0 +1,108 @@
+#include "records/record_operations.hpp"
+
+#include "records/record_display.hpp"
+#include "records/record_form.hpp"
+#include "records/record_save.hpp"
+#include "store/date_stamps.hpp"
+#include "store/index_maintenance.hpp"
+#include "store/read_record.hpp"
+#include "ui/help_viewer.hpp"
+#include "ui/prompts.hpp"
+#include "ui/screen_console.hpp"
+
+namespace cardoro {
+
+namespace {
+
+constexpr int kDelete = 3;
+constexpr int kInquire = 4;
+constexpr int kByRecordNumber = 2;  // the Selection menu's "Record Number"
+constexpr int kNamesFileFullPage = 68;
+
+IndexEntry& current_entry(State& state) {
+  return state.KeyIndex[static_cast<std::size_t>(state.current_record)];
+}
+
+bool names_file_full(const State& state) {
+  return state.current_record > names_file_capacity;
+}
+
+// The help page shown instead of a form; the help settings of the screen that called it are kept,
+// so the list or prompt that comes back offers the help it offered before.
+void show_names_file_full(State& state) {
+  const int help_page = state.help_page;
+  const int help_key_count = state.help_key_count;
+  show_help_page(state, kNamesFileFullPage);
+  state.help_page = help_page;
+  state.help_key_count = help_key_count;
+}
+
+}  // namespace
+
+void add_records(State& state, const std::string& record_type) {
+  RecordForm form;
+  for (;;) {
+    normal_colors(state);
+    state.screen().clear_screen();
+    find_free_slot(state);
+    if (names_file_full(state)) {
+      show_names_file_full(state);
+      return;
+    }
+    clear_form_values(form);
+    state.record.record_type = record_type;
+    run_record_form(state, form);
+    store_new_record(state);
+    if (!ended_with_update(state)) return;
+  }
+}
+
+void open_chosen_record(State& state) {
+  read_record(state);
+  if (state.current_operation == kDelete || state.current_operation == kInquire) show_record(state);
+}
+
+void change_record(State& state) {
+  const IndexEntry before = current_entry(state);
+  normal_colors(state);
+  state.screen().clear_screen();
+  RecordForm form;
+  record_to_form(state, form);
+  run_record_form(state, form);
+  state.record.date_changed = today_stamp(state.screen().today_text());
+  if (ended_with_update(state))
+    save_record(state);
+  else
+    current_entry(state) = before;
+  state.screen().clear_screen();
+  after_operation(state);
+}
+
+void model_record(State& state) {
+  const std::int16_t model_slot = state.current_record;
+  find_free_slot(state);
+  if (names_file_full(state)) {
+    show_names_file_full(state);
+  } else {
+    current_entry(state) = state.KeyIndex[static_cast<std::size_t>(model_slot)];
+    normal_colors(state);
+    state.screen().clear_screen();
+    RecordForm form;
+    record_to_form(state, form);
+    run_record_form(state, form);
+    store_new_record(state);
+  }
+  // Also when the names file is full: slot 101 does not exist, and the caller's list or prompt
+  // goes on from the model.
+  state.current_record = model_slot;
+  state.screen().clear_screen();
+  after_operation(state);
+}
+
+void after_operation(State& state) {
+  if (state.current_operation == kInquire) press_any_key(state);
+  const bool go_on = state.selection_count > 1 || state.selection_method == kByRecordNumber;
+  state.editor_answer.assign(go_on ? 1 : 0, 'y');
+}
+
+}  // namespace cardoro

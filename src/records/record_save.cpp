@@ -1,0 +1,37 @@
+#include "records/record_save.hpp"
+
+#include "records/record_operations.hpp"
+#include "store/date_stamps.hpp"
+#include "store/index_maintenance.hpp"
+#include "ui/prompts.hpp"
+#include "ui/screen_console.hpp"
+
+namespace cardoro {
+
+void save_record(State& state) {
+  clear_to_prompt(state);
+  state.screen().write_text("Saving record");
+  write_record_files(state);
+}
+
+void store_new_record(State& state) {
+  if (state.quit_flag) {
+    give_back_slot(state);
+    return;
+  }
+  state.record.date_added = today_stamp(state.screen().today_text());
+  state.record.date_changed = "99";
+  save_record(state);
+  count_new_record(state);
+}
+
+void delete_record(State& state) {
+  new_prompt_line(state);
+  inverse_colors(state);
+  state.screen().write_text("Delete this one (Y/N)?");
+  ask_yes_no(state);
+  if (state.editor_answer == "y") mark_slot_deleted(state);
+  after_operation(state);
+}
+
+}  // namespace cardoro

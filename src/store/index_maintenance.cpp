@@ -1,0 +1,65 @@
+#include "store/index_maintenance.hpp"
+
+#include "store/count_file.hpp"
+#include "store/data_record.hpp"
+#include "store/index_file.hpp"
+#include "store/index_key.hpp"
+
+namespace cardoro {
+
+namespace {
+
+IndexEntry& current_entry(State& state) {
+  return state.KeyIndex[static_cast<std::size_t>(state.current_record)];
+}
+
+}  // namespace
+
+void write_index_entry(State& state) {
+  IndexEntry& entry = current_entry(state);
+  if (state.record.record_type == "p" && entry.type_and_categories != "d")
+    entry.key = personal_index_key(state.record.key, state.record.name);
+  write_index_record(state);
+}
+
+void write_record_files(State& state) {
+  write_data_record(state);
+  write_index_entry(state);
+}
+
+void find_free_slot(State& state) {
+  // Only slots up to RecordCount can be deleted ones; were DeletedCount ever out of step with the
+  // index, a new record still gets a slot of its own instead of a live one.
+  if (state.DeletedCount > 0) {
+    for (int n = 1; n <= state.RecordCount; ++n) {
+      if (state.KeyIndex[static_cast<std::size_t>(n)].type_and_categories.starts_with('d')) {
+        state.current_record = static_cast<std::int16_t>(n);
+        return;
+      }
+    }
+  }
+  state.current_record = static_cast<std::int16_t>(state.RecordCount + 1);
+}
+
+void give_back_slot(State& state) {
+  current_entry(state).type_and_categories = "d";
+}
+
+void count_new_record(State& state) {
+  if (state.RecordCount < state.current_record) {
+    state.RecordCount = state.current_record;
+    write_count_file(state);
+  } else {
+    --state.DeletedCount;
+  }
+}
+
+void mark_slot_deleted(State& state) {
+  IndexEntry& entry = current_entry(state);
+  entry.type_and_categories = "d";
+  entry.key.clear();
+  write_index_entry(state);
+  ++state.DeletedCount;
+}
+
+}  // namespace cardoro

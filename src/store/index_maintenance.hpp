@@ -1,0 +1,33 @@
+// Keeping DATA.ZD0, INDEX.ZD0, COUNT.ZD0, the KeyIndex and the counters in step when one record is
+// saved, added or deleted. The procedures that show "Saving record" or ask before a delete live in
+// records/ and call these for the bytes and the slot bookkeeping.
+#pragma once
+
+#include "core/state.hpp"
+
+namespace cardoro {
+
+// Writes KeyIndex entry current_record to INDEX.ZD0; for a live personal record it first builds
+// the entry's key from the last name (key) and the first name (name).
+void write_index_entry(State& state);
+
+// Writes the current record to DATA.ZD0 and then its index entry, each on the disk before the next
+// step, so that an index entry never names DATA bytes that were not written.
+void write_record_files(State& state);
+
+// Sets current_record to the slot for a new record: the lowest deleted slot, or RecordCount + 1
+// (which is 101 when the names file is full).
+void find_free_slot(State& state);
+
+// A new record's form was left without Update: its slot is free again, on disk nothing changed.
+void give_back_slot(State& state);
+
+// A new record was saved into current_record: a slot past the end grows RecordCount, written to
+// COUNT.ZD0 after the record and its entry; a reused deleted slot lowers DeletedCount.
+void count_new_record(State& state);
+
+// Marks current_record deleted in the KeyIndex and in INDEX.ZD0, keeping its re-sort text; the
+// DATA record keeps its bytes.
+void mark_slot_deleted(State& state);
+
+}  // namespace cardoro

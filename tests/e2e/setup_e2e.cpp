@@ -1,0 +1,60 @@
+// A colour changed in Setup is the colour of every screen from then on, across a restart.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/harness.hpp"
+#include "support/tmux_session.hpp"
+
+namespace cardoro::testing {
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(SetupInTmux, ANewBackgroundColourStaysAfterARestart) {
+  TempDir dir;
+  const std::string program = shell_quote(CARDORO_BINARY);
+  TmuxSession tmux({.command = program + " --new >/dev/null; " + program +
+                               "; echo first=$?; read line; " + program +
+                               "; echo second=$?; exec sleep 600",
+                    .directory = dir.path()});
+  ASSERT_TRUE(tmux.wait_for("(Push any key to continue)")) << tmux.capture();
+  tmux.send_keys({"x"});
+  ASSERT_TRUE(tmux.wait_for("Enter desired value:")) << tmux.capture();
+  tmux.send_keys({"v"});
+  ASSERT_TRUE(tmux.wait_for("Number text lines")) << tmux.capture();
+  tmux.send_keys({"2"});  // Monitor
+  ASSERT_TRUE(tmux.wait_for("Vary Color")) << tmux.capture();
+  tmux.send_keys({"2"});  // Background: blue becomes green
+  ASSERT_TRUE(tmux.wait_until([&](const std::string&) {
+    return tmux.capture(true).find("\x1b[42m") != std::string::npos;
+  })) << tmux.capture(true);
+  tmux.send_keys({"q"});  // leaves Vary Color, saving
+  ASSERT_TRUE(tmux.wait_for("Number text lines")) << tmux.capture();
+  tmux.send_keys({"q"});
+  ASSERT_TRUE(tmux.wait_for("Revise Categories")) << tmux.capture();
+  tmux.send_keys({"q"});
+  ASSERT_TRUE(tmux.wait_for("first=0")) << tmux.capture();
+  EXPECT_EQ(read_file(dir.path() + "/SETUP.ZD0"), "7,2,0,3,1,40,4,48\r\n");
+  tmux.send_keys({"Enter"});
+
+  // The second start: the opening page and the main menu in light grey on green.
+  ASSERT_TRUE(tmux.wait_for("(Push any key to continue)")) << tmux.capture();
+  EXPECT_NE(tmux.capture(true).find("\x1b[37m\x1b[42m\n      On-line HELP:"), std::string::npos)
+      << tmux.capture(true);
+  tmux.send_keys({"x"});
+  ASSERT_TRUE(tmux.wait_for("Enter desired value:")) << tmux.capture();
+  const std::string menu = tmux.capture(true);
+  EXPECT_NE(menu.find("\x1b[37m\x1b[42m"), std::string::npos) << menu;
+  EXPECT_EQ(menu.find("\x1b[44m"), std::string::npos) << menu;  // no blue left anywhere
+  tmux.send_keys({"Escape"});
+  ASSERT_TRUE(tmux.wait_for("second=0")) << tmux.capture();
+}
+
+}  // namespace
+}  // namespace cardoro::testing
