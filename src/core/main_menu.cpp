@@ -4,6 +4,7 @@
 #include "general/category_revision.hpp"
 #include "general/help_tour.hpp"
 #include "general/setup_menu.hpp"
+#include "print/print_options.hpp"
 #include "records/category_panel.hpp"
 #include "records/record_operations.hpp"
 #include "records/record_save.hpp"
@@ -86,6 +87,7 @@ void reset(State& state) {
   state.current_operation = kMainMenuShown;
   state.excluded_type.clear();
   state.which_data = 0;
+  state.PrintRun.current_column = 0;
   state.left_key_label = " Help  ";
   state.right_key_label = " Help  ";
   state.status_text.clear();
@@ -131,8 +133,10 @@ void run_operation(State& state) {
     case kModel:
       model_record(state);
       break;
+    case kPrint:
+      choose_sequence(state);
+      break;
     default:
-      // Printing is not built yet: back to the main menu.
       state.editor_answer.clear();
       break;
   }
@@ -148,8 +152,11 @@ void add_operation(State& state) {
 }
 
 void selection_operation(State& state) {
-  // Printing is not built yet: its Format menu comes first, so Print goes straight back.
-  if (state.current_operation == kPrint) return;
+  // Print asks its format first: the format decides whether the searches leave notecards out.
+  if (state.current_operation == kPrint) {
+    choose_print_format(state);
+    if (state.print_format == kQuitPick || state.which_data == kQuitPick) return;
+  }
   set_menu(state, kSelectionMenu);
   run_menu(state);
   state.selection_method = state.menu_pick;

@@ -128,3 +128,37 @@ TEST_F(MainMenuTest, TheMainMenuAsAUserSeesIt) {
 
 }  // namespace
 }  // namespace cardoro
+
+namespace cardoro {
+namespace {
+
+TEST_F(MainMenuTest, PrintByTypedRecordNumbersPrintsThemInTypingOrder) {
+  h.type("61");                            // Print, 1 Up Labels
+  h.type("2");                             // Record Number
+  h.type("5{Enter}3{Enter}5{Enter}{F1}");  // 5, 3, 5, then Quit prints them
+  h.type("3");                             // File Rec#
+  h.type("x");                             // the printer check's key
+  h.type("q");
+  ASSERT_TRUE(run()) << h.dump();
+  const std::string& paper = h.printer_sink.bytes;
+  const auto first = paper.find("Business 5");
+  const auto second = paper.find("Business 3");
+  const auto third = paper.find("Business 5", first + 1);
+  ASSERT_NE(first, std::string::npos) << paper;
+  ASSERT_NE(second, std::string::npos) << paper;
+  ASSERT_NE(third, std::string::npos) << paper;
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, third);
+}
+
+TEST_F(MainMenuTest, QuitInTheFormatMenuSkipsTheSelectionMenu) {
+  h.type("6q");  // Print, then Quit in the Format menu
+  h.type("q");   // the main menu again
+  EXPECT_TRUE(run());
+  EXPECT_EQ(h.terminal.beeps(), 0);
+  EXPECT_TRUE(h.printer_sink.bytes.empty());
+  EXPECT_EQ(h.printer_sink.opens, 0);
+}
+
+}  // namespace
+}  // namespace cardoro

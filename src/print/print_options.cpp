@@ -1,0 +1,164 @@
+#include "print/print_options.hpp"
+
+#include "print/line_buffer.hpp"
+#include "print/print_formats.hpp"
+#include "print/print_run.hpp"
+#include "records/selection_sort.hpp"
+#include "ui/menu_panel.hpp"
+#include "ui/prompts.hpp"
+
+namespace cardoro {
+
+namespace {
+
+namespace pf = print_format;
+
+const MenuDescription kFormatMenu = {
+    "Format",
+    {
+        {"", "1 Up Labels"},
+        {"", "2 Up Labels"},
+        {"", "3 Up Labels"},
+        {"", ""},
+        {"", "Address Book"},
+        {"", "Page Size"},
+        {"", "File Cards"},
+        {"", "Custom Labels"},
+        {"", ""},
+        {"", "Setup Printer (Compress, etc)"},
+    },
+    13,
+    8,
+    5,
+    11,
+};
+
+// Each item from the third on names one more part of the record in front of the item before it.
+MenuDescription which_data_menu() {
+  const std::string name_address = "Name/Address";
+  const std::string phone = "Phone/" + name_address;
+  const std::string comments = "Comments/" + phone;
+  const std::string details = "Rec#/Cats/" + comments;
+  return {
+      "Which Data",
+      {
+          {"", "Telephone/Name"},
+          {"", ""},
+          {"", name_address},
+          {"", ""},
+          {"", phone},
+          {"", ""},
+          {"", comments},
+          {"", ""},
+          {"", details},
+          {"", ""},
+          {"", "All data"},
+          {"", ""},
+      },
+      77,
+      6,
+      1,
+      7,
+  };
+}
+
+const MenuDescription kSequenceMenu = {
+    "Sequence",
+    {{"", "Last Name/Key"}, {"", ""}, {"", "Re-sort"}, {"", ""}, {"", "File Rec#"}, {"", ""}},
+    70,
+    1,
+    5,
+    11,
+};
+
+const MenuDescription kPrintPagesMenu = {
+    "Print Pages", {{"", "One Side"}, {"", ""}, {"", "Both Sides"}, {"", ""}}, 75, 1, 5, 11,
+};
+
+const MenuDescription kPaperMenu = {
+    "Paper", {{"", "Single Sheets"}, {"", ""}, {"", "Continuous"}, {"", ""}}, 71, 1, 5, 11,
+};
+
+const MenuDescription kCardSizeMenu = {
+    "Card Size", {{"", "2 1/6 x 4"}, {"", ""}, {"", "3 x 5"}, {"", ""}}, 25, 1, 5, 11,
+};
+
+constexpr int kSingleSheets = 1;
+constexpr int kContinuous = 2;
+constexpr int kFileOrder = 3;
+
+// Every menu of the dialogue offers help on both legend keys, whatever the question before it
+// showed there.
+int ask_menu(State& state, const MenuDescription& menu) {
+  state.left_key_label = " Help  ";
+  state.right_key_label = " Help  ";
+  set_menu(state, menu);
+  run_menu(state);
+  return state.menu_pick;
+}
+
+}  // namespace
+
+void choose_print_format(State& state) {
+  state.print_format = ask_menu(state, kFormatMenu);
+  switch (state.print_format) {
+    case pf::kOneUpLabels:
+    case pf::kTwoUpLabels:
+    case pf::kThreeUpLabels:
+    case pf::kCustomLabels:
+      state.excluded_type = "n";
+      break;
+    case pf::kAddressBook:
+      // The book has no printed form yet: the main menu comes back at once, as after a quit.
+      state.which_data = pf::kQuit;
+      break;
+    case pf::kPageSize:
+      choose_which_data(state);
+      if (state.which_data >= 1 && state.which_data <= 3) state.excluded_type = "n";
+      break;
+    case pf::kFileCards:
+      choose_which_data(state);
+      break;
+    default:
+      break;
+  }
+}
+
+void choose_which_data(State& state) {
+  state.which_data = ask_menu(state, which_data_menu());
+}
+
+void choose_sequence(State& state) {
+  if (state.excluded_type == "n") state.status_text += ", No Notes";
+  state.status_text += "," + number_text(state.selection_count) + " Recs";
+  // The order of a single record does not matter.
+  if (state.selection_count != 1) {
+    state.sort_field = ask_menu(state, kSequenceMenu);
+    show_working(state);
+    if (state.sort_field == kQuitPick) {
+      state.editor_answer.clear();
+      return;
+    }
+    if (state.sort_field != kFileOrder) sort_selection(state);
+  }
+  run_print(state);
+}
+
+void choose_print_sides(State& state) {
+  state.PrintJob.print_sides = ask_menu(state, kPrintPagesMenu);
+}
+
+void choose_paper(State& state) {
+  if (state.SetupSettings.page_eject != 0) {
+    state.menu_pick = kContinuous;
+  } else {
+    ask_menu(state, kPaperMenu);
+  }
+  state.PrintJob.continuous_paper = state.menu_pick == kSingleSheets ? "n" : "y";
+}
+
+void choose_card_size(State& state) {
+  state.PrintJob.card_size = ask_menu(state, kCardSizeMenu);
+}
+
+}  // namespace cardoro
