@@ -22,6 +22,7 @@ constexpr const char* kUsage =
     "\n"
     "  --new       write the files of a new, empty names file into the current directory\n"
     "              (an existing file is never overwritten)\n"
+    "  --demo      the same, with a names file of made-up sample records to try things on\n"
     "  --keytest   show every key as the program reads it, to check the terminal\n"
     "  --help      show this help and end\n"
     "  --version   show the version and end\n";
@@ -48,6 +49,12 @@ int run(const std::vector<std::string_view>& args) {
     cardoro::DataDirectory dir(".");
     dir.lock_exclusive();
     cardoro::create_new_installation(dir, stdout);
+    return 0;
+  }
+  if (option == "--demo") {
+    cardoro::DataDirectory dir(".");
+    dir.lock_exclusive();
+    cardoro::create_demo_names_file(dir, stdout);
     return 0;
   }
   if (option == "--keytest") {

@@ -16,4 +16,9 @@ void run_screen_program(const std::string& directory);
 // reports each file on `report`.
 void create_new_installation(DataDirectory& dir, std::FILE* report);
 
+// A new installation (as above) with a names file of made-up sample records, so that a newcomer
+// can search, page through a list and print at once. A directory that already holds records is
+// left as it is.
+void create_demo_names_file(DataDirectory& dir, std::FILE* report);
+
 }  // namespace cardoro
