@@ -1,0 +1,107 @@
+// Printing as a user meets it: labels of a category search, on the paper of LPT1.PRN.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/program.hpp"
+#include "store/count_file.hpp"
+#include "store/data_directory.hpp"
+#include "store/data_record.hpp"
+#include "store/index_file.hpp"
+#include "support/harness.hpp"
+#include "support/pane_cells.hpp"
+#include "support/tmux_session.hpp"
+
+namespace cardoro::testing {
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string padded(const std::string& text, std::size_t width = 28) {
+  return text + std::string(width - text.size(), ' ');
+}
+
+// Three records: a personal and a business record in category F, and one in R only.
+void write_names_file(const std::string& dir) {
+  {
+    DataDirectory data(dir);
+    std::FILE* quiet = std::fopen("/dev/null", "w");
+    create_new_installation(data, quiet);
+    std::fclose(quiet);
+  }
+  NameRecord ann;
+  ann.record_type = "p";
+  ann.name = "Ann";
+  ann.address_lines = {"12 Orchard Lane", "Millbrook, VT 05701", ""};
+  ann.date_added = "123189";
+  ann.date_changed = "99";
+  NameRecord bakery = ann;
+  bakery.record_type = "b";
+  bakery.name = "Corner Bakery";
+  bakery.address_lines = {"2 Market Square", "", ""};
+  NameRecord other = ann;
+  other.name = "Bob";
+  write_file(dir + "/DATA.ZD0",
+             encode_data_record(ann) + encode_data_record(bakery) + encode_data_record(other));
+  write_file(dir + "/INDEX.ZD0", encode_index_entry({"pF",
+                                                     "Lee\x04"
+                                                     "Ann",
+                                                     ""}) +
+                                     encode_index_entry({"bFR", "Corner Bakery", ""}) +
+                                     encode_index_entry({"pR",
+                                                         "Moe\x04"
+                                                         "Bob",
+                                                         ""}));
+  write_file(dir + "/COUNT.ZD0", encode_count_file(3));
+}
+
+TEST(PrintInTmux, TwoUpLabelsOfACategorySearch) {
+  TempDir dir;
+  write_names_file(dir.path());
+  TmuxSession tmux({.command = shell_quote(CARDORO_BINARY) + "; echo exit=$?; exec sleep 600",
+                    .directory = dir.path()});
+  ASSERT_TRUE(tmux.wait_for("(Push any key to continue)")) << tmux.capture();
+  tmux.send_keys({"x"});
+  ASSERT_TRUE(tmux.wait_for("Enter desired value:"));
+  tmux.send_keys({"6"});  // Print
+  ASSERT_TRUE(tmux.wait_for("Setup Printer")) << tmux.capture();
+  tmux.send_keys({"2"});  // 2 Up Labels
+  ASSERT_TRUE(tmux.wait_for("Every Record")) << tmux.capture();
+  tmux.send_keys({"3"});  // Category
+  ASSERT_TRUE(wait_for_cursor(tmux, 7, 18)) << tmux.capture();
+  tmux.send_text("F");
+  tmux.send_keys({"Enter"});
+  ASSERT_TRUE(tmux.wait_for("File Rec#")) << tmux.capture();
+  EXPECT_NE(tmux.rows()[24].find("Print, 2 Up Labels, Category=F, No Notes, 2 Recs"),
+            std::string::npos)
+      << tmux.capture();
+  tmux.send_keys({"1"});  // sorted by key
+  ASSERT_TRUE(tmux.wait_for("Check printer loaded with forms.")) << tmux.capture();
+  tmux.send_keys({"x"});
+  ASSERT_TRUE(tmux.wait_for("Enter desired value:")) << tmux.capture();
+  tmux.send_keys({"Escape"});
+  ASSERT_TRUE(tmux.wait_for("exit=0")) << tmux.capture();
+
+  // One blank line to start the row, the four lines of a row of two labels (each 28 wide, three
+  // blanks apart), and the blank line that ends the run.
+  const std::string gap = "   ";
+  const std::string expected =
+      " \r\n" + padded("Corner Bakery") + gap + padded("Ann Lee") + "\r\n" +
+      padded("2 Market Square") + gap + padded("12 Orchard Lane") + "\r\n" + padded("") + gap +
+      padded("Millbrook, VT 05701") + "\r\n" + padded("") + gap + padded("") + "\r\n" + " \r\n";
+  EXPECT_EQ(read_file(dir.path() + "/LPT1.PRN"), expected);
+}
+
+}  // namespace
+}  // namespace cardoro::testing
