@@ -4,9 +4,8 @@
 
 #include <string>
 
-#include "core/program.hpp"
-#include "store/data_directory.hpp"
 #include "store/help_file.hpp"
+#include "support/e2e_files.hpp"
 #include "support/harness.hpp"
 #include "support/tmux_session.hpp"
 
@@ -15,25 +14,15 @@ namespace {
 
 TEST(HelpPageInTmux, AnEscapeSequenceInTheHelpFileShowsAsGlyphsAndClearsNothing) {
   TempDir dir;
-  {
-    DataDirectory data(dir.path());
-    std::FILE* quiet = std::fopen("/dev/null", "w");
-    create_new_installation(data, quiet);
-    std::fclose(quiet);
-  }
+  install_new_names_file(dir.path());
   // The opening page's first line becomes ESC [2J (clear the screen) and ESC [31m (red).
   std::string help(builtin_help_file());
   const std::size_t page72 = help_file_record_length * 71;
   const std::string line = "\x1b[2J\x1b[31mhello";
   help.replace(page72, line.size(), line);
-  Harness writer;
-  {
-    std::FILE* out = std::fopen((dir.path() + "/HELP.ZD1").c_str(), "wb");
-    std::fwrite(help.data(), 1, help.size(), out);
-    std::fclose(out);
-  }
-  TmuxSession tmux({.command = shell_quote(CARDORO_BINARY) + "; exec sleep 600",
-                    .directory = dir.path()});
+  write_file(dir.path() + "/HELP.ZD1", help);
+  TmuxSession tmux(
+      {.command = shell_quote(CARDORO_BINARY) + "; exec sleep 600", .directory = dir.path()});
   ASSERT_TRUE(tmux.wait_for("(Push any key to continue)")) << tmux.capture();
   const auto rows = tmux.rows();
   EXPECT_EQ(rows[1].substr(0, 19), "      On-line HELP:");

@@ -1,16 +1,12 @@
 // Printing as a user meets it: labels of a category search, on the paper of LPT1.PRN.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "core/program.hpp"
 #include "store/count_file.hpp"
-#include "store/data_directory.hpp"
 #include "store/data_record.hpp"
 #include "store/index_file.hpp"
+#include "support/e2e_files.hpp"
 #include "support/harness.hpp"
 #include "support/pane_cells.hpp"
 #include "support/tmux_session.hpp"
@@ -18,28 +14,13 @@
 namespace cardoro::testing {
 namespace {
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
 std::string padded(const std::string& text, std::size_t width = 28) {
   return text + std::string(width - text.size(), ' ');
 }
 
 // Three records: a personal and a business record in category F, and one in R only.
 void write_names_file(const std::string& dir) {
-  {
-    DataDirectory data(dir);
-    std::FILE* quiet = std::fopen("/dev/null", "w");
-    create_new_installation(data, quiet);
-    std::fclose(quiet);
-  }
+  install_new_names_file(dir);
   NameRecord ann;
   ann.record_type = "p";
   ann.name = "Ann";

@@ -2,16 +2,12 @@
 // the second page, and the list back where it was left.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "core/program.hpp"
 #include "store/count_file.hpp"
-#include "store/data_directory.hpp"
 #include "store/data_record.hpp"
 #include "store/index_file.hpp"
+#include "support/e2e_files.hpp"
 #include "support/harness.hpp"
 #include "support/pane_cells.hpp"
 #include "support/tmux_session.hpp"
@@ -19,19 +15,9 @@
 namespace cardoro::testing {
 namespace {
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Sample A .. Sample Y, first name Ann each, in slots 1..25.
 void write_names_file(const std::string& dir) {
-  {
-    DataDirectory data(dir);
-    std::FILE* quiet = std::fopen("/dev/null", "w");
-    create_new_installation(data, quiet);
-    std::fclose(quiet);
-  }
+  install_new_names_file(dir);
   std::string data, index;
   for (int n = 0; n < 25; ++n) {
     NameRecord record;
@@ -46,9 +32,9 @@ void write_names_file(const std::string& dir) {
                                      "Ann",
                                  ""});
   }
-  std::ofstream(dir + "/DATA.ZD0", std::ios::binary) << data;
-  std::ofstream(dir + "/INDEX.ZD0", std::ios::binary) << index;
-  std::ofstream(dir + "/COUNT.ZD0", std::ios::binary) << encode_count_file(25);
+  write_file(dir + "/DATA.ZD0", data);
+  write_file(dir + "/INDEX.ZD0", index);
+  write_file(dir + "/COUNT.ZD0", encode_count_file(25));
 }
 
 TEST(SelectionListInTmux, AChangeFromThePageTwoListComesBackToPageTwo) {

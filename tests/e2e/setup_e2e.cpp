@@ -1,20 +1,14 @@
 // A colour changed in Setup is the colour of every screen from then on, across a restart.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "support/e2e_files.hpp"
 #include "support/harness.hpp"
 #include "support/tmux_session.hpp"
 
 namespace cardoro::testing {
 namespace {
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(SetupInTmux, ANewBackgroundColourStaysAfterARestart) {
   TempDir dir;

@@ -7,21 +7,13 @@
 #include <filesystem>
 
 #include "store/data_directory.hpp"
+#include "store_fixtures.hpp"
 #include "support/harness.hpp"
 
 namespace cardoro {
 namespace {
 
 using testing::Harness;
-
-std::string stop_message(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Stop& stop) {
-    return stop.message;
-  }
-  return "(no stop)";
-}
 
 TEST(DataDirectory, ReadsWholeFilesAndPieces) {
   Harness h;
@@ -36,9 +28,9 @@ TEST(DataDirectory, ReadsWholeFilesAndPieces) {
 
 TEST(DataDirectory, AMissingFileIsFileNotFound) {
   Harness h;
-  EXPECT_EQ(stop_message([&] { h.data_dir().read_file("SETUP.ZD0"); }),
+  EXPECT_EQ(testing::stop_of([&] { h.data_dir().read_file("SETUP.ZD0"); }),
             "File not found (SETUP.ZD0)");
-  EXPECT_EQ(stop_message([&] { h.data_dir().read_at("INDEX.ZD0", 0, 36); }),
+  EXPECT_EQ(testing::stop_of([&] { h.data_dir().read_at("INDEX.ZD0", 0, 36); }),
             "File not found (INDEX.ZD0)");
 }
 
@@ -75,7 +67,8 @@ TEST(DataDirectory, AFailedStepOfAReplaceKeepsTheOldFile) {
     Harness h;
     h.write_file("CATEGORY.ZD0", "old");
     h.data_dir().set_fault_hook(fail_nth(c.op, 1, c.error));
-    EXPECT_EQ(stop_message([&] { h.data_dir().replace_file("CATEGORY.ZD0", "new"); }), c.message);
+    EXPECT_EQ(testing::stop_of([&] { h.data_dir().replace_file("CATEGORY.ZD0", "new"); }),
+              c.message);
     EXPECT_EQ(h.file("CATEGORY.ZD0"), "old");
     int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(h.dir())) ++entries;
@@ -86,7 +79,7 @@ TEST(DataDirectory, AFailedStepOfAReplaceKeepsTheOldFile) {
 TEST(DataDirectory, AFailedSyncOfAnInPlaceWriteIsAFailedSave) {
   Harness h;
   h.data_dir().set_fault_hook(fail_nth(FileOp::Sync, 1, EIO));
-  EXPECT_EQ(stop_message([&] { h.data_dir().write_at("DATA.ZD0", 0, "x"); }),
+  EXPECT_EQ(testing::stop_of([&] { h.data_dir().write_at("DATA.ZD0", 0, "x"); }),
             "Device I/O error (DATA.ZD0)");
   // The next save goes through: the hook failed only the first sync.
   h.data_dir().write_at("DATA.ZD0", 0, "y");
@@ -113,12 +106,12 @@ TEST(DataDirectory, OneProgramAtATimePerDirectory) {
   Harness h;
   h.data_dir().lock_exclusive();
   DataDirectory second(h.dir());
-  EXPECT_EQ(stop_message([&] { second.lock_exclusive(); }),
+  EXPECT_EQ(testing::stop_of([&] { second.lock_exclusive(); }),
             "Another Cardoro is already using the names file in this directory");
 }
 
 TEST(DataDirectory, AMissingDirectoryStopsWithItsCondition) {
-  EXPECT_EQ(stop_message([] { DataDirectory dir("/nonexistent/cardoro"); }),
+  EXPECT_EQ(testing::stop_of([] { DataDirectory dir("/nonexistent/cardoro"); }),
             "File not found (/nonexistent/cardoro)");
 }
 

@@ -12,9 +12,7 @@ namespace {
 
 using testing::Harness;
 
-struct Row {
-  std::string heading, item;
-};
+using Row = MenuRow;
 
 struct MenuTest : ::testing::Test {
   Harness h;
@@ -25,18 +23,7 @@ struct MenuTest : ::testing::Test {
   }
   void describe(const std::string& title, const std::vector<Row>& rows, int help_page = 4,
                 int help_keys = 0) {
-    h.state.menu_heading[1] = title;
-    int slot = 2;
-    for (const Row& r : rows) {
-      h.state.menu_heading[slot] = r.heading;
-      h.state.menu_item[slot] = r.item;
-      ++slot;
-    }
-    h.state.menu_heading[slot] = "end";
-    h.state.menu_heading_column = 5;
-    h.state.menu_item_column = 11;
-    h.state.help_page = help_page;
-    h.state.help_key_count = help_keys;
+    set_menu(h.state, {title, rows, help_page, help_keys, 5, 11});
   }
   int pick(const std::string& keys) {
     h.type(keys);
