@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "store/data_directory.hpp"
 #include "support/harness.hpp"
@@ -51,16 +57,128 @@ TEST(CompiledHelpFile, HoldsWholePagesOfPaddedLinesWithoutLineEnds) {
   EXPECT_EQ(builtin_help_file(), file) << "the built-in copy must be the file the build wrote";
 }
 
-TEST(CompiledHelpFile, OnlyTheOpeningPageAndTheFullNoticeAreWrittenSoFar) {
+// The pages the help viewer is asked for, by the dialogue that opens them: its first page and
+// how many pages follow from it (a menu's F1, F2, ...; the guide's pages 1 to 14).
+struct OpenedPages {
+  const char* opened_from;
+  int first_page;
+  int page_count;
+};
+
+constexpr OpenedPages kOpenedPages[] = {
+    {"Type menu", 1, 3},         {"Selection menu", 4, 8},   {"Format menu", 13, 8},
+    {"Setup menu", 21, 1},       {"Page Eject menu", 22, 1}, {"Label Width menu", 24, 1},
+    {"Card Size menu", 25, 1},   {"Main Menu", 26, 9},       {"States/Area Codes", 35, 6},
+    {"the Help guide", 50, 14},  {"names file full", 68, 1}, {"Vary Color menu", 69, 1},
+    {"Sequence menu", 70, 1},    {"Paper menu", 71, 1},      {"opening page", 72, 1},
+    {"Print Pages menu", 75, 1}, {"Which Data menu", 77, 6},
+};
+
+const OpenedPages* opener_of(int page) {
+  for (const auto& opened : kOpenedPages)
+    if (page >= opened.first_page && page < opened.first_page + opened.page_count) return &opened;
+  return nullptr;
+}
+
+std::vector<std::string> lines_of(std::string_view file, int page) {
+  const std::string record = page_of(file, page);
+  std::vector<std::string> lines;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(help_page_lines); ++k)
+    lines.push_back(record.substr(k * help_line_length, help_line_length));
+  return lines;
+}
+
+TEST(CompiledHelpFile, EveryPageTheProgramOpensHasTextAndNoOtherPageHasAny) {
   const std::string file = built_help_file();
   const int pages = static_cast<int>(file.size() / help_file_record_length);
   for (int page = 1; page <= pages; ++page) {
-    const bool written = page == 68 || page == 72;
-    EXPECT_EQ(!is_blank(page_of(file, page)), written) << "page " << page;
+    const auto lines = lines_of(file, page);
+    const auto text_lines = std::count_if(lines.begin(), lines.end(),
+                                          [](const std::string& line) { return !is_blank(line); });
+    if (const OpenedPages* opened = opener_of(page)) {
+      EXPECT_GE(text_lines, 5) << "page " << page << " of the " << opened->opened_from;
+    } else {
+      EXPECT_EQ(text_lines, 0) << "page " << page << " is never opened";
+    }
   }
-  // Each page starts at 342 x (n - 1) with its first line.
-  EXPECT_TRUE(page_of(file, 72).starts_with("Welcome to Cardoro"));
-  EXPECT_TRUE(page_of(file, 68).starts_with("The names file holds"));
+}
+
+// Backspace in the guide goes one page back, so each page says which step of the tour it is.
+TEST(CompiledHelpFile, GuidePagesNameTheirStepsInTheOrderOfTheTour) {
+  const std::string file = built_help_file();
+  for (int step = 1; step <= 14; ++step) {
+    const std::string first_line = lines_of(file, 49 + step)[0];
+    EXPECT_TRUE(first_line.starts_with(std::to_string(step) + ". "))
+        << "page " << 49 + step << ": " << first_line;
+  }
+}
+
+// Each state page lists its half of the alphabet, once each. Every state's code begins with the
+// first letter of its name, so a code beside a name of another letter is a misplaced entry.
+TEST(CompiledHelpFile, StatePagesGiveEveryStateAndDcOnceWithItsCode) {
+  const std::string file = built_help_file();
+  const std::regex entry("(?:^| )([A-Z]{2}) ([A-Z])");
+  struct Case {
+    int page;
+    std::set<std::string> codes;
+  };
+  const std::vector<Case> cases = {
+      {35, {"AK", "AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "FL", "GA", "HI", "IA", "ID",
+            "IL", "IN", "KS", "KY", "LA", "MA", "MD", "ME", "MI", "MN", "MO", "MS", "MT"}},
+      {36, {"NC", "ND", "NE", "NH", "NJ", "NM", "NV", "NY", "OH", "OK", "OR", "PA",
+            "RI", "SC", "SD", "TN", "TX", "UT", "VA", "VT", "WA", "WI", "WV", "WY"}},
+  };
+  for (const auto& c : cases) {
+    std::multiset<std::string> found;
+    for (const std::string& line : lines_of(file, c.page)) {
+      for (std::sregex_iterator it(line.begin(), line.end(), entry), end; it != end; ++it) {
+        const std::string code = (*it)[1];
+        found.insert(code);
+        EXPECT_EQ(code[0], (*it)[2].str()[0]) << "page " << c.page << ": " << line;
+      }
+    }
+    EXPECT_EQ(found, std::multiset<std::string>(c.codes.begin(), c.codes.end()))
+        << "page " << c.page;
+  }
+}
+
+// Until 1995 every area code had 0 or 1 as its middle digit, and by then all of them were in
+// service, apart from the service numbers N11 and the non-geographic N00 and 710. So each range
+// page must list exactly these codes, ascending, each with a state or province.
+TEST(CompiledHelpFile, AreaCodePagesListEveryCodeOfTheirRangeWithItsStateOrProvince) {
+  const std::string file = built_help_file();
+  const std::set<std::string> places = {
+      "AL", "AK", "AZ", "AR", "CA", "CO", "CT", "DE", "DC", "FL", "GA", "HI", "ID", "IL", "IN",
+      "IA", "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN", "MS", "MO", "MT", "NE", "NV", "NH",
+      "NJ", "NM", "NY", "NC", "ND", "OH", "OK", "OR", "PA", "RI", "SC", "SD", "TN", "TX", "UT",
+      "VT", "VA", "WA", "WV", "WI", "WY", "AB", "BC", "MB", "NB", "NF", "NS", "ON", "QC", "SK",
+      // 809 served Bermuda and the Caribbean: a footnote mark, explained under the table.
+      "*"};
+  const std::regex entry("(?:^| )([2-9][0-9][0-9])([A-Z]{2}|\\*)(?= |$)");
+  struct Case {
+    int page;
+    int lowest;
+    int highest;
+  };
+  for (const Case c :
+       {Case{37, 1, 399}, Case{38, 400, 599}, Case{39, 600, 799}, Case{40, 800, 999}}) {
+    std::vector<int> expected;
+    for (int code = c.lowest; code <= c.highest; ++code) {
+      const int middle = code / 10 % 10, last = code % 10;
+      const bool in_service = code >= 200 && (middle == 0 || middle == 1) &&
+                              !(last == 0 && middle == 0) && !(middle == 1 && last == 1) &&
+                              code != 710;
+      if (in_service) expected.push_back(code);
+    }
+    std::vector<int> listed;
+    for (const std::string& line : lines_of(file, c.page)) {
+      for (std::sregex_iterator it(line.begin(), line.end(), entry), end; it != end; ++it) {
+        listed.push_back(std::stoi((*it)[1]));
+        EXPECT_TRUE(places.contains((*it)[2])) << "page " << c.page << ": " << (*it)[0];
+      }
+    }
+    EXPECT_EQ(listed, expected) << "page " << c.page;
+  }
 }
 
 TEST(CompiledHelpFile, OpeningPageTellsHowToMoveAround) {
@@ -74,7 +192,7 @@ TEST(CompiledHelpFile, OpeningPageTellsHowToMoveAround) {
 TEST(CompiledHelpFile, FullNoticeSaysHowToMakeRoom) {
   const std::string page = page_of(built_help_file(), 68);
   for (const char* word :
-       {"100", "delete", "deleted slot", "Add", "second names file", "directory"})
+       {"100", "deleted", "Delete", "Add", "Model", "second names file", "cardoro --new"})
     EXPECT_NE(page.find(word), std::string::npos) << word;
 }
 
@@ -83,7 +201,7 @@ TEST(ReadHelpPage, UsesTheBuiltInCopyWhenTheDirectoryHasNone) {
   const HelpPage lines = read_help_page(h.data_dir(), 72);
   EXPECT_EQ(joined(lines), page_of(builtin_help_file(), 72));
   EXPECT_TRUE(lines[0].starts_with("Welcome to Cardoro"));
-  EXPECT_TRUE(is_blank(joined(read_help_page(h.data_dir(), 1))));
+  EXPECT_TRUE(is_blank(joined(read_help_page(h.data_dir(), 12)))) << "a page never opened";
   EXPECT_FALSE(h.has_file(help_file_name)) << "reading must not install a help file";
 }
 
