@@ -175,6 +175,16 @@ struct PrintRun {
   int feed_lines = 0;  // blank lines the next feed sends
   int page_lines = 0;
   int block_height = 0;  // lines of the page-size block composed last
+  // The address book: its pages and sheet sides, the side being printed, the higher page of that
+  // side, the selection positions of the row's two entries and which of them is on the left.
+  int lines_per_entry = 1;  // 1, 4 or 8
+  int book_pages = 0;       // always even
+  int book_sides = 0;
+  int side_number = 0;
+  int right_page = 0;
+  int left_entry = 0;
+  int right_entry = 0;
+  int side_layout = 1;  // 1 lower page on the left, 2 higher page on the left
 };
 
 struct State {

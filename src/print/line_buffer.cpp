@@ -50,7 +50,18 @@ void fill_slots(State& state, const std::string& text) {
 
 void begin_piece(State& state) {
   std::string& slot = current_slot(state);
-  if (state.PrintRun.current_column == 0)
+  const PrintRun& run = state.PrintRun;
+  if (state.print_format == pf::kAddressBook) {
+    // The two pages of a book sheet stand side by side inside a frame of dots.
+    if (run.current_column == 0)
+      slot = blanks(state.PrintJob.left_margin) + dot_char + blanks(run.column_gap - 1);
+    else if (run.current_column == pf::kBookEdge)
+      slot += blanks(run.column_gap - 1) + dot_char;
+    else
+      slot += blanks(run.column_gap);
+    return;
+  }
+  if (run.current_column == 0)
     slot = line_start(state);
   else
     slot += blanks(state.PrintRun.column_gap);

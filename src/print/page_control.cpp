@@ -15,6 +15,7 @@ namespace cardoro {
 namespace {
 
 constexpr int kNarrowestWidth = 80;
+constexpr int kPreviewQuestionRow = 23;
 
 bool previewing(const State& state) {
   return state.PrintJob.preview_mode == "y";
@@ -80,12 +81,24 @@ void end_sheet(State& state) {
   state.PrintRun.lines_on_page = 0;
 }
 
-void prompt_new_sheet(State& state) {
+namespace {
+
+void prompt_for_paper(State& state, const char* message) {
   show_prompt_screen(state);
-  state.screen().write_text("Insert new page into printer");
+  state.screen().write_text(message);
   state.screen().beep();
   press_any_key(state);
   show_printing(state);
+}
+
+}  // namespace
+
+void prompt_new_sheet(State& state) {
+  prompt_for_paper(state, "Insert new page into printer");
+}
+
+void prompt_back_side(State& state) {
+  prompt_for_paper(state, "Re-insert current page to print back side");
 }
 
 bool check_pause(State& state) {
@@ -104,6 +117,22 @@ bool check_pause(State& state) {
     ask_yes_no(state);
   }
   return state.editor_answer == "n";
+}
+
+void ask_continue_preview(State& state) {
+  if (!previewing(state)) {
+    state.editor_answer.clear();
+    return;
+  }
+  ScreenConsole& screen = state.screen();
+  // Two empty lines part the question from the preview, which goes on from the row above it and
+  // writes over it.
+  screen.write_text("", true);
+  screen.write_text("", true);
+  screen.move_cursor(kPreviewQuestionRow, std::nullopt);
+  screen.write_text("Continue Preview (Y/N)?");
+  ask_yes_no(state);
+  screen.move_cursor(state.field_row - 1, std::nullopt);
 }
 
 void widen_printer(State& state, int longest) {

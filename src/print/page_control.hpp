@@ -29,10 +29,17 @@ void eject_page(State& state);
 void end_sheet(State& state);
 // Asks for a new sheet, then shows the progress screen again.
 void prompt_new_sheet(State& state);
+// Asks for the sheet just printed to be put back in to print its other side, then shows the
+// progress screen again.
+void prompt_back_side(State& state);
 
 // Shows how many records have been read out of the selection, then polls the keyboard once; Esc
 // asks "Continue (Y/N)?" into editor_answer (cleared otherwise). True when the run is to stop.
 bool check_pause(State& state);
+
+// While the book is previewed: "Continue Preview (Y/N)?" on row 23 into editor_answer, with the
+// output position left where the preview goes on. Otherwise clears editor_answer.
+void ask_continue_preview(State& state);
 
 // Lets the channel take lines of `longest` characters without breaking them: the channel ends a
 // line by itself when it reaches its width.

@@ -22,4 +22,7 @@ inline constexpr int kCustomLabelSize = 6;
 // Lines of one printer sheet; a page is ended by feeding what fills it.
 inline constexpr int kSheetLines = 66;
 
+// The current_column of a book line's closing edge.
+inline constexpr int kBookEdge = 9;
+
 }  // namespace cardoro::print_format

@@ -109,9 +109,6 @@ void choose_print_format(State& state) {
       state.excluded_type = "n";
       break;
     case pf::kAddressBook:
-      // The book has no printed form yet: the main menu comes back at once, as after a quit.
-      state.which_data = pf::kQuit;
-      break;
     case pf::kPageSize:
       choose_which_data(state);
       if (state.which_data >= 1 && state.which_data <= 3) state.excluded_type = "n";

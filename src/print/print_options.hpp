@@ -8,10 +8,9 @@
 namespace cardoro {
 
 // The Format menu, asked before the records are chosen. Sets print_format (10 on quit) and the
-// exclusion of notecards from the searches: excluded_type "n" for the label formats, and for Page
-// Size when only names, phones and addresses are printed. Page Size and File Cards also ask
-// Which Data. The Address Book has no printed form yet: its pick sets which_data to 10, so that
-// the main menu returns at once.
+// exclusion of notecards from the searches: excluded_type "n" for the label formats, and for the
+// Address Book and Page Size when only names, phones and addresses are printed. These two and File
+// Cards also ask Which Data.
 void choose_print_format(State& state);
 
 // The Which Data menu; sets which_data (10 on quit).

@@ -31,8 +31,11 @@ void run_print(State& state) {
       check_printer(state);
       run_setup_printer(state);
       break;
+    case pf::kAddressBook:
+      // The book asks its own questions, previews and checks the printer itself.
+      run_address_book(state);
+      break;
     default:
-      // The Address Book prints nothing yet.
       break;
   }
   state.printer->close_printer();

@@ -1,5 +1,5 @@
-// The print run: from the printer check to the closed printer, for every format but the Address
-// Book. The SelectionList is in its final order when a run starts.
+// The print run: from the printer check to the closed printer. The SelectionList is in its final
+// order when a run starts.
 #pragma once
 
 #include "core/state.hpp"
@@ -20,5 +20,9 @@ void run_labels(State& state);     // 1, 2 and 3 Up Labels, Custom Labels
 void run_page_size(State& state);  // Page Size phone lists and blocks
 void run_file_cards(State& state);
 void run_setup_printer(State& state);  // the codes kept on notecards
+
+// The Address Book: the title, the preview on the screen when it is wanted, then, when the book is
+// to be printed, its sides, its paper, the printer check and the printed book.
+void run_address_book(State& state);
 
 }  // namespace cardoro

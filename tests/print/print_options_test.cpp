@@ -45,17 +45,18 @@ TEST_P(FormatPick, DecidesWhetherTheSearchesLeaveNotecardsOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, FormatPick,
-    ::testing::Values(FormatCase{"1", 1, "n", 0}, FormatCase{"2", 2, "n", 0},
-                      FormatCase{"3", 3, "n", 0}, FormatCase{"C", 7, "n", 0},
-                      // Page Size leaves notecards out only when it prints names and addresses.
-                      FormatCase{"51", 5, "n", 1}, FormatCase{"5N", 5, "n", 2},
-                      FormatCase{"53", 5, "n", 3}, FormatCase{"54", 5, "", 4},
-                      FormatCase{"56", 5, "", 6}, FormatCase{"5q", 5, "", 10},
-                      // File Cards and Setup Printer always include notecards.
-                      FormatCase{"F1", 6, "", 1}, FormatCase{"6R", 6, "", 5},
-                      FormatCase{"S", 8, "", 0},
-                      // The Address Book is offered but goes back to the main menu.
-                      FormatCase{"A", 4, "", 10}, FormatCase{"{Esc}", 10, "", 0}));
+    ::testing::Values(
+        FormatCase{"1", 1, "n", 0}, FormatCase{"2", 2, "n", 0}, FormatCase{"3", 3, "n", 0},
+        FormatCase{"C", 7, "n", 0},
+        // Page Size leaves notecards out only when it prints names and addresses.
+        FormatCase{"51", 5, "n", 1}, FormatCase{"5N", 5, "n", 2}, FormatCase{"53", 5, "n", 3},
+        FormatCase{"54", 5, "", 4}, FormatCase{"56", 5, "", 6}, FormatCase{"5q", 5, "", 10},
+        // File Cards and Setup Printer always include notecards.
+        FormatCase{"F1", 6, "", 1}, FormatCase{"6R", 6, "", 5}, FormatCase{"S", 8, "", 0},
+        // The Address Book, like Page Size, leaves notecards out with names and
+        // addresses only.
+        FormatCase{"A1", 4, "n", 1}, FormatCase{"A3", 4, "n", 3}, FormatCase{"A4", 4, "", 4},
+        FormatCase{"Aq", 4, "", 10}, FormatCase{"{Esc}", 10, "", 0}));
 
 TEST_F(DialogueTest, TheFormatMenuOffersEveryFormatWithHelpOnEightKeys) {
   h.state.left_key_label = " Quit  ";  // left by an earlier "Which Rec#? "
