@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "core/program.hpp"
+#include "core/start_up.hpp"
 #include "core/state.hpp"
 #include "core/version.hpp"
+#include "exchange/names_file_exchange.hpp"
 #include "store/data_directory.hpp"
+#include "ui/clock.hpp"
 #include "ui/key_test.hpp"
 #include "ui/screen_console.hpp"
 #include "ui/terminal_session.hpp"
@@ -23,9 +26,36 @@ constexpr const char* kUsage =
     "  --new       write the files of a new, empty names file into the current directory\n"
     "              (an existing file is never overwritten)\n"
     "  --demo      the same, with a names file of made-up sample records to try things on\n"
+    "  --export vcard|csv\n"
+    "              write every record of the names file to standard output, as a vCard 4.0\n"
+    "              or a CSV file for other address books\n"
+    "  --import FILE\n"
+    "              add the contacts of a vCard (3.0 or 4.0) or CSV file to the names file\n"
     "  --keytest   show every key as the program reads it, to check the terminal\n"
     "  --help      show this help and end\n"
     "  --version   show the version and end\n";
+
+// Today as the screen shows it, "MM-DD-YYYY", for the dates of imported records.
+std::string system_date() {
+  const cardoro::LocalTime t = cardoro::SystemClock().now();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", t.month % 100, t.day % 100, t.year % 10000);
+  return text;
+}
+
+// The exchange commands read the names file as start-up does, and meet a missing file the same
+// way.
+template <typename Command>
+void on_names_file(Command command) {
+  cardoro::DataDirectory dir(".");
+  try {
+    command(dir);
+  } catch (const cardoro::Stop& stop) {
+    if (stop.message.rfind("File not found", 0) == 0)
+      throw cardoro::Stop{stop.message + "\n" + cardoro::kNewNamesFileHint, stop.exit_status};
+    throw;
+  }
+}
 
 int run(const std::vector<std::string_view>& args) {
   if (args.empty()) {
@@ -33,6 +63,24 @@ int run(const std::vector<std::string_view>& args) {
     return 0;
   }
   const std::string_view option = args[0];
+  if (option == "--export" && args.size() == 2 && (args[1] == "vcard" || args[1] == "csv")) {
+    const auto format =
+        args[1] == "vcard" ? cardoro::ExchangeFormat::Vcard : cardoro::ExchangeFormat::Csv;
+    on_names_file([&](cardoro::DataDirectory& dir) { cardoro::run_export(dir, format, stdout); });
+    return 0;
+  }
+  if (option == "--import" && args.size() == 2) {
+    const std::string path(args[1]);
+    on_names_file([&](cardoro::DataDirectory& dir) {
+      cardoro::run_import(dir, path, system_date(), stdout);
+    });
+    return 0;
+  }
+  if (option == "--export" || option == "--import") {
+    std::fprintf(stderr, "cardoro: %s needs %s\n%s", std::string(option).c_str(),
+                 option == "--export" ? "vcard or csv" : "the name of a file", kUsage);
+    return 2;
+  }
   if (args.size() > 1) {
     std::fprintf(stderr, "cardoro: too many arguments\n%s", kUsage);
     return 2;

@@ -1,0 +1,47 @@
+// A contact as other address books hold it: the common ground between the names file and the
+// vCard and CSV formats. Texts are UTF-8; nothing here is fitted to the names file's fields yet.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cardoro {
+
+enum class ContactKind {
+  Unknown,  // the file does not say; the names decide
+  Person,
+  Business,
+  Notecard,
+};
+
+struct Contact {
+  std::size_t line = 0;  // where its card or row begins in the file it was read from
+  ContactKind kind = ContactKind::Unknown;
+  std::string full_name{};    // how the contact is shown: "John Paul Smith", "Acme Ltd"
+  std::string family_name{};  // a person's last name
+  std::string given_name{};   // a person's first names
+  std::string organization{};
+  std::string key{};                  // the key of a business or notecard when the file carries it
+  std::vector<std::string> phones{};  // the preferred one first
+  std::vector<std::vector<std::string>> addresses{};  // each as its lines; the preferred one first
+  std::vector<std::string> note_lines{};
+  std::vector<std::string> categories{};  // category descriptions or codes
+  std::string resort{};
+  std::string added{}, changed{};  // "YYYY-MM-DD", or empty when unknown or never changed
+};
+
+// Where and why a file was refused.
+struct ParseError {
+  std::size_t line = 0;
+  std::string message;
+};
+
+// A reader's result: every contact of the file, or the first fault and no contacts.
+struct ParsedContacts {
+  std::vector<Contact> contacts;
+  std::optional<ParseError> error;
+};
+
+}  // namespace cardoro

@@ -1,0 +1,140 @@
+#include "exchange/csv_writer.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "exchange/text_lines.hpp"
+
+namespace cardoro {
+
+namespace {
+
+enum Column {
+  kFirstName,
+  kLastName,
+  kDisplayName,
+  kOrganization,
+  kOrganizationName,
+  kHomePhone,
+  kWorkPhone,
+  kPhoneLabel,
+  kPhoneValue,
+  kHomeAddress,
+  kHomeAddress2,
+  kHomeCity,
+  kWorkAddress,
+  kWorkAddress2,
+  kWorkCity,
+  kAddressLabel,
+  kAddressFormatted,
+  kNotes,
+  kLabels,
+  kCardoroType,
+  kCardoroKey,
+  kCardoroResort,
+  kCardoroAdded,
+  kCardoroChanged,
+  kColumnCount
+};
+
+constexpr std::string_view kLineEnd = "\r\n";
+// Google's separator of several values in one field.
+constexpr std::string_view kLabelSeparator = " ::: ";
+
+constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
+    "First Name",
+    "Last Name",
+    "Display Name",
+    "Organization",
+    "Organization Name",
+    "Home Phone",
+    "Work Phone",
+    "Phone 1 - Label",
+    "Phone 1 - Value",
+    "Home Address",
+    "Home Address 2",
+    "Home City",
+    "Work Address",
+    "Work Address 2",
+    "Work City",
+    "Address 1 - Label",
+    "Address 1 - Formatted",
+    "Notes",
+    "Labels",
+    "Cardoro Type",
+    "Cardoro Key",
+    "Cardoro Re-sort",
+    "Cardoro Added",
+    "Cardoro Changed",
+};
+
+std::string quoted(std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(field);
+  std::string out = "\"";
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+template <typename Fields>
+void add_row(std::string& out, const Fields& fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out += ',';
+    out += quoted(fields[i]);
+  }
+  out += kLineEnd;
+}
+
+std::string_view type_text(ContactKind kind) {
+  switch (kind) {
+    case ContactKind::Business:
+      return "business";
+    case ContactKind::Notecard:
+      return "notecard";
+    default:
+      return "personal";
+  }
+}
+
+std::vector<std::string> row(const Contact& contact) {
+  std::vector<std::string> fields(kColumnCount);
+  const bool business = contact.kind == ContactKind::Business;
+  fields[kFirstName] = contact.given_name;
+  fields[kLastName] = contact.family_name;
+  fields[kDisplayName] = contact.full_name;
+  fields[kOrganization] = fields[kOrganizationName] = contact.organization;
+  if (!contact.phones.empty()) {
+    fields[business ? kWorkPhone : kHomePhone] = contact.phones[0];
+    fields[kPhoneLabel] = business ? "Work" : "Home";
+    fields[kPhoneValue] = contact.phones[0];
+  }
+  if (!contact.addresses.empty()) {
+    const std::vector<std::string>& lines = contact.addresses[0];
+    // Thunderbird has two street lines; the names file's third line is the town line.
+    const std::size_t first = business ? kWorkAddress : kHomeAddress;
+    for (std::size_t i = 0; i < lines.size() && i < 3; ++i) fields[first + i] = lines[i];
+    fields[kAddressLabel] = business ? "Work" : "Home";
+    fields[kAddressFormatted] = joined(lines, kLineEnd);
+  }
+  fields[kNotes] = joined(contact.note_lines, kLineEnd);
+  fields[kLabels] = joined(contact.categories, kLabelSeparator);
+  fields[kCardoroType] = type_text(contact.kind);
+  fields[kCardoroKey] = contact.key;
+  fields[kCardoroResort] = contact.resort;
+  fields[kCardoroAdded] = contact.added;
+  fields[kCardoroChanged] = contact.changed;
+  return fields;
+}
+
+}  // namespace
+
+std::string write_csv(const std::vector<Contact>& contacts) {
+  std::string out;
+  add_row(out, kColumnNames);
+  for (const Contact& contact : contacts) add_row(out, row(contact));
+  return out;
+}
+
+}  // namespace cardoro

@@ -1,0 +1,294 @@
+#include "exchange/record_contacts.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "exchange/person_names.hpp"
+#include "exchange/text_lines.hpp"
+#include "store/index_key.hpp"
+#include "store/text_fields.hpp"
+#include "ui/cp437.hpp"
+
+namespace cardoro {
+
+namespace {
+
+// The widths of the record's fields in the names file and its index.
+constexpr std::size_t kKeyWidth = index_key_length;
+constexpr std::size_t kNameWidth = 28;
+constexpr std::size_t kPhoneWidth = 14;
+constexpr std::size_t kAddressWidth = 28;
+constexpr std::size_t kTextWidth = 29;
+constexpr std::size_t kCategoriesWidth = 8;
+constexpr std::size_t kResortWidth = 10;
+constexpr std::size_t kAddressLines = 3;
+constexpr std::size_t kCommentLines = 4;
+constexpr std::size_t kNotecardLines = 7;
+
+std::string utf8_of(std::string_view cp437) {
+  return cp437_to_utf8(strip_trailing_blanks(cp437));
+}
+
+template <typename Lines>
+std::vector<std::string> utf8_lines(const Lines& lines, std::size_t count) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < count && i < lines.size(); ++i) out.push_back(utf8_of(lines[i]));
+  while (!out.empty() && out.back().empty()) out.pop_back();
+  return out;
+}
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+int two_digits(std::string_view text, std::size_t at) {
+  return (text[at] - '0') * 10 + (text[at + 1] - '0');
+}
+
+// A stamp MMDDYY as YYYY-MM-DD; empty for a stamp that is not a date.
+std::string iso_date(std::string_view stamp) {
+  if (stamp.size() < 6) return {};
+  for (std::size_t i = 0; i < 6; ++i)
+    if (!is_digit(stamp[i])) return {};
+  const int month = two_digits(stamp, 0), day = two_digits(stamp, 2), year = two_digits(stamp, 4);
+  if (month < 1 || month > 12 || day < 1 || day > 31) return {};
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year >= 70 ? 1900 + year : 2000 + year, month,
+                day);
+  return text;
+}
+
+std::vector<std::string> category_names(std::string_view codes, const CategoryTable& table) {
+  std::vector<std::string> names;
+  for (char code : codes) {
+    std::string name(1, code);
+    for (int k = 1; k <= 15; ++k)
+      if (table.code(k) == name && !table.description(k).empty()) {
+        name = table.description(k);
+        break;
+      }
+    names.push_back(cp437_to_utf8(name));
+  }
+  return names;
+}
+
+bool has_text(std::string_view text) {
+  return !trim_blanks(text).empty();
+}
+
+std::string plural(std::size_t count, std::string_view thing) {
+  const std::string_view ending = count == 1 ? "" : thing.ends_with('s') ? "es" : "s";
+  return std::to_string(count) + " " + std::string(thing) + std::string(ending);
+}
+
+// Puts text into fields, keeping notes of what did not fit.
+class Fitter {
+ public:
+  explicit Fitter(FitNotes& notes) : notes_(notes) {}
+
+  std::string text(std::string_view utf8, std::size_t width, std::string_view field) {
+    std::string text = cut(utf8, width);
+    if (cut_) notes_.cut.push_back(std::string(field) + " cut to " + plural(width, "character"));
+    return text;
+  }
+
+  // For a field made from another one, whose cutting is no news.
+  std::string quietly(std::string_view utf8, std::size_t width) { return cut(utf8, width); }
+
+  // The lines wrapped at blanks to `width`, at most `count` of them.
+  std::vector<std::string> lines(const std::vector<std::string>& utf8_lines, std::size_t width,
+                                 std::size_t count, std::string_view what) {
+    std::vector<std::string> lines;
+    for (const std::string& line : utf8_lines) wrap(cp437(line), width, lines);
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    if (lines.size() > count) {
+      notes_.cut.push_back(std::string(what) + " cut to " + plural(count, "line") + " (" +
+                           std::to_string(lines.size() - count) + " more left out)");
+      lines.resize(count);
+    }
+    return lines;
+  }
+
+  void left_out(std::size_t count, std::string_view thing) {
+    if (count > 0) notes_.cut.push_back(plural(count, thing) + " left out");
+  }
+
+ private:
+  std::string cp437(std::string_view utf8) {
+    return strip_trailing_blanks(to_cp437(utf8, &notes_.replaced));
+  }
+
+  std::string cut(std::string_view utf8, std::size_t width) {
+    std::string text = cp437(utf8);
+    cut_ = text.size() > width;
+    if (cut_) text = strip_trailing_blanks(std::string_view(text).substr(0, width));
+    return text;
+  }
+
+  // At the last blank that leaves a piece of at most `width`; a word longer than that is cut.
+  static void wrap(std::string_view line, std::size_t width, std::vector<std::string>& lines) {
+    while (line.size() > width) {
+      const std::size_t blank = line.rfind(' ', width);
+      if (blank == std::string_view::npos || blank == 0) {
+        lines.emplace_back(line.substr(0, width));
+        line.remove_prefix(width);
+      } else {
+        lines.push_back(strip_trailing_blanks(line.substr(0, blank)));
+        line.remove_prefix(std::min(line.find_first_not_of(' ', blank), line.size()));
+      }
+    }
+    lines.emplace_back(line);
+  }
+
+  FitNotes& notes_;
+  bool cut_ = false;
+};
+
+ContactKind decided_kind(const Contact& contact) {
+  if (contact.kind != ContactKind::Unknown) return contact.kind;
+  if (has_text(contact.family_name) || has_text(contact.given_name)) return ContactKind::Person;
+  if (has_text(contact.organization)) return ContactKind::Business;
+  if (has_text(contact.full_name)) return ContactKind::Person;
+  if (has_text(contact.key)) return ContactKind::Business;
+  return ContactKind::Person;
+}
+
+// The first of a category's descriptions that matches: exactly, then in any letter case; then a
+// code.
+int matching_category(const std::string& name, const CategoryTable& table) {
+  const auto folded = [](std::string text) {
+    for (char& c : text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+  };
+  for (int k = 1; k <= 15; ++k)
+    if (!table.description(k).empty() && table.description(k) == name) return k;
+  for (int k = 1; k <= 15; ++k)
+    if (!table.description(k).empty() && folded(table.description(k)) == folded(name)) return k;
+  for (int k = 1; k <= 15; ++k)
+    if (!table.code(k).empty() && table.code(k) == name) return k;
+  return 0;
+}
+
+std::string category_codes(const Contact& contact, const CategoryTable& table, FitNotes& notes) {
+  std::string codes;
+  std::size_t beyond = 0;
+  for (const std::string& category : contact.categories) {
+    const std::string name = strip_trailing_blanks(to_cp437(trim_blanks(category)));
+    const int k = matching_category(name, table);
+    // A category without a code cannot be given to a record.
+    if (k == 0 || table.code(k).empty()) {
+      if (notes.unknown_categories.size() < max_noted_categories)
+        notes.unknown_categories.push_back(cp437_to_utf8(name));
+      else
+        ++notes.more_unknown_categories;
+      continue;
+    }
+    const char code = table.code(k)[0];
+    if (codes.find(code) != std::string::npos) continue;
+    if (codes.size() == kCategoriesWidth)
+      ++beyond;
+    else
+      codes += code;
+  }
+  if (beyond > 0)
+    notes.cut.push_back("categories cut to " + std::to_string(kCategoriesWidth) + " (" +
+                        std::to_string(beyond) + " more left out)");
+  return codes;
+}
+
+}  // namespace
+
+Contact contact_of_record(const NameRecord& record, const CategoryTable& categories) {
+  Contact contact;
+  if (record.record_type == "n") {
+    contact.kind = ContactKind::Notecard;
+    contact.key = contact.full_name = utf8_of(record.key);
+    contact.note_lines = utf8_lines(record.text_lines, kNotecardLines);
+  } else {
+    if (!record.phone.empty()) contact.phones.push_back(utf8_of(record.phone));
+    std::vector<std::string> address = utf8_lines(record.address_lines, kAddressLines);
+    if (!address.empty()) contact.addresses.push_back(std::move(address));
+    contact.note_lines = utf8_lines(record.text_lines, kCommentLines);
+    if (record.record_type == "b") {
+      contact.kind = ContactKind::Business;
+      contact.organization = utf8_of(record.name);
+      contact.key = utf8_of(record.key);
+      contact.full_name = contact.organization.empty() ? contact.key : contact.organization;
+    } else {
+      contact.kind = ContactKind::Person;
+      contact.family_name = utf8_of(record.key);
+      contact.given_name = utf8_of(record.name);
+      // A first name typed with a leading blank (which only shapes the index key) is shown
+      // without it.
+      const std::string_view first = trim_blanks(contact.given_name);
+      contact.full_name =
+          first.empty() ? contact.family_name : std::string(first) + " " + contact.family_name;
+    }
+  }
+  contact.categories = category_names(record.categories, categories);
+  contact.resort = utf8_of(record.resort);
+  contact.added = iso_date(record.date_added);
+  if (!record.date_changed.starts_with("99")) contact.changed = iso_date(record.date_changed);
+  return contact;
+}
+
+FittedRecord fit_contact(const Contact& contact, const CategoryTable& categories) {
+  FittedRecord fitted;
+  fitted.line = contact.line;
+  NameRecord& record = fitted.record;
+  Fitter fit(fitted.notes);
+  const ContactKind kind = decided_kind(contact);
+
+  if (kind == ContactKind::Person) {
+    const PersonName name = person_name(contact);
+    record.record_type = "p";
+    record.key = fit.text(name.last, kKeyWidth, "last name");
+    record.name = fit.text(name.first, kNameWidth, "first name");
+  } else if (kind == ContactKind::Business) {
+    record.record_type = "b";
+    const std::string& name =
+        has_text(contact.organization) ? contact.organization : contact.full_name;
+    record.name = fit.text(name, kNameWidth, "business name");
+    record.key = has_text(contact.key) ? fit.text(contact.key, kKeyWidth, "key")
+                                       : fit.quietly(trim_blanks(name), kKeyWidth);
+  } else {
+    record.record_type = "n";
+    record.key =
+        fit.text(has_text(contact.key) ? contact.key : contact.full_name, kKeyWidth, "key");
+  }
+
+  std::vector<std::string> lines;
+  if (kind == ContactKind::Notecard) {
+    lines = fit.lines(contact.note_lines, kTextWidth, kNotecardLines, "text");
+    fit.left_out(contact.phones.size(), "phone");
+    fit.left_out(contact.addresses.size(), "address");
+  } else {
+    lines = fit.lines(contact.note_lines, kTextWidth, kCommentLines, "note");
+    if (!contact.phones.empty()) {
+      record.phone = fit.text(contact.phones[0], kPhoneWidth, "phone");
+      fit.left_out(contact.phones.size() - 1, "more phone");
+    }
+    if (!contact.addresses.empty()) {
+      const std::vector<std::string>& address = contact.addresses[0];
+      for (std::size_t i = 0; i < kAddressLines && i < address.size(); ++i)
+        record.address_lines[i] =
+            fit.text(address[i], kAddressWidth, "address line " + std::to_string(i + 1));
+      if (address.size() > kAddressLines)
+        fit.left_out(address.size() - kAddressLines, "more address line");
+      fit.left_out(contact.addresses.size() - 1, "more address");
+    }
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) record.text_lines[i] = lines[i];
+  record.categories = category_codes(contact, categories, fitted.notes);
+  record.resort = fit.text(contact.resort, kResortWidth, "re-sort text");
+
+  fitted.has_name = !record.key.empty() || !record.name.empty();
+  if (record.record_type == "p")
+    fitted.label = cp437_to_utf8(record.name.empty() ? record.key : record.name + " " + record.key);
+  else
+    fitted.label = cp437_to_utf8(record.name.empty() ? record.key : record.name);
+  return fitted;
+}
+
+}  // namespace cardoro

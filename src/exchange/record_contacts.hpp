@@ -1,0 +1,49 @@
+// Records of the names file as contacts, and contacts fitted into records.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "core/state.hpp"
+#include "exchange/contact.hpp"
+#include "exchange/nearest_letters.hpp"
+
+namespace cardoro {
+
+// The contact of a live record, its text in UTF-8: a person's last and first names, a business's
+// name and key, a notecard's key and seven lines; phone, address and comment lines without their
+// trailing blanks or trailing empty lines; each category code as its description in the table
+// (or as the code itself when the description is empty or the code is not in the table); the
+// dates as YYYY-MM-DD, two-digit years 70..99 in the 1900s and 00..69 in the 2000s.
+Contact contact_of_record(const NameRecord& record, const CategoryTable& categories);
+
+// What fitting one contact into a record did to it, for the import's summary.
+struct FitNotes {
+  std::vector<std::string> cut;  // "address line 1 cut to 28 characters", "1 more phone left out"
+  Replacements replaced;
+  // In code page 437 letters, as UTF-8; the first max_noted_categories of them, and how many more.
+  std::vector<std::string> unknown_categories;
+  std::size_t more_unknown_categories = 0;
+};
+
+inline constexpr std::size_t max_noted_categories = 16;
+
+struct FittedRecord {
+  std::size_t line = 0;  // where the contact begins in its file
+  // record_type, key, name, phone, address_lines, text_lines, categories and resort; no dates.
+  NameRecord record;
+  std::string label;      // the record's name as UTF-8, to show in the summary
+  bool has_name = false;  // false: nothing to know the record by; it is not added
+  FitNotes notes;
+};
+
+// A person (from N, else FN; see person_name), a business (ORG, else FN; the key it carries, else
+// its name) or a notecard (the key it carries, else FN); a contact that does not say which is a
+// person when it has a person's name, else a business when it has an organisation. Every field
+// goes into code page 437 (to_cp437) and is cut to its width; note lines longer than a comment
+// line wrap at blanks; category names are matched to the table by description, then by
+// description in any letter case, then by code.
+FittedRecord fit_contact(const Contact& contact, const CategoryTable& categories);
+
+}  // namespace cardoro

@@ -1,0 +1,368 @@
+#include "exchange/vcard_reader.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "exchange/address_lines.hpp"
+#include "exchange/text_input.hpp"
+#include "exchange/text_lines.hpp"
+#include "exchange/vcard_text.hpp"
+
+namespace cardoro {
+
+namespace {
+
+// A line after unfolding, with the number of its first physical line.
+struct LogicalLine {
+  std::size_t line;
+  std::string text;
+};
+
+struct Parameter {
+  std::string name;  // upper case
+  std::vector<std::string> values;
+};
+
+struct ContentLine {
+  std::string name;  // upper case, without its group
+  std::vector<Parameter> parameters;
+  std::string_view value;  // still escaped
+};
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+  return upper(a) == upper(b);
+}
+
+bool is_name_char(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '_';
+}
+
+struct Unfolded {
+  std::vector<LogicalLine> lines;
+  std::optional<ParseError> error;
+};
+
+// Splits the text at its line ends and joins each line that begins with a blank or a tab to the
+// one before it, without that first character. An empty line joins nothing.
+Unfolded unfold(std::string_view bytes) {
+  Unfolded result;
+  std::size_t line = 1;
+  std::size_t pos = 0;
+  bool may_continue = false;
+  while (pos < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = bytes.size();
+    const std::string_view physical = bytes.substr(pos, end - pos);
+    if (!physical.empty() && (physical[0] == ' ' || physical[0] == '\t') && may_continue) {
+      std::string& text = result.lines.back().text;
+      if (text.size() + physical.size() > max_line_octets) {
+        result.error = line_too_long(result.lines.back().line);
+        return result;
+      }
+      text.append(physical.substr(1));
+    } else if (!physical.empty()) {
+      if (physical.size() > max_line_octets) {
+        result.error = line_too_long(line);
+        return result;
+      }
+      result.lines.push_back({line, std::string(physical)});
+      may_continue = true;
+    } else {
+      may_continue = false;
+    }
+    if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() &&
+        bytes[end + 1] == '\n')
+      ++end;
+    pos = end + 1;
+    ++line;
+  }
+  return result;
+}
+
+struct ParsedLine {
+  ContentLine content;
+  std::optional<std::string> error;
+};
+
+// name *(";" param) ":" value, where a parameter is name "=" value *("," value) and a quoted
+// parameter value may hold ":", ";" and ",".
+ParsedLine parse_content_line(std::string_view text) {
+  ParsedLine parsed;
+  ContentLine& content = parsed.content;
+  std::size_t pos = 0;
+  while (pos < text.size() && (is_name_char(text[pos]) || text[pos] == '.')) ++pos;
+  std::string_view name = text.substr(0, pos);
+  if (const auto dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
+  if (name.empty()) {
+    parsed.error = "a line that is not a property";
+    return parsed;
+  }
+  content.name = upper(name);
+  while (pos < text.size() && text[pos] == ';') {
+    ++pos;
+    const std::size_t start = pos;
+    while (pos < text.size() && is_name_char(text[pos])) ++pos;
+    Parameter parameter{upper(text.substr(start, pos - start)), {}};
+    const bool has_value = pos < text.size() && text[pos] == '=';
+    if (!has_value) {
+      // The older form: a bare type such as TEL;HOME.
+      parameter.values.push_back(parameter.name);
+      parameter.name = "TYPE";
+    }
+    while (has_value && pos < text.size() && (text[pos] == '=' || text[pos] == ',')) {
+      ++pos;
+      if (pos < text.size() && text[pos] == '"') {
+        const std::size_t close = text.find('"', pos + 1);
+        if (close == std::string_view::npos) {
+          parsed.error = "a parameter whose quote is not closed";
+          return parsed;
+        }
+        parameter.values.emplace_back(text.substr(pos + 1, close - pos - 1));
+        pos = close + 1;
+      } else {
+        const std::size_t value_end = std::min(text.find_first_of(";:,", pos), text.size());
+        parameter.values.emplace_back(text.substr(pos, value_end - pos));
+        pos = value_end;
+      }
+    }
+    content.parameters.push_back(std::move(parameter));
+  }
+  if (pos >= text.size() || text[pos] != ':') {
+    parsed.error = "a property line without a colon";
+    return parsed;
+  }
+  content.value = text.substr(pos + 1);
+  return parsed;
+}
+
+bool has_type(const ContentLine& content, std::string_view type) {
+  for (const Parameter& parameter : content.parameters) {
+    if (parameter.name != "TYPE") continue;
+    for (const std::string& value : parameter.values)
+      for (std::string_view item : split_vcard_value(value, ','))
+        if (equals_ignoring_case(trim_blanks(item), type)) return true;
+  }
+  return false;
+}
+
+// 1 is the most preferred; a value without preference ranks after every ranked one.
+int preference(const ContentLine& content) {
+  constexpr int kUnranked = 101;
+  for (const Parameter& parameter : content.parameters) {
+    if (parameter.name != "PREF" || parameter.values.empty()) continue;
+    const int rank = std::atoi(parameter.values[0].c_str());
+    if (rank >= 1 && rank <= 100) return rank;
+  }
+  return has_type(content, "pref") ? 1 : kUnranked;
+}
+
+std::string parameter_value(const ContentLine& content, std::string_view name) {
+  for (const Parameter& parameter : content.parameters)
+    if (parameter.name == name && !parameter.values.empty()) return parameter.values[0];
+  return {};
+}
+
+// The text of a compound value's component, its list items joined by `joiner`.
+std::string component(const std::vector<std::string_view>& components, std::size_t i,
+                      std::string_view joiner) {
+  if (i >= components.size()) return {};
+  std::string text;
+  for (std::string_view item : split_vcard_value(components[i], ',')) {
+    const std::string piece = unescape_vcard_text(item);
+    if (piece.empty()) continue;
+    if (!text.empty()) text += joiner;
+    text += piece;
+  }
+  return text;
+}
+
+// The lines of an ADR value: post office box, extended address, street, locality, region,
+// postal code, country.
+std::vector<std::string> address_lines(std::string_view value) {
+  const auto components = split_vcard_value(value, ';');
+  AddressParts parts;
+  parts.po_box = component(components, 0, " ");
+  parts.extended = component(components, 1, " ");
+  if (components.size() > 2)
+    for (std::string_view item : split_vcard_value(components[2], ','))
+      for (std::string& line : split_text_lines(unescape_vcard_text(item)))
+        parts.street_lines.push_back(std::move(line));
+  parts.locality = component(components, 3, " ");
+  parts.region = component(components, 4, " ");
+  parts.code = component(components, 5, " ");
+  parts.country = component(components, 6, " ");
+  return compose_address(parts);
+}
+
+ContactKind kind_of(std::string_view value) {
+  const std::string kind = upper(trim_blanks(value));
+  if (kind == "INDIVIDUAL") return ContactKind::Person;
+  if (kind == "ORG") return ContactKind::Business;
+  if (kind == "X-CARDORO-NOTECARD") return ContactKind::Notecard;
+  return ContactKind::Unknown;
+}
+
+bool is_supported_version(std::string_view version) {
+  return version == "3.0" || version == "4.0";
+}
+
+// A version is shown in the refusal only when it looks like one: the file is outside input.
+std::string version_refusal(std::string_view version) {
+  const bool shown = !version.empty() && version.size() <= 8 &&
+                     version.find_first_not_of("0123456789.") == std::string_view::npos;
+  return std::string("a vCard version") + (shown ? " " + std::string(version) : "") +
+         " that is not read: only 3.0 and 4.0 are";
+}
+
+// Values ranked by preference; equal ranks keep the order of the file.
+template <typename Value>
+struct Ranked {
+  std::vector<std::pair<int, Value>> items;
+  void add(int rank, Value value) { items.emplace_back(rank, std::move(value)); }
+  std::vector<Value> in_order() {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Value> values;
+    for (auto& [rank, value] : items) values.push_back(std::move(value));
+    return values;
+  }
+};
+
+struct CardBuilder {
+  Contact contact;
+  bool has_full_name = false, has_name = false, has_organization = false;
+  Ranked<std::string> phones;
+  Ranked<std::vector<std::string>> addresses;
+  std::vector<std::vector<std::string>> labels;
+
+  void take(const ContentLine& content) {
+    const std::string_view value = content.value;
+    const std::string& name = content.name;
+    if (name == "FN" && !has_full_name) {
+      contact.full_name = unescape_vcard_text(value);
+      has_full_name = true;
+    } else if (name == "N" && !has_name) {
+      const auto components = split_vcard_value(value, ';');
+      contact.family_name = component(components, 0, " ");
+      const std::string suffix = component(components, 4, " ");
+      if (!suffix.empty()) contact.family_name += " " + suffix;
+      contact.given_name = component(components, 1, " ");
+      const std::string additional = component(components, 2, " ");
+      if (!additional.empty())
+        contact.given_name += (contact.given_name.empty() ? "" : " ") + additional;
+      has_name = true;
+    } else if (name == "ORG" && !has_organization) {
+      const auto components = split_vcard_value(value, ';');
+      for (std::size_t i = 0; i < components.size(); ++i) {
+        const std::string unit = component(components, i, " ");
+        if (unit.empty()) continue;
+        if (!contact.organization.empty()) contact.organization += ", ";
+        contact.organization += unit;
+      }
+      has_organization = true;
+    } else if (name == "KIND") {
+      contact.kind = kind_of(unescape_vcard_text(value));
+    } else if (name == "X-ABSHOWAS") {
+      if (contact.kind == ContactKind::Unknown &&
+          equals_ignoring_case(trim_blanks(value), "COMPANY"))
+        contact.kind = ContactKind::Business;
+    } else if (name == "TEL") {
+      std::string number(trim_blanks(unescape_vcard_text(value)));
+      if (equals_ignoring_case(std::string_view(number).substr(0, 4), "tel:")) number.erase(0, 4);
+      if (!number.empty()) phones.add(preference(content), std::move(number));
+    } else if (name == "ADR") {
+      std::vector<std::string> lines = address_lines(value);
+      if (lines.empty())
+        lines = split_text_lines(unescape_vcard_text(parameter_value(content, "LABEL")));
+      if (!lines.empty()) addresses.add(preference(content), std::move(lines));
+    } else if (name == "LABEL") {
+      std::vector<std::string> lines = split_text_lines(unescape_vcard_text(value));
+      if (!lines.empty()) labels.push_back(std::move(lines));
+    } else if (name == "NOTE") {
+      for (std::string& line : split_text_lines(unescape_vcard_text(value)))
+        contact.note_lines.push_back(std::move(line));
+    } else if (name == "CATEGORIES") {
+      for (std::string_view item : split_vcard_value(value, ',')) {
+        std::string category(trim_blanks(unescape_vcard_text(item)));
+        if (!category.empty()) contact.categories.push_back(std::move(category));
+      }
+    } else if (name == "X-CARDORO-KEY") {
+      contact.key = unescape_vcard_text(value);
+    } else if (name == "X-CARDORO-RESORT") {
+      contact.resort = unescape_vcard_text(value);
+    }
+  }
+
+  Contact finish() {
+    contact.phones = phones.in_order();
+    contact.addresses = addresses.in_order();
+    // A 3.0 delivery label stands in for an address only where the card has none.
+    if (contact.addresses.empty()) contact.addresses = std::move(labels);
+    return std::move(contact);
+  }
+};
+
+}  // namespace
+
+ParsedContacts parse_vcard(std::string_view bytes) {
+  ParsedContacts result;
+  const auto fail = [&](std::size_t line, std::string message) {
+    result.contacts.clear();
+    result.error = ParseError{line, std::move(message)};
+    return result;
+  };
+  bytes = without_byte_order_mark(bytes);
+  if (auto error = check_text(bytes)) return fail(error->line, error->message);
+  Unfolded unfolded = unfold(bytes);
+  if (unfolded.error) return fail(unfolded.error->line, unfolded.error->message);
+
+  std::optional<CardBuilder> card;
+  std::size_t card_line = 0;
+  for (const LogicalLine& logical : unfolded.lines) {
+    if (trim_blanks(logical.text).empty()) continue;
+    ParsedLine parsed = parse_content_line(logical.text);
+    if (parsed.error) return fail(logical.line, *parsed.error);
+    const ContentLine& content = parsed.content;
+    const bool names_vcard = equals_ignoring_case(trim_blanks(content.value), "VCARD");
+    if (content.name == "BEGIN") {
+      if (card)
+        return fail(logical.line, "BEGIN inside the card begun at line " +
+                                      std::to_string(card_line) + ", which has no END:VCARD");
+      if (!names_vcard) return fail(logical.line, "a BEGIN of something other than a vCard");
+      if (result.contacts.size() == max_contacts) {
+        const ParseError error = too_many_contacts(logical.line);
+        return fail(error.line, error.message);
+      }
+      card.emplace();
+      card->contact.line = card_line = logical.line;
+    } else if (content.name == "END") {
+      if (!card) return fail(logical.line, "END:VCARD outside a card");
+      if (!names_vcard) return fail(logical.line, "an END of something other than a vCard");
+      result.contacts.push_back(card->finish());
+      card.reset();
+    } else if (!card) {
+      return fail(logical.line, "a property outside a card");
+    } else if (content.name == "VERSION") {
+      const std::string_view version = trim_blanks(content.value);
+      if (!is_supported_version(version)) return fail(logical.line, version_refusal(version));
+    } else {
+      card->take(content);
+    }
+  }
+  if (card) return fail(card_line, "the card begun here has no END:VCARD");
+  return result;
+}
+
+}  // namespace cardoro

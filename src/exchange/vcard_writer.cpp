@@ -1,0 +1,113 @@
+#include "exchange/vcard_writer.hpp"
+
+#include "exchange/text_lines.hpp"
+#include "exchange/vcard_text.hpp"
+
+namespace cardoro {
+
+namespace {
+
+constexpr std::size_t kFoldOctets = 75;
+constexpr std::string_view kLineEnd = "\r\n";
+
+bool is_continuation_byte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Octets of the piece that starts at `pos`: one UTF-8 character, or an escape and what it escapes,
+// so that a fold never parts them (some readers unescape before they unfold).
+std::size_t unit_length(std::string_view line, std::size_t pos) {
+  std::size_t end = pos + 1;
+  if (line[pos] == '\\' && end < line.size()) ++end;
+  while (end < line.size() && is_continuation_byte(line[end])) ++end;
+  return end - pos;
+}
+
+std::string escaped_list(const std::vector<std::string>& items) {
+  std::vector<std::string> escaped;
+  for (const std::string& item : items) escaped.push_back(escape_vcard_text(item));
+  return joined(escaped, ",");
+}
+
+std::string basic_date(std::string_view iso_date) {
+  std::string date;
+  for (char c : iso_date)
+    if (c != '-') date += c;
+  return date;
+}
+
+std::string_view kind_text(ContactKind kind) {
+  switch (kind) {
+    case ContactKind::Business:
+      return "org";
+    case ContactKind::Notecard:
+      return "x-cardoro-notecard";
+    default:
+      return "individual";
+  }
+}
+
+void add_line(std::string& out, std::string_view line) {
+  out += fold_vcard_line(line);
+  out += kLineEnd;
+}
+
+void add_text(std::string& out, std::string_view name, std::string_view text) {
+  add_line(out, std::string(name) + ":" + escape_vcard_text(text));
+}
+
+void write_card(std::string& out, const Contact& contact) {
+  add_line(out, "BEGIN:VCARD");
+  add_line(out, "VERSION:4.0");
+  add_line(out, "KIND:" + std::string(kind_text(contact.kind)));
+  add_text(out, "FN", contact.full_name);
+  if (contact.kind == ContactKind::Person || contact.kind == ContactKind::Unknown)
+    add_line(out, "N:" + escape_vcard_text(contact.family_name) + ";" +
+                      escape_vcard_text(contact.given_name) + ";;;");
+  if (!contact.organization.empty()) add_text(out, "ORG", contact.organization);
+  if (!contact.key.empty()) add_text(out, "X-CARDORO-KEY", contact.key);
+  // No TYPE: the names file does not know whether a number is a home, work or mobile one.
+  for (const std::string& phone : contact.phones) add_text(out, "TEL", phone);
+  // The address lines are free text, not street, town and code, so they all go in the street.
+  for (const auto& address : contact.addresses)
+    add_line(out, "ADR:;;" + escape_vcard_text(joined(address, "\n")) + ";;;;");
+  if (!contact.note_lines.empty()) add_text(out, "NOTE", joined(contact.note_lines, "\n"));
+  if (!contact.categories.empty()) add_line(out, "CATEGORIES:" + escaped_list(contact.categories));
+  if (!contact.resort.empty()) add_text(out, "X-CARDORO-RESORT", contact.resort);
+  const std::string& last_date = contact.changed.empty() ? contact.added : contact.changed;
+  if (!last_date.empty()) add_line(out, "REV:" + basic_date(last_date) + "T000000");
+  if (!contact.added.empty()) add_line(out, "X-CARDORO-ADDED:" + basic_date(contact.added));
+  add_line(out, "END:VCARD");
+}
+
+}  // namespace
+
+std::string fold_vcard_line(std::string_view line) {
+  std::string out;
+  std::size_t pos = 0;
+  std::size_t room = kFoldOctets;
+  while (pos < line.size()) {
+    std::size_t taken = 0;
+    while (pos + taken < line.size()) {
+      const std::size_t unit = unit_length(line, pos + taken);
+      if (taken + unit > room) break;
+      taken += unit;
+    }
+    out.append(line.substr(pos, taken));
+    pos += taken;
+    if (pos < line.size()) {
+      out += kLineEnd;
+      out += ' ';
+      room = kFoldOctets - 1;
+    }
+  }
+  return out;
+}
+
+std::string write_vcard(const std::vector<Contact>& contacts) {
+  std::string out;
+  for (const Contact& contact : contacts) write_card(out, contact);
+  return out;
+}
+
+}  // namespace cardoro

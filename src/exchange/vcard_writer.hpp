@@ -1,0 +1,22 @@
+// Writing contacts as a vCard 4.0 file (RFC 6350).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/contact.hpp"
+
+namespace cardoro {
+
+// One card per contact: CR LF line ends, lines folded at 75 octets without splitting a
+// character, text values escaped. A person has N and FN; a business KIND:org, FN and ORG; a
+// notecard KIND:x-cardoro-notecard and FN. The key and re-sort text that other address books have
+// no place for ride along as X-CARDORO-KEY and X-CARDORO-RESORT; REV is the date of the last
+// change (or of the adding), X-CARDORO-ADDED the date added.
+std::string write_vcard(const std::vector<Contact>& contacts);
+
+// A content line folded: no line longer than 75 octets, each continuation begun with a blank.
+std::string fold_vcard_line(std::string_view line);
+
+}  // namespace cardoro

@@ -1,0 +1,98 @@
+// The commands as a user types them: the real binary in a data directory, its output, its exit
+// status, and the directory lock it shares with the screen program.
+#include <gtest/gtest.h>
+
+#include "exchange_fixture.hpp"
+#include "store/data_directory.hpp"
+
+namespace cardoro {
+namespace {
+
+using testing::ExchangeNamesFile;
+using testing::run_cardoro;
+
+TEST(ExchangeCommands, ExportWritesTheNamesFileToStandardOutput) {
+  ExchangeNamesFile names;
+  names.install(testing::three_kinds());
+  for (const auto& [argument, format] :
+       {std::pair{"vcard", ExchangeFormat::Vcard}, std::pair{"csv", ExchangeFormat::Csv}}) {
+    const testing::CommandRun run = run_cardoro(names.h.dir(), std::string("--export ") + argument);
+    EXPECT_EQ(run.status, 0) << argument;
+    EXPECT_EQ(run.err, "") << argument;
+    EXPECT_EQ(run.out, export_names_file(names.h.state, format)) << argument;
+  }
+}
+
+TEST(ExchangeCommands, ImportAddsTheContactsAndSaysWhatItDid) {
+  ExchangeNamesFile names;
+  names.install({});
+  names.h.write_file("friends.csv", "First Name,Last Name,Phone\nAnn,Lee,555-0100\nBob,Moe,\n");
+  const testing::CommandRun run = run_cardoro(names.h.dir(), "--import friends.csv");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Added 2 records from friends.csv (slots 1, 2); the names file now holds 2 records.\n"
+            "Nothing was cut or replaced.\n");
+  EXPECT_EQ(names.h.file("COUNT.ZD0"), "2\r\n");
+  EXPECT_EQ(names.h.file("INDEX.ZD0"),
+            testing::index_entry("p", "Lee" + testing::sep + "Ann", "") +
+                testing::index_entry("p", "Moe" + testing::sep + "Bob", ""));
+}
+
+TEST(ExchangeCommands, BothCommandsWaitTheirTurnBehindTheScreenProgram) {
+  ExchangeNamesFile names;
+  names.install(testing::three_kinds());
+  names.h.write_file("friends.csv", "First Name,Last Name\nAnn,Lee\n");
+  const std::string before = names.saved_files();
+  DataDirectory screen_program(names.h.dir());
+  screen_program.lock_exclusive();
+  for (const char* arguments : {"--import friends.csv", "--export vcard"}) {
+    const testing::CommandRun run = run_cardoro(names.h.dir(), arguments);
+    EXPECT_EQ(run.status, 1) << arguments;
+    EXPECT_EQ(run.out, "") << arguments;
+    EXPECT_EQ(run.err,
+              "cardoro: Another Cardoro is already using the names file in this directory\n")
+        << arguments;
+  }
+  EXPECT_EQ(names.saved_files(), before);
+}
+
+TEST(ExchangeCommands, RefusalsEndWithAMessageAndAnExitStatus) {
+  const struct {
+    const char* what;
+    bool names_file;
+    const char* arguments;
+    int status;
+    std::string first_line;
+  } cases[] = {
+      {"no names file here", false, "--export csv", 1, "cardoro: File not found (CATEGORY.ZD0)"},
+      {"a malformed file", true, "--import bad.vcf", 1,
+       "cardoro: bad.vcf, line 1: the card begun here has no END:VCARD. Nothing was imported."},
+      {"a file that is not there", true, "--import missing.vcf", 1,
+       "cardoro: Cannot read missing.vcf: File not found"},
+      {"a directory", true, "--import .", 1, "cardoro: Cannot read .: Is a directory"},
+      {"an unknown export format", true, "--export pdf", 2, "cardoro: --export needs vcard or csv"},
+      {"no file to import", true, "--import", 2, "cardoro: --import needs the name of a file"},
+      {"two files to import", true, "--import a b", 2,
+       "cardoro: --import needs the name of a file"},
+  };
+  for (const auto& c : cases) {
+    ExchangeNamesFile names;
+    if (c.names_file) names.install({});
+    names.h.write_file("bad.vcf", "BEGIN:VCARD\nFN:Ann\n");
+    const testing::CommandRun run = run_cardoro(names.h.dir(), c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.what;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.first_line) << c.what;
+    EXPECT_EQ(run.out, "") << c.what;
+    if (c.names_file) {
+      EXPECT_EQ(names.h.file("COUNT.ZD0"), "0\r\n") << c.what;
+    }
+  }
+  // A missing names file is met as the screen program meets it.
+  ExchangeNamesFile empty;
+  EXPECT_EQ(run_cardoro(empty.h.dir(), "--export vcard").err,
+            "cardoro: File not found (CATEGORY.ZD0)\n"
+            "To start a new names file in this directory, run: cardoro --new\n");
+}
+
+}  // namespace
+}  // namespace cardoro

@@ -1,0 +1,56 @@
+#include "exchange_fixture.hpp"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iterator>
+
+extern char** environ;
+
+namespace cardoro::testing {
+
+namespace {
+
+std::string read_all(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+std::string shell_quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'')
+      quoted += "'\\''";
+    else
+      quoted += c;
+  }
+  return quoted + "'";
+}
+
+CommandRun run_command(const std::string& command, const std::string& directory) {
+  const TempDir capture;
+  const std::string out_path = capture.path() + "/out", err_path = capture.path() + "/err";
+  std::string script =
+      "exec >" + shell_quoted(out_path) + " 2>" + shell_quoted(err_path) + " </dev/null; ";
+  if (!directory.empty()) script += "cd " + shell_quoted(directory) + " && ";
+  script += command;
+  const char* argv[] = {"/bin/sh", "-c", script.c_str(), nullptr};
+  CommandRun run;
+  pid_t pid = 0;
+  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+    return run;
+  int status = 0;
+  if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  run.out = read_all(out_path);
+  run.err = read_all(err_path);
+  return run;
+}
+
+CommandRun run_cardoro(const std::string& directory, const std::string& arguments) {
+  return run_command(shell_quoted(CARDORO_BINARY) + " " + arguments, directory);
+}
+
+}  // namespace cardoro::testing

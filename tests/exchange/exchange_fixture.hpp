@@ -1,0 +1,190 @@
+// A names file in a temporary directory for the exchange tests, the slots spelled out byte by byte
+// with the records tests' layout helpers, and a runner for the real binary and the peer tools.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "exchange/contact.hpp"
+#include "exchange/names_file_exchange.hpp"
+#include "records/record_test_fixture.hpp"
+#include "store/category_file.hpp"
+#include "support/harness.hpp"
+
+namespace cardoro::testing {
+
+// Categories k, k + 1, ... as these (code, description) pairs.
+inline void set_categories(CategoryTable& table, int k,
+                           std::initializer_list<std::pair<const char*, const char*>> categories) {
+  for (const auto& [code, description] : categories) {
+    table.code(k) = code;
+    table.description(k) = description;
+    ++k;
+  }
+}
+
+// F Family, W "Work, clients", B Bücher (a code page 437 letter), X with no description, and a
+// category whose code is blank.
+inline CategoryTable exchange_categories() {
+  CategoryTable table;
+  set_categories(table, 1,
+                 {{"F", "Family"},
+                  {"W", "Work, clients"},
+                  {"B",
+                   "B\x81"
+                   "cher"},
+                  {"X", ""},
+                  {"", "Codeless"}});
+  return table;
+}
+
+struct ExchangeNamesFile {
+  Harness h;
+
+  // A names file of these slots; its record count is the number of slots.
+  void install(const std::vector<StoredSlot>& slots,
+               const CategoryTable& categories = exchange_categories()) {
+    h.write_file("CATEGORY.ZD0", encode_category_file(categories));
+    h.write_file("COUNT.ZD0", std::to_string(slots.size()) + "\r\n");
+    h.write_file("SETUP.ZD0", "7,1,0,3,1,40,4,48\r\n");
+    if (!slots.empty()) {
+      h.write_file("INDEX.ZD0", concatenated_index(slots));
+      h.write_file("DATA.ZD0", concatenated_data(slots));
+    }
+    load_names_file(h.state);
+  }
+
+  // The three files a save writes, to show that nothing was.
+  std::string saved_files() const {
+    std::string bytes = h.file("COUNT.ZD0");
+    for (const char* name : {"INDEX.ZD0", "DATA.ZD0"})
+      bytes += "|" + (h.has_file(name) ? h.file(name) : std::string("(none)"));
+    return bytes;
+  }
+};
+
+// A live personal record in a slot of its own, for names files that only need to be full.
+inline StoredSlot filler_slot(int n) {
+  return {index_entry("p", "Filler" + std::to_string(n) + sep + "Ann", ""),
+          person_data({.name = "Ann"})};
+}
+
+// A person with code page 437 letters, a deleted slot, a business and a notecard.
+inline std::vector<StoredSlot> three_kinds() {
+  return {
+      {index_entry("pFB", "Dupr\x82" + sep + "Zo\x89", "R1"),
+       person_data({.name = "Zo\x89 Ann",
+                    .phone = "555-0100",
+                    .address1 = "1 Rue; Haute",
+                    .address3 = "Paris, 75001",
+                    .comment1 = "Likes \\ and ,",
+                    .added = "123189"})},
+      deleted_slot("Gone", "Old Name"),
+      {index_entry("bWX", "Acme", ""),
+       person_data({.name = "Acme Tools; Dies", .added = "010290", .changed = "030591"})},
+      {index_entry("n", "Codes", ""), notecard_data({"ESC 27", "", "  indented"}, "070105", "99")},
+  };
+}
+
+// Every field at its full width, code page 437 letters, the characters vCard and CSV escape,
+// blank lines inside an address and a notecard, a first name that begins with a blank, a person
+// without a first name, and a deleted slot. Categories from full_width_categories().
+inline CategoryTable full_width_categories() {
+  CategoryTable table = exchange_categories();
+  set_categories(table, 6,
+                 {{"G", "Golf"}, {"H", "\x8Erzte"}, {"\x82", "Caf\x82"}, {"1", "Numbers 1"}});
+  return table;
+}
+
+inline std::vector<StoredSlot> full_width_slots() {
+  return {
+      // Müller-Lüdenschäd, Hans-Jürgen François Ñúñez y
+      {index_entry("pFWBXGH\x82"
+                   "1",
+                   "M\x81ller-L\x81"
+                   "densch\x84"
+                   "d",
+                   "Z\x81rich-10a"),
+       person_data({.name = "Hans-J\x81rgen Fran\x87ois \xA5\xA3\xA4"
+                            "ez y",
+                    .phone = "+49 (30) 12345",
+                    .address1 = "K\x94nigsallee 1; Hinterhaus, 3",
+                    .address3 = "40212 D\x81sseldorf \\ Nordrhein",
+                    .comment1 = "Gr\x94\xE1"
+                                "e: 42, Farbe: gr\x81n; \xE1\\\x91\x92!",
+                    .comment2 = "  indented comment line here.",
+                    .comment4 = "last line after an empty one",
+                    .added = "123189",
+                    .changed = "010290"})},
+      deleted_slot("Gone", "Old Name"),
+      // Åkesson & Söner Aktiebolaget
+      {index_entry("bW", "\x8Fkesson & S\x94ner A", ""),
+       person_data({.name = "\x8Fkesson & S\x94ner Aktiebolaget",
+                    .phone = "555-0100",
+                    .address1 = "Box 12",
+                    .address2 = "S-111 22 Stockholm",
+                    .comment1 = "Invoices to: ekonomi, plan 3",
+                    .comment2 = "Ring f\x94re kl. 9; fr\x86ga Sven",
+                    .comment3 = "Rabatt 10% (\"Stamkund\")",
+                    .comment4 = "Kontonummer 1234-5678 \\ SEB",
+                    .added = "060795"})},
+      {index_entry("nF",
+                   "Drucker-Codes \x90"
+                   "1!",
+                   "n1"),
+       notecard_data({"ESC @ = Reset; ESC E = Fett", "", "  \\ back slash, comma; semi",
+                      "\x84\x94\x81\x8E\x99\x9A\xE1 stay as they are!", "", "",
+                      "Line seven, the last of them."},
+                     "020304", "99")},
+      {index_entry("p", "Lee" + sep + " Ann", ""),
+       person_data({.name = " Ann", .added = "123189"})},
+      {index_entry("p", "Solo" + sep, ""), person_data({.name = "", .added = "123189"})},
+  };
+}
+
+// The one contact a reader finds in the text.
+inline Contact only_contact(ParsedContacts (*reader)(std::string_view), std::string_view text) {
+  const ParsedContacts parsed = reader(text);
+  EXPECT_FALSE(parsed.error) << parsed.error->line << ": " << parsed.error->message;
+  EXPECT_EQ(parsed.contacts.size(), 1u);
+  return parsed.contacts.empty() ? Contact{} : parsed.contacts[0];
+}
+
+// A file a reader must refuse, and where and why.
+struct Refusal {
+  const char* what;
+  std::string text;
+  std::size_t line;
+  std::string message;
+};
+
+inline void expect_refusals(ParsedContacts (*reader)(std::string_view),
+                            const std::vector<Refusal>& cases) {
+  for (const Refusal& c : cases) {
+    const ParsedContacts parsed = reader(c.text);
+    ASSERT_TRUE(parsed.error) << c.what;
+    EXPECT_EQ(parsed.error->line, c.line) << c.what;
+    EXPECT_EQ(parsed.error->message, c.message) << c.what;
+    EXPECT_TRUE(parsed.contacts.empty()) << c.what;
+  }
+}
+
+struct CommandRun {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs a shell command, its standard output and error captured; `directory` is its working
+// directory when given.
+CommandRun run_command(const std::string& command, const std::string& directory = "");
+
+// The real binary with these arguments in `directory`.
+CommandRun run_cardoro(const std::string& directory, const std::string& arguments);
+
+std::string shell_quoted(const std::string& text);
+
+}  // namespace cardoro::testing

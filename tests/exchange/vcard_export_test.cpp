@@ -1,0 +1,88 @@
+// The vCard file written for a names file, byte for byte as worked out from RFC 6350 by hand.
+#include <gtest/gtest.h>
+
+#include "exchange/vcard_writer.hpp"
+#include "exchange_fixture.hpp"
+
+namespace cardoro {
+namespace {
+
+using testing::deleted_slot;
+using testing::ExchangeNamesFile;
+using testing::three_kinds;
+
+TEST(VcardExport, WritesEachLiveRecordAsACardOfItsKind) {
+  ExchangeNamesFile names;
+  names.install(three_kinds());
+  const std::string expected =
+      "BEGIN:VCARD\r\n"
+      "VERSION:4.0\r\n"
+      "KIND:individual\r\n"
+      "FN:Zoë Ann Dupré\r\n"
+      "N:Dupré;Zoë Ann;;;\r\n"
+      "TEL:555-0100\r\n"
+      "ADR:;;1 Rue\\; Haute\\n\\nParis\\, 75001;;;;\r\n"
+      "NOTE:Likes \\\\ and \\,\r\n"
+      "CATEGORIES:Family,Bücher\r\n"
+      "X-CARDORO-RESORT:R1\r\n"
+      "REV:19891231T000000\r\n"
+      "X-CARDORO-ADDED:19891231\r\n"
+      "END:VCARD\r\n"
+      "BEGIN:VCARD\r\n"
+      "VERSION:4.0\r\n"
+      "KIND:org\r\n"
+      "FN:Acme Tools\\; Dies\r\n"
+      "ORG:Acme Tools\\; Dies\r\n"
+      "X-CARDORO-KEY:Acme\r\n"
+      "CATEGORIES:Work\\, clients,X\r\n"
+      "REV:19910305T000000\r\n"
+      "X-CARDORO-ADDED:19900102\r\n"
+      "END:VCARD\r\n"
+      "BEGIN:VCARD\r\n"
+      "VERSION:4.0\r\n"
+      "KIND:x-cardoro-notecard\r\n"
+      "FN:Codes\r\n"
+      "X-CARDORO-KEY:Codes\r\n"
+      "NOTE:ESC 27\\n\\n  indented\r\n"
+      "REV:20050701T000000\r\n"
+      "X-CARDORO-ADDED:20050701\r\n"
+      "END:VCARD\r\n";
+  EXPECT_EQ(export_names_file(names.h.state, ExchangeFormat::Vcard), expected);
+}
+
+TEST(VcardExport, AnEmptyNamesFileGivesAnEmptyFile) {
+  ExchangeNamesFile names;
+  names.install({deleted_slot("", "Old")});
+  EXPECT_EQ(export_names_file(names.h.state, ExchangeFormat::Vcard), "");
+}
+
+TEST(VcardExport, FoldsAt75OctetsWithoutPartingACharacterOrAnEscape) {
+  const std::string a74(74, 'a'), b74(74, 'b');
+  const struct {
+    const char* what;
+    std::string line, folded;
+  } cases[] = {
+      {"75 octets stay one line", std::string(75, 'a'), std::string(75, 'a')},
+      {"the 76th octet begins a continuation", a74 + "xy", a74 + "x\r\n y"},
+      {"continuations carry 74 octets after their blank", std::string(75, 'a') + b74 + "c",
+       std::string(75, 'a') + "\r\n " + b74 + "\r\n c"},
+      {"a two-octet letter across the fold moves to the next line", a74 + "é", a74 + "\r\n é"},
+      {"a three-octet glyph across the fold moves whole", std::string(73, 'a') + "♦",
+       std::string(73, 'a') + "\r\n ♦"},
+      {"an escape is not parted from what it escapes", a74 + "\\,", a74 + "\r\n \\,"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fold_vcard_line(c.line), c.folded) << c.what;
+}
+
+TEST(VcardExport, CardsWithoutDatesOrCategoriesLeaveThosePropertiesOut) {
+  Contact contact;
+  contact.kind = ContactKind::Person;
+  contact.full_name = "Lee";
+  contact.family_name = "Lee";
+  EXPECT_EQ(
+      write_vcard({contact}),
+      "BEGIN:VCARD\r\nVERSION:4.0\r\nKIND:individual\r\nFN:Lee\r\nN:Lee;;;;\r\nEND:VCARD\r\n");
+}
+
+}  // namespace
+}  // namespace cardoro
