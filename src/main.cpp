@@ -35,14 +35,6 @@ constexpr const char* kUsage =
     "  --help      show this help and end\n"
     "  --version   show the version and end\n";
 
-// Today as the screen shows it, "MM-DD-YYYY", for the dates of imported records.
-std::string system_date() {
-  const cardoro::LocalTime t = cardoro::SystemClock().now();
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", t.month % 100, t.day % 100, t.year % 10000);
-  return text;
-}
-
 // The exchange commands read the names file as start-up does, and meet a missing file the same
 // way.
 template <typename Command>
@@ -72,7 +64,7 @@ int run(const std::vector<std::string_view>& args) {
   if (option == "--import" && args.size() == 2) {
     const std::string path(args[1]);
     on_names_file([&](cardoro::DataDirectory& dir) {
-      cardoro::run_import(dir, path, system_date(), stdout);
+      cardoro::run_import(dir, path, cardoro::date_text(cardoro::SystemClock().now()), stdout);
     });
     return 0;
   }

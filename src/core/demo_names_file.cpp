@@ -326,10 +326,7 @@ void create_demo_names_file(DataDirectory& dir, std::FILE* report) {
     std::fprintf(report, "A names file is already here: no sample records added\n");
     return;
   }
-  SystemClock clock;
-  const LocalTime now = clock.now();
-  char date[16];
-  std::snprintf(date, sizeof date, "%02d-%02d-%04d", now.month, now.day, now.year);
+  const std::string date = date_text(SystemClock().now());
   for (const DemoRecord& demo : demo_records()) {
     find_free_slot(state);
     // The table is written in UTF-8; the names file holds code page 437.

@@ -1,6 +1,8 @@
 // The system date and time, behind an interface so that tests run on a fixed clock.
 #pragma once
 
+#include <string>
+
 namespace cardoro {
 
 struct LocalTime {
@@ -13,6 +15,10 @@ class Clock {
   virtual ~Clock() = default;
   virtual LocalTime now() const = 0;
 };
+
+// The date as the program shows and stamps it: two-digit month, "-", two-digit day, "-",
+// four-digit year.
+std::string date_text(const LocalTime& time);
 
 class SystemClock final : public Clock {
  public:

@@ -123,10 +123,7 @@ void ScreenConsole::show_page(int page) {
 }
 
 std::string ScreenConsole::today_text() const {
-  const LocalTime t = clock_.now();
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", t.month % 100, t.day % 100, t.year % 10000);
-  return text;
+  return date_text(clock_.now());
 }
 
 std::string ScreenConsole::time_text() const {
