@@ -79,8 +79,12 @@ void draw_rows(State& state) {
       throw std::logic_error("menu rows reach past the prompt rows: " + state.menu_heading[1]);
     const std::string& heading = state.menu_heading[slot];
     const std::string& item = state.menu_item[slot];
+    // A blank row keeps its row, also at the end of the list: the Quit line comes below it.
     screen.move_cursor(slot + 7, 1);
-    if (heading.empty() && item.empty()) continue;
+    if (heading.empty() && item.empty()) {
+      screen.write_text("", true);
+      continue;
+    }
     if (state.menu_item_count == 9)
       throw std::logic_error("a menu has at most 9 items: " + state.menu_heading[1]);
     const int number = ++state.menu_item_count;

@@ -55,7 +55,10 @@ TEST(SetupMenu, TheMenuAsAUserSeesIt) {
   EXPECT_EQ(h.text(15, 20, 20), " 6 - Column spacing ");
   EXPECT_EQ(h.text(16, 20, 23), " 7 - Number text lines ");
   EXPECT_EQ(h.colors(9, 25), std::make_pair(0, 7));
-  EXPECT_EQ(h.text(17, 20, 25), " Q - Quit (or ESCape key)") << "no Vary Setup line";
+  // The list ends with a blank row, which keeps its row; there is no Vary Setup line.
+  EXPECT_EQ(h.text(17, 1, 54), std::string(54, ' '));
+  EXPECT_EQ(h.text(18, 20, 25), " Q - Quit (or ESCape key)");
+  EXPECT_EQ(h.text(20, 7, 23), "  Enter desired value: ");
   EXPECT_EQ(h.text(9, 60, 19), "  F1               ");
   EXPECT_EQ(h.text(10, 60, 7), " Help  ");
 }

@@ -6,7 +6,11 @@
 #include <stdexcept>
 
 #include "core/program.hpp"
+#include "store/count_file.hpp"
 #include "store/data_directory.hpp"
+#include "store/data_record.hpp"
+#include "store/index_file.hpp"
+#include "store/index_key.hpp"
 
 namespace cardoro::testing {
 
@@ -27,6 +31,28 @@ void install_new_names_file(const std::string& directory) {
   std::FILE* quiet = std::fopen("/dev/null", "w");
   create_new_installation(data, quiet);
   std::fclose(quiet);
+}
+
+void install_names_file(const std::string& directory, const std::vector<NameRecord>& records) {
+  install_new_names_file(directory);
+  std::string data, index;
+  for (NameRecord record : records) {
+    if (record.date_added.empty()) record.date_added = "123189";
+    if (record.date_changed.empty()) record.date_changed = "99";
+    data += encode_data_record(record);
+    const std::string key =
+        record.record_type == "p" ? personal_index_key(record.key, record.name) : record.key;
+    index += encode_index_entry({record.record_type + record.categories, key, record.resort});
+  }
+  write_file(directory + "/DATA.ZD0", data);
+  write_file(directory + "/INDEX.ZD0", index);
+  write_file(directory + "/COUNT.ZD0", encode_count_file(static_cast<int>(records.size())));
+}
+
+std::string padded(const std::string& text, std::size_t width, char fill) {
+  std::string field = text.substr(0, width);
+  field.resize(width, fill);
+  return field;
 }
 
 }  // namespace cardoro::testing

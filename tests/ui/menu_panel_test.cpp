@@ -176,6 +176,15 @@ TEST_F(MenuTest, TheLongestListsPutThePromptOnRows22And23) {
   h.type("{Esc}");
   run_menu(h.state);
   EXPECT_EQ(h.text(23, 7, 23), "  Enter desired value: ");
+  // A list whose last row, in slot 13, is a blank row: the blank row keeps its row too.
+  std::vector<Row> ending_blank(6, Row{"", "Item"});
+  for (int n = 6; n > 0; --n) ending_blank.insert(ending_blank.begin() + n, Row{});
+  describe("Blank", ending_blank);
+  h.type("{Esc}");
+  run_menu(h.state);
+  EXPECT_EQ(h.text(20, 1, 54), std::string(54, ' '));
+  EXPECT_EQ(h.text(21, 16, 25), " Q - Quit (or ESCape key)");
+  EXPECT_EQ(h.text(23, 7, 23), "  Enter desired value: ");
   // The main menu's ten rows end at slot 11; with its Vary Setup line the prompt is on row 22.
   h.state.current_operation = 0;
   rows.pop_back();
