@@ -27,6 +27,9 @@ class DataDirectory {
   // until this object goes. Another program holding it is a Stop with a clear message.
   void lock_exclusive();
 
+  // Every file read or written here must be a plain file of this directory: a symbolic link, a
+  // directory or a FIFO in its place is a Stop naming what it is, before anything goes through it.
+
   bool exists(std::string_view name) const;
   // The whole file; a missing file is the Stop "File not found".
   std::string read_file(std::string_view name) const;
@@ -39,7 +42,8 @@ class DataDirectory {
   // Replaces the whole file atomically: a temporary file in this directory, written, synced and
   // renamed over the old one, then the directory synced. A crash leaves the old or the new file.
   void replace_file(std::string_view name, std::string_view bytes);
-  // Creates the file with these bytes; never overwrites. Returns false when it already exists.
+  // Creates the file with these bytes, whole or not at all; never overwrites. Returns false when
+  // it already exists.
   bool create_file(std::string_view name, std::string_view bytes);
 
   // Tests and fault-injection runs: called before every write, sync and rename; a non-zero result
@@ -48,7 +52,10 @@ class DataDirectory {
   void set_fault_hook(FaultHook hook) { fault_hook_ = std::move(hook); }
 
  private:
+  // A descriptor of the plain file, or a Stop naming what stands in its place.
   int open_file(std::string_view name, int flags) const;
+  void require_plain_or_missing(std::string_view name) const;
+  int create_temporary(std::string_view name, const std::string& temporary) const;
   int injected(FileOp op, std::string_view name) const;
   void write_all(int fd, std::string_view name, std::string_view bytes, std::uint64_t offset);
   void sync(int fd, std::string_view name, bool data_only);

@@ -18,8 +18,10 @@
 #include <langinfo.h>
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SANITIZE_ADDRESS__)
 // ncurses keeps the settings made before newterm in a block of its own that it never frees when
@@ -211,6 +213,12 @@ CursesTerminal::CursesTerminal(int input_fd, int output_fd)
         for (int fg = 0; fg < 16; ++fg)
           init_pair(static_cast<short>(1 + fg + 16 * bg), static_cast<short>(curses_color(fg)),
                     static_cast<short>(curses_color(bg)));
+      // Curses ends every update by going back to pair 0. As the terminal's own colours that costs
+      // a reset alone; as light grey on black it would cost both colours again each time. No cell
+      // is drawn in pair 0: what lies outside the 80 x 25 screen stays light grey on black.
+      use_default_colors();
+      short blank_pair = 0;
+      bkgdset(static_cast<chtype>(attributes_for(7, 0, blank_pair)) | COLOR_PAIR(blank_pair));
     } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
       color_mode_ = 8;
       // Pair 0 is black on black here: black stays a real colour, not the terminal's default.
@@ -285,8 +293,19 @@ void CursesTerminal::apply_resize() {
   repaint_ = true;
 }
 
+namespace {
+
+// Every change is already on disk, so a closed terminal ends the program as Quit does; the line
+// says why where standard error is kept (a log), since the terminal itself is gone.
+Stop terminal_closed() {
+  return Stop{"The terminal was closed", 0};
+}
+
+}  // namespace
+
 void CursesTerminal::check_signals() {
   terminal_signals::drain_wake();
+  if (terminal_signals::stop_signal() == SIGHUP) throw terminal_closed();
   if (terminal_signals::stop_signal() != 0) throw Stop::normal_end();
   if (terminal_signals::take_resize()) apply_resize();
 }
@@ -298,13 +317,26 @@ void CursesTerminal::present(const ScreenConsole& screen) {
     if (repaint_) draw_size_notice();
     repaint_ = false;
     shown_version_ = 0;
+    copied_whole_ = false;
     return;
   }
   if (!repaint_ && screen.version() == shown_version_) return;
-  if (repaint_) erase();
+  // Only the cells that differ from what the window already holds are copied into it: a print
+  // run shows its progress count on every poll, and copying all 2000 cells each time took most
+  // of its time.
+  const bool whole = repaint_ || !copied_whole_;
+  if (whole) erase();
   for (int r = 1; r <= ScreenConsole::kRows; ++r) {
+    // Most polls change a row or two: the others are passed over whole.
+    static_assert(std::has_unique_object_representations_v<Cell>);
+    if (!whole &&
+        std::memcmp(&screen.cell(r, 1), copied_[r - 1].data(), sizeof copied_[r - 1]) == 0)
+      continue;
     for (int c = 1; c <= ScreenConsole::kColumns; ++c) {
       const Cell& cell = screen.cell(r, c);
+      Cell& copied = copied_[r - 1][c - 1];
+      if (!whole && cell == copied) continue;
+      copied = cell;
       short pair = 0;
       const int attributes = attributes_for(cell.fg, cell.bg, pair);
       if (utf8_) {
@@ -323,6 +355,7 @@ void CursesTerminal::present(const ScreenConsole& screen) {
   doupdate();
   shown_version_ = screen.version();
   repaint_ = false;
+  copied_whole_ = true;
 }
 
 std::string CursesTerminal::alt_digit_or_escape() {
@@ -425,7 +458,7 @@ std::string CursesTerminal::wait_key() {
     if (ready < 0 && errno != EINTR) throw stop_for_errno(errno, "terminal");
     if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
       // The terminal has gone (closed under the program): end as on SIGHUP.
-      throw Stop::normal_end();
+      throw terminal_closed();
     }
     check_signals();
   }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ui/screen_console.hpp"
 #include "ui/terminal.hpp"
 
 struct screen;
@@ -52,6 +53,10 @@ class CursesTerminal final : public Terminal {
   int color_mode_ = 0;  // 0 none, 8 or 16 colours
   std::uint64_t shown_version_ = 0;
   bool repaint_ = true;
+  // The cells last copied into the curses window; they stand for the window only once a whole
+  // page has been copied since it was last erased.
+  ScreenConsole::Page copied_{};
+  bool copied_whole_ = false;
   const ScreenConsole* last_screen_ = nullptr;
 };
 

@@ -169,10 +169,12 @@ Entry::Outcome Entry::handle(const std::string& key_text) {
 void Entry::run() {
   screen_.write_text(text_);
   screen_.move_cursor(state_.field_row, state_.field_column);
+  // The cursor is drawn before the poll shows the screen, so that the terminal is sent the field
+  // once, not the field and then its cursor.
+  draw_cursor_cell();
   // Keys typed while the screen was still being drawn are lost.
   while (!screen_.read_key().empty()) {
   }
-  draw_cursor_cell();
   Outcome outcome = Outcome::NextKey;
   while (outcome == Outcome::NextKey) outcome = handle(screen_.wait_key());
   if (outcome == Outcome::End) finish();

@@ -15,9 +15,19 @@ FilePrinterSink::~FilePrinterSink() {
 
 void FilePrinterSink::open() {
   if (fd_ >= 0) return;
-  fd_ = ::openat(directory_fd_, kFileName, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY,
-                 0666);
+  // A FIFO without a reader (the spooler not started) would block the open for good with the
+  // terminal taken; opened without waiting it fails at once as "Device not ready", and writes
+  // then wait for the reader as a printer's do.
+  fd_ = ::openat(directory_fd_, kFileName,
+                 O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd_ < 0) throw stop_for_errno(errno, kFileName);
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int error = errno;
+    ::close(fd_);
+    fd_ = -1;
+    throw stop_for_errno(error, kFileName);
+  }
 }
 
 void FilePrinterSink::write(std::string_view bytes) {

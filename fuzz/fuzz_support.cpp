@@ -1,0 +1,121 @@
+#include "fuzz_support.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "exchange/text_input.hpp"
+#include "store/category_file.hpp"
+#include "store/count_file.hpp"
+#include "store/data_record.hpp"
+#include "store/index_file.hpp"
+#include "store/setup_file.hpp"
+
+namespace cardoro::fuzzing {
+
+namespace fs = std::filesystem;
+
+void fail(const std::string& what) {
+  std::fprintf(stderr, "cardoro fuzz check failed: %s\n", what.c_str());
+  std::abort();
+}
+
+void use_memory_file_system() {
+  const char* chosen = std::getenv("TMPDIR");
+  if ((chosen == nullptr || *chosen == '\0') && ::access("/dev/shm", W_OK) == 0)
+    ::setenv("TMPDIR", "/dev/shm", 1);
+}
+
+ScratchDirectory::ScratchDirectory() {
+  use_memory_file_system();
+  directory_ = std::make_unique<testing::TempDir>();
+}
+
+void ScratchDirectory::fill(const Files& files) {
+  for (const auto& entry : fs::directory_iterator(path())) fs::remove_all(entry.path());
+  for (const auto& [name, bytes] : files) {
+    std::ofstream out(path() + "/" + name, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + name);
+  }
+}
+
+Files split_into_files(std::string_view input, const std::vector<std::string>& names) {
+  Files files;
+  for (const std::string& name : names) {
+    const std::size_t end = input.find(kFileSeparator);
+    files[name] = std::string(input.substr(0, end));
+    if (end == std::string_view::npos) break;
+    input.remove_prefix(end + kFileSeparator.size());
+  }
+  return files;
+}
+
+void expect_file_stop(const Stop& stop, std::string_view file) {
+  const std::string ending = " (" + std::string(file) + ")";
+  expect(stop.exit_status == 1, "a reader's stop ends with status 1: " + stop.message);
+  expect(stop.message.size() > ending.size() && stop.message.ends_with(ending),
+         "a reader's stop names its file: " + stop.message);
+  expect(stop.message.find('\n') == std::string::npos, "a stop is one line: " + stop.message);
+}
+
+void load_names_file(State& state) {
+  load_category_table(state);
+  load_record_count(state);
+  load_setup_settings(state);
+  load_key_index(state);
+}
+
+NameRecord stored_form(const NameRecord& record) {
+  NameRecord stored;
+  stored.record_type = record.record_type;
+  decode_data_record(encode_data_record(record), record.record_type, 0, stored);
+  return stored;
+}
+
+std::string field_difference(const NameRecord& a, const NameRecord& b) {
+  const auto differs = [](const char* field, const std::string& x, const std::string& y) {
+    return x == y ? std::string() : std::string(field) + " '" + x + "' / '" + y + "'";
+  };
+  std::string found = differs("type", a.record_type, b.record_type);
+  const std::size_t lines = a.record_type == "n" ? 7 : 4;
+  for (std::size_t i = 0; i < lines && found.empty(); ++i)
+    found = differs("text line", a.text_lines[i], b.text_lines[i]);
+  if (a.record_type != "n") {
+    if (found.empty()) found = differs("name", a.name, b.name);
+    if (found.empty()) found = differs("phone", a.phone, b.phone);
+    for (std::size_t i = 0; i < 3 && found.empty(); ++i)
+      found = differs("address line", a.address_lines[i], b.address_lines[i]);
+  }
+  if (found.empty()) found = differs("date added", a.date_added, b.date_added);
+  if (found.empty()) found = differs("date changed", a.date_changed, b.date_changed);
+  return found;
+}
+
+void check_parsed_contacts(std::string_view bytes, const ParsedContacts& parsed) {
+  // CR LF counts once, CR and LF alone once each: at most this many lines.
+  const std::size_t lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n') +
+                                                     std::count(bytes.begin(), bytes.end(), '\r')) +
+                            1;
+  if (parsed.error) {
+    expect(parsed.contacts.empty(), "a refused file still gave contacts");
+    expect(!parsed.error->message.empty(), "a fault without a message");
+    // What is missing at the end of the file ("no contacts after the header row") is on the line
+    // after its last.
+    expect(parsed.error->line >= 1 && parsed.error->line <= lines + 1,
+           "a fault on line " + std::to_string(parsed.error->line) + " of a file of " +
+               std::to_string(lines));
+    return;
+  }
+  expect(parsed.contacts.size() <= max_contacts, "more contacts than any names file could take");
+  for (const Contact& contact : parsed.contacts)
+    expect(contact.line >= 1 && contact.line <= lines,
+           "a contact on a line the file does not have");
+}
+
+}  // namespace cardoro::fuzzing
