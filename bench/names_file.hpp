@@ -1,0 +1,23 @@
+// The names file the benchmarks run on: a full one of 100 records, made through the program's own
+// save path, so that every figure is taken on the largest file a user can have.
+#pragma once
+
+#include <string>
+
+#include "core/state.hpp"
+
+namespace cardoro::bench {
+
+inline constexpr int kRecords = 100;
+
+// The demo names file, filled up to kRecords with made-up people and firms.
+void make_full_names_file(const std::string& directory);
+
+// Loads the categories, the record count, the settings and the index, in the order start-up does.
+void load_names_file(State& state);
+
+// Copies the data files of one directory into another, so that every run starts from the same
+// bytes whatever the run before it changed.
+void copy_names_file(const std::string& from, const std::string& to);
+
+}  // namespace cardoro::bench
