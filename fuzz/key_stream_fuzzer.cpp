@@ -50,6 +50,18 @@ constexpr std::size_t kMaxKeys = 4000;
 constexpr std::size_t kPaper = 1 << 20;
 constexpr const char* kPaperOut = "The fuzz run's paper ran out";
 
+// Every repeat count of the script ("{Down*5}") is at most kMaxKeys: the parser would otherwise
+// make the keys of a count in the millions before their number could be looked at.
+bool repeats_within_limit(std::string_view script) {
+  for (std::size_t star = script.find('*'); star != std::string_view::npos;
+       star = script.find('*', star + 1)) {
+    std::size_t count = 0;
+    for (std::size_t i = star + 1; i < script.size() && script[i] >= '0' && script[i] <= '9'; ++i)
+      if ((count = count * 10 + static_cast<std::size_t>(script[i] - '0')) > kMaxKeys) return false;
+  }
+  return true;
+}
+
 class HeaderBytes {
  public:
   explicit HeaderBytes(std::string_view bytes) : bytes_(bytes) {}
@@ -288,6 +300,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view header = input.substr(0, line_end);
   const std::string_view script =
       line_end == std::string_view::npos ? std::string_view() : input.substr(line_end + 1);
+  if (!repeats_within_limit(script)) return -1;
   std::deque<std::string> keys;
   try {
     keys = testing::parse_keys(script);
