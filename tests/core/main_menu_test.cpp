@@ -114,6 +114,48 @@ TEST_F(MainMenuTest, VIsAFirstLetterInTheTypeMenu) {
   EXPECT_EQ(h.terminal.beeps(), 1);
 }
 
+// A help file whose page n begins with "Page n", so that the page a key opens can be read off the
+// screen.
+std::string numbered_help_file() {
+  std::string bytes;
+  for (int page = 1; page <= 82; ++page) {
+    std::string line = "Page " + std::to_string(page);
+    line.resize(38, ' ');
+    bytes += line + std::string(8 * 38, ' ');
+  }
+  return bytes;
+}
+
+TEST(MenuHelp, EachMenuOpensItsOwnHelpPagesOnItsFunctionKeys) {
+  const struct {
+    const char* keys;
+    const char* shown;  // at row 5 for a page, at row 4 for the refusal
+  } cases[] = {
+      {"{F1}", "Page 26"}, {"{F9}", "Page 34"},  {"{F10}", "Use another Function Key"},
+      {"1{F1}", "Page 1"}, {"1{F3}", "Page 3"},  {"1{F4}", "Use another Function Key"},
+      {"2{F1}", "Page 4"}, {"2{F8}", "Page 11"}, {"2{F9}", "Use another Function Key"},
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    h.write_file("CATEGORY.ZD0", encode_category_file({}));
+    h.write_file("COUNT.ZD0", encode_count_file(0));
+    h.write_file("SETUP.ZD0", encode_setup_file({7, 1, 0, 3, 1, 40, 4, 48}));
+    h.write_file("HELP.ZD1", numbered_help_file());
+    h.type("x");  // past the opening page
+    h.type(c.keys);
+    try {
+      start_up(h.state);
+      ADD_FAILURE() << c.keys << ": the program ended";
+    } catch (const Stop& stop) {
+      EXPECT_EQ(stop.message, testing::ScriptedTerminal::kOutOfKeys);
+    }
+    const std::string shown = c.shown;
+    const int row = shown.starts_with("Page") ? 5 : 4;
+    EXPECT_EQ(h.text(row, 7, 24), shown + std::string(24 - shown.size(), ' ')) << c.keys << "\n"
+                                                                               << h.dump();
+  }
+}
+
 TEST_F(MainMenuTest, TheMainMenuAsAUserSeesIt) {
   EXPECT_FALSE(run());
   EXPECT_EQ(h.text(7, 21, 9), "Main Menu");

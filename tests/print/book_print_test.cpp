@@ -268,6 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The widest book: 1 + 2 x 60 + 3 x 30.
         WideCase{1, {1, 60, 30}, 211u, "Smith, Ann" + std::string(42, '.') + "555-1234"},
+        // An odd width: each footer begins with (45 / 2, rounded down) - 3 = 19 blanks.
+        WideCase{5, {5, 45, 7}, 116u, "Smith, Ann" + std::string(27, '.') + "555-1234"},
         // Exactly 80: the channel would otherwise end the line twice.
         WideCase{2, {2, 30, 6}, 80u, kAnnEntry},
         // A margin below 1 counts as 1.

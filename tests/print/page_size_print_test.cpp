@@ -126,6 +126,21 @@ TEST_F(PageSizeTest, BlocksAreCompactedColumnByColumn) {
   EXPECT_EQ(printed(), expected);
 }
 
+TEST_F(PageSizeTest, ANotecardInANameAddressListShowsItsFirstTwoTextLines) {
+  add_person("Ann", "Smith", {"12 Oak St"}, "(555) 555-1234");
+  // Chosen by number: the searches would have left it out.
+  add_notecard("RECIPES", {"Flour", "Sugar", "Eggs", "Milk"});
+  select({1, 2});
+  use_page_size(2);
+  h.type("3x{Enter}2");
+  run(choose_sequence);
+  // Only the four lines a name and address take are compacted and printed: the card's name, its
+  // blank record piece and its first two text lines.
+  const std::string expected = line(columns("Smith, Ann", "* RECIPES")) +
+                               line(columns("12 Oak St", "Flour")) + line(columns("", "Sugar"));
+  EXPECT_EQ(printed(), expected + feed(63));
+}
+
 struct BlockCase {
   int which_data;
   std::vector<std::string> column;  // the left column after compaction

@@ -196,6 +196,34 @@ TEST(CompiledHelpFile, FullNoticeSaysHowToMakeRoom) {
     EXPECT_NE(page.find(word), std::string::npos) << word;
 }
 
+// Enter drops the text from the cursor on, so Enter on an untouched field empties it; and the
+// Custom page eject has no way back but a new TOF value. The pages of those screens must say so
+// rather than promise that Enter moves on or keeps a value.
+TEST(CompiledHelpFile, PagesTellWhatEnterReallyDoesOnTheirScreen) {
+  const std::string file = built_help_file();
+  const struct {
+    int page;
+    const char* screen;
+    const char* warning;
+  } cases[] = {
+      {27, "Change", "Enter there\nempties"},
+      {32, "Revise Categories", "Enter\nempties a field"},
+      {52, "the guide's typing step", "Enter ends the line and\ndrops"},
+      {57, "the guide's Change step", "Enter at the start of\na line empties it"},
+      {22, "Page Eject", "typed anew as TOF value"},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    for (const std::string& line : lines_of(file, c.page))
+      text += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+    EXPECT_NE(text.find(c.warning), std::string::npos)
+        << "page " << c.page << " of " << c.screen << ":\n"
+        << text;
+  }
+  EXPECT_EQ(page_of(file, 22).find("keeps the highlighted"), std::string::npos)
+      << "Enter on Custom asks the value again";
+}
+
 TEST(ReadHelpPage, UsesTheBuiltInCopyWhenTheDirectoryHasNone) {
   Harness h;
   const HelpPage lines = read_help_page(h.data_dir(), 72);
