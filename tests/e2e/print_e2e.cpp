@@ -3,9 +3,6 @@
 
 #include <string>
 
-#include "store/count_file.hpp"
-#include "store/data_record.hpp"
-#include "store/index_file.hpp"
 #include "support/e2e_files.hpp"
 #include "support/harness.hpp"
 #include "support/pane_cells.hpp"
@@ -20,31 +17,23 @@ std::string padded(const std::string& text, std::size_t width = 28) {
 
 // Three records: a personal and a business record in category F, and one in R only.
 void write_names_file(const std::string& dir) {
-  install_new_names_file(dir);
   NameRecord ann;
   ann.record_type = "p";
   ann.name = "Ann";
+  ann.key = "Lee";
+  ann.categories = "F";
   ann.address_lines = {"12 Orchard Lane", "Millbrook, VT 05701", ""};
-  ann.date_added = "123189";
-  ann.date_changed = "99";
   NameRecord bakery = ann;
   bakery.record_type = "b";
   bakery.name = "Corner Bakery";
+  bakery.key = "Corner Bakery";
+  bakery.categories = "FR";
   bakery.address_lines = {"2 Market Square", "", ""};
   NameRecord other = ann;
   other.name = "Bob";
-  write_file(dir + "/DATA.ZD0",
-             encode_data_record(ann) + encode_data_record(bakery) + encode_data_record(other));
-  write_file(dir + "/INDEX.ZD0", encode_index_entry({"pF",
-                                                     "Lee\x04"
-                                                     "Ann",
-                                                     ""}) +
-                                     encode_index_entry({"bFR", "Corner Bakery", ""}) +
-                                     encode_index_entry({"pR",
-                                                         "Moe\x04"
-                                                         "Bob",
-                                                         ""}));
-  write_file(dir + "/COUNT.ZD0", encode_count_file(3));
+  other.key = "Moe";
+  other.categories = "R";
+  install_names_file(dir, {ann, bakery, other});
 }
 
 TEST(PrintInTmux, TwoUpLabelsOfACategorySearch) {
@@ -52,9 +41,7 @@ TEST(PrintInTmux, TwoUpLabelsOfACategorySearch) {
   write_names_file(dir.path());
   TmuxSession tmux({.command = shell_quote(CARDORO_BINARY) + "; echo exit=$?; exec sleep 600",
                     .directory = dir.path()});
-  ASSERT_TRUE(tmux.wait_for("(Push any key to continue)")) << tmux.capture();
-  tmux.send_keys({"x"});
-  ASSERT_TRUE(tmux.wait_for("Enter desired value:"));
+  ASSERT_TRUE(pass_opening_page(tmux)) << tmux.capture();
   tmux.send_keys({"6"});  // Print
   ASSERT_TRUE(tmux.wait_for("Setup Printer")) << tmux.capture();
   tmux.send_keys({"2"});  // 2 Up Labels

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/e2e_files.hpp"
 #include "support/harness.hpp"
 #include "support/pane_cells.hpp"
 #include "support/tmux_session.hpp"
@@ -31,9 +32,7 @@ TEST(RecordsInTmux, AddedRecordsAreThereAfterARestart) {
                                "; echo first=$?; read line; " + program +
                                "; echo second=$?; exec sleep 600",
                     .directory = dir.path()});
-  ASSERT_TRUE(tmux.wait_for("(Push any key to continue)")) << tmux.capture();
-  tmux.send_keys({"x"});
-  ASSERT_TRUE(tmux.wait_for("Enter desired value:"));
+  ASSERT_TRUE(pass_opening_page(tmux)) << tmux.capture();
   tmux.send_keys({"1"});
   ASSERT_TRUE(tmux.wait_for("Notecards"));
   tmux.send_keys({"1"});  // Personal
@@ -66,9 +65,7 @@ TEST(RecordsInTmux, AddedRecordsAreThereAfterARestart) {
   ASSERT_TRUE(tmux.wait_for("first=0")) << tmux.capture();
   tmux.send_keys({"Enter"});
 
-  ASSERT_TRUE(tmux.wait_for("(Push any key to continue)")) << tmux.capture();
-  tmux.send_keys({"x"});
-  ASSERT_TRUE(tmux.wait_for("Enter desired value:"));
+  ASSERT_TRUE(pass_opening_page(tmux)) << tmux.capture();
   tmux.send_keys({"4"});  // Inquire
   ASSERT_TRUE(tmux.wait_for("Every Record"));
   tmux.send_keys({"2"});  // Record Number

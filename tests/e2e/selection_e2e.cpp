@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "store/count_file.hpp"
-#include "store/data_record.hpp"
-#include "store/index_file.hpp"
 #include "support/e2e_files.hpp"
 #include "support/harness.hpp"
 #include "support/pane_cells.hpp"
@@ -17,24 +15,13 @@ namespace {
 
 // Sample A .. Sample Y, first name Ann each, in slots 1..25.
 void write_names_file(const std::string& dir) {
-  install_new_names_file(dir);
-  std::string data, index;
+  std::vector<NameRecord> records(25);
   for (int n = 0; n < 25; ++n) {
-    NameRecord record;
-    record.record_type = "p";
-    record.name = "Ann";
-    record.date_added = "123189";
-    record.date_changed = "99";
-    data += encode_data_record(record);
-    index += encode_index_entry({"p",
-                                 std::string("Sample") + char('A' + n) +
-                                     "\x04"
-                                     "Ann",
-                                 ""});
+    records[n].record_type = "p";
+    records[n].name = "Ann";
+    records[n].key = std::string("Sample") + char('A' + n);
   }
-  write_file(dir + "/DATA.ZD0", data);
-  write_file(dir + "/INDEX.ZD0", index);
-  write_file(dir + "/COUNT.ZD0", encode_count_file(25));
+  install_names_file(dir, records);
 }
 
 TEST(SelectionListInTmux, AChangeFromThePageTwoListComesBackToPageTwo) {
@@ -42,9 +29,7 @@ TEST(SelectionListInTmux, AChangeFromThePageTwoListComesBackToPageTwo) {
   write_names_file(dir.path());
   TmuxSession tmux({.command = shell_quote(CARDORO_BINARY) + "; echo exit=$?; exec sleep 600",
                     .directory = dir.path()});
-  ASSERT_TRUE(tmux.wait_for("(Push any key to continue)")) << tmux.capture();
-  tmux.send_keys({"x"});
-  ASSERT_TRUE(tmux.wait_for("Enter desired value:"));
+  ASSERT_TRUE(pass_opening_page(tmux)) << tmux.capture();
   tmux.send_keys({"2"});  // Change
   ASSERT_TRUE(tmux.wait_for("Every Record"));
   tmux.send_keys({"1"});  // Last Name/Key

@@ -17,9 +17,7 @@ TEST(SetupInTmux, ANewBackgroundColourStaysAfterARestart) {
                                "; echo first=$?; read line; " + program +
                                "; echo second=$?; exec sleep 600",
                     .directory = dir.path()});
-  ASSERT_TRUE(tmux.wait_for("(Push any key to continue)")) << tmux.capture();
-  tmux.send_keys({"x"});
-  ASSERT_TRUE(tmux.wait_for("Enter desired value:")) << tmux.capture();
+  ASSERT_TRUE(pass_opening_page(tmux)) << tmux.capture();
   tmux.send_keys({"v"});
   ASSERT_TRUE(tmux.wait_for("Number text lines")) << tmux.capture();
   tmux.send_keys({"2"});  // Monitor

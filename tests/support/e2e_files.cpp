@@ -55,4 +55,10 @@ std::string padded(const std::string& text, std::size_t width, char fill) {
   return field;
 }
 
+bool pass_opening_page(TmuxSession& tmux) {
+  if (!tmux.wait_for("(Push any key to continue)")) return false;
+  tmux.send_keys({"x"});
+  return tmux.wait_for("Enter desired value:");
+}
+
 }  // namespace cardoro::testing

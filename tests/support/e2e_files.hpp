@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/state.hpp"
+#include "support/tmux_session.hpp"
 
 namespace cardoro::testing {
 
@@ -21,5 +22,9 @@ void install_names_file(const std::string& directory, const std::vector<NameReco
 // Text cut or filled to a width: a fixed-width field of a file or a printed line (blanks), or a
 // field on the screen (underscores).
 std::string padded(const std::string& text, std::size_t width, char fill = ' ');
+
+// Waits for the opening help page, leaves it with a key and waits for the main menu's question;
+// false when either screen does not come.
+bool pass_opening_page(TmuxSession& tmux);
 
 }  // namespace cardoro::testing
