@@ -222,8 +222,10 @@ Contact contact_of_record(const NameRecord& record, const CategoryTable& categor
       // A first name typed with a leading blank (which only shapes the index key) is shown
       // without it.
       const std::string_view first = trim_blanks(contact.given_name);
-      contact.full_name =
-          first.empty() ? contact.family_name : std::string(first) + " " + contact.family_name;
+      if (first.empty() || contact.family_name.empty())
+        contact.full_name = first.empty() ? contact.family_name : std::string(first);
+      else
+        contact.full_name = std::string(first) + " " + contact.family_name;
     }
   }
   contact.categories = category_names(record.categories, categories);

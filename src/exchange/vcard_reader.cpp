@@ -214,6 +214,18 @@ ContactKind kind_of(std::string_view value) {
   return ContactKind::Unknown;
 }
 
+// Quoted-printable is vCard 2.1's encoding: neither 3.0 nor 4.0 has it, and its "=C3=A9" would
+// reach the names file as it stands. It is named as ENCODING=QUOTED-PRINTABLE or, in 2.1's short
+// form, alone.
+bool is_quoted_printable(const ContentLine& content) {
+  for (const Parameter& parameter : content.parameters) {
+    if (parameter.name != "ENCODING" && parameter.name != "TYPE") continue;
+    for (const std::string& value : parameter.values)
+      if (equals_ignoring_case(trim_blanks(value), "QUOTED-PRINTABLE")) return true;
+  }
+  return false;
+}
+
 bool is_supported_version(std::string_view version) {
   return version == "3.0" || version == "4.0";
 }
@@ -357,6 +369,9 @@ ParsedContacts parse_vcard(std::string_view bytes) {
     } else if (content.name == "VERSION") {
       const std::string_view version = trim_blanks(content.value);
       if (!is_supported_version(version)) return fail(logical.line, version_refusal(version));
+    } else if (is_quoted_printable(content)) {
+      return fail(logical.line,
+                  "quoted-printable text, which only vCard 2.1 has: only 3.0 and 4.0 are read");
     } else {
       card->take(content);
     }

@@ -1,6 +1,7 @@
 // The vCard file written for a names file, byte for byte as worked out from RFC 6350 by hand.
 #include <gtest/gtest.h>
 
+#include "exchange/record_contacts.hpp"
 #include "exchange/vcard_writer.hpp"
 #include "exchange_fixture.hpp"
 
@@ -72,6 +73,28 @@ TEST(VcardExport, FoldsAt75OctetsWithoutPartingACharacterOrAnEscape) {
       {"an escape is not parted from what it escapes", a74 + "\\,", a74 + "\r\n \\,"},
   };
   for (const auto& c : cases) EXPECT_EQ(fold_vcard_line(c.line), c.folded) << c.what;
+}
+
+TEST(VcardExport, AFullNameIsTheFirstAndLastNameWithOneBlankBetween) {
+  const struct {
+    const char* first;
+    const char* last;
+    const char* full;
+  } cases[] = {
+      {"John Paul", "Smith", "John Paul Smith"},
+      {" Ann", "Lee", "Ann Lee"},
+      {"", "Solo", "Solo"},
+      {"Ann", "", "Ann"},
+      {" Ann", "", "Ann"},
+  };
+  for (const auto& c : cases) {
+    NameRecord record;
+    record.record_type = "p";
+    record.name = c.first;
+    record.key = c.last;
+    EXPECT_EQ(contact_of_record(record, CategoryTable{}).full_name, c.full)
+        << "'" << c.first << "' '" << c.last << "'";
+  }
 }
 
 TEST(VcardExport, CardsWithoutDatesOrCategoriesLeaveThosePropertiesOut) {

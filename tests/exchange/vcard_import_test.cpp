@@ -112,6 +112,14 @@ TEST(VcardImport, RefusesAMalformedFileWithTheLineOfItsFault) {
            2, "a parameter whose quote is not closed"},
           {"version 2.1", "BEGIN:VCARD\r\nVERSION:2.1\r\nEND:VCARD\r\n", 2,
            "a vCard version 2.1 that is not read: only 3.0 and 4.0 are"},
+          {"quoted-printable text in a card that says it is 3.0",
+           "BEGIN:VCARD\r\nVERSION:3.0\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;"
+           "Hans;;;\r\nEND:VCARD\r\n",
+           3, "quoted-printable text, which only vCard 2.1 has: only 3.0 and 4.0 are read"},
+          {"quoted-printable named in the short form",
+           card + "BEGIN:VCARD\r\nFN;QUOTED-PRINTABLE:A=\r\n"
+                  "=C3=A9\r\nEND:VCARD\r\n",
+           6, "quoted-printable text, which only vCard 2.1 has: only 3.0 and 4.0 are read"},
           {"a version that is not shown", "BEGIN:VCARD\r\nVERSION:\x1b[2J\r\nEND:VCARD\r\n", 2,
            "a vCard version that is not read: only 3.0 and 4.0 are"},
           {"something other than a card", "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n", 1,
