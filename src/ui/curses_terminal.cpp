@@ -21,6 +21,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <type_traits>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -166,6 +167,7 @@ CursesTerminal::CursesTerminal(int input_fd, int output_fd)
   std::setlocale(LC_ALL, "");
   const char* codeset = nl_langinfo(CODESET);
   utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  single_byte_ = MB_CUR_MAX == 1;
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
 
   terminal_signals::install();
@@ -358,16 +360,33 @@ void CursesTerminal::present(const ScreenConsole& screen) {
   copied_whole_ = true;
 }
 
+// One input without waiting: ERR, OK with a character, or KEY_CODE_YES with a curses key code.
+// In a locale of one-byte characters each byte is read as it came: curses' wide reader drops a
+// byte that the locale has no character for (any byte from 128 in the C locale) without a trace,
+// where it must be refused with a beep like any other unknown key.
+int CursesTerminal::next_input(unsigned int& code) {
+  timeout(0);
+  if (!single_byte_) {
+    wint_t wide = 0;
+    const int status = get_wch(&wide);
+    code = static_cast<unsigned int>(wide);
+    return status;
+  }
+  const int input = getch();
+  if (input == ERR) return ERR;
+  code = static_cast<unsigned int>(input);
+  return input >= KEY_MIN ? KEY_CODE_YES : OK;
+}
+
 std::string CursesTerminal::alt_digit_or_escape() {
   // Esc immediately followed by a digit is Alt+digit: F1..F9, and F10 for 0. Many terminal
   // emulators keep F1 and F10 for themselves.
-  wint_t next = 0;
-  timeout(0);
-  const int status = get_wch(&next);
-  if (status == OK && next >= L'0' && next <= L'9')
-    return key::F(next == L'0' ? 10 : static_cast<int>(next - L'0'));
-  if (status == OK) unget_wch(static_cast<wchar_t>(next));
-  if (status == KEY_CODE_YES) ungetch(static_cast<int>(next));
+  unsigned int next = 0;
+  const int status = next_input(next);
+  if (status == OK && next >= '0' && next <= '9')
+    return key::F(next == '0' ? 10 : static_cast<int>(next - '0'));
+  if (status == OK && !single_byte_) unget_wch(static_cast<wchar_t>(next));
+  if (status == KEY_CODE_YES || (status == OK && single_byte_)) ungetch(static_cast<int>(next));
   return key::Esc;
 }
 
@@ -423,8 +442,14 @@ std::string CursesTerminal::decode(int status, unsigned int code) {
       break;
   }
   if (code < 128) return std::string(1, static_cast<char>(code));
-  // Outside ASCII: the character's code page 437 byte; in a locale without UTF-8, a byte is read as
-  // Latin-1. A character that code page 437 lacks is refused like any other unknown key.
+  // Outside ASCII: the character's code page 437 byte; in a locale of one-byte characters, the
+  // character the locale gives the byte. A character that code page 437 lacks, or a byte that is no
+  // character, is refused like any other unknown key.
+  if (single_byte_) {
+    const wint_t wide = btowc(static_cast<int>(code));
+    if (wide == WEOF) return key::Unknown;
+    code = static_cast<unsigned int>(wide);
+  }
   const auto byte = unicode_to_cp437(static_cast<char32_t>(code));
   return byte ? std::string(1, static_cast<char>(*byte)) : key::Unknown;
 }
@@ -433,11 +458,10 @@ std::string CursesTerminal::poll_key() {
   check_signals();
   for (;;) {
     redraw_if_resized();
-    wint_t code = 0;
-    timeout(0);
-    const int status = get_wch(&code);
+    unsigned int code = 0;
+    const int status = next_input(code);
     if (status == ERR) return "";
-    std::string key = decode(status, static_cast<unsigned int>(code));
+    std::string key = decode(status, code);
     check_signals();
     // While the terminal is too small to show the screen, keys are not acted on unseen.
     if (too_small()) continue;

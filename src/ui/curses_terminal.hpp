@@ -36,6 +36,7 @@ class CursesTerminal final : public Terminal {
  private:
   // Undoes the constructor: the terminal, its files and the signal handlers.
   void give_back();
+  int next_input(unsigned int& code);
   std::string decode(int status, unsigned int code);
   std::string alt_digit_or_escape();
   void check_signals();
@@ -50,7 +51,8 @@ class CursesTerminal final : public Terminal {
   std::FILE* output_ = nullptr;
   struct screen* screen_ = nullptr;
   bool utf8_ = false;
-  int color_mode_ = 0;  // 0 none, 8 or 16 colours
+  bool single_byte_ = false;  // every byte is a character of the locale (or of none)
+  int color_mode_ = 0;        // 0 none, 8 or 16 colours
   std::uint64_t shown_version_ = 0;
   bool repaint_ = true;
   // The cells last copied into the curses window; they stand for the window only once a whole

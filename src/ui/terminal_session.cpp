@@ -16,6 +16,9 @@ void run_on_terminal(const std::function<void(ScreenConsole&)>& body) {
   SystemClock clock;
   ScreenConsole screen(terminal, clock);
   body(screen);
+  // The last picture (Quit's cleared screen) is shown before the terminal is given back: a
+  // terminal without an alternate screen keeps it.
+  terminal.present(screen);
 }
 
 }  // namespace cardoro

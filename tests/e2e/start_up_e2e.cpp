@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "support/e2e_files.hpp"
 #include "support/harness.hpp"
+#include "support/journey.hpp"
 #include "support/tmux_session.hpp"
 
 namespace cardoro::testing {
@@ -50,6 +53,29 @@ TEST(StartUpInTmux, OpeningPageThenMainMenuThenEscEndsAndGivesTheTerminalBack) {
   tmux.send_keys({"Escape"});
   ASSERT_TRUE(tmux.wait_for("exit=0")) << tmux.capture();
   EXPECT_EQ(tmux.pane_format("#{alternate_on}"), "0");
+}
+
+// Quit clears the screen. Where the terminal has an alternate screen, giving it back hides the
+// program's picture anyway; the Linux console and a VT100 have none, so the cleared screen must
+// actually be sent before the program ends.
+TEST(StartUpInTmux, QuitLeavesAClearedScreenOnATerminalWithoutAnAlternateScreen) {
+  for (const char* term : {"linux", "vt100"}) {
+    SCOPED_TRACE(term);
+    JourneyFromMainMenu journey(install_new_names_file,
+                                {.term = term, .lang = "C.UTF-8", .arguments = ""});
+    Journey& user = journey.user();
+    user.quit();
+    const std::vector<std::string> rows = user.tmux().rows();
+    ASSERT_FALSE(rows.empty());
+    // What the shell prints after the program ended, and below it its prompt, stand at the
+    // bottom; every row above them is blank.
+    std::size_t exit_row = 0;
+    while (exit_row < rows.size() && rows[exit_row].find("exit=0") == std::string::npos) ++exit_row;
+    ASSERT_LT(exit_row, rows.size()) << user.dump();
+    for (std::size_t r = 0; r < exit_row; ++r)
+      EXPECT_EQ(rows[r].find_first_not_of(' '), std::string::npos) << "row " << r + 1 << ":\n"
+                                                                   << user.dump();
+  }
 }
 
 TEST(StartUpInTmux, AnEmptyDirectorySaysFileNotFoundAndHowToStart) {

@@ -88,6 +88,31 @@ TEST(PresenterKeys, EveryFormOfAKeyDecodesToItsKeyText) {
   }
 }
 
+// In the C locale no byte from 128 up is a character: such a byte comes in as an unknown key,
+// which every dialogue refuses with a beep, instead of being lost without a sign. Everything of
+// ASCII reads as it does with UTF-8.
+TEST(PresenterKeys, WithoutUtf8ABytePastAsciiIsAnUnknownKey) {
+  KeyTestScreen key_test(key_test_command("xterm-256color", "C"));
+  ASSERT_TRUE(key_test.ready()) << key_test.screen().dump();
+  const KeyCase cases[] = {
+      {"\xe9", "unknown key  (code 0, scan 0)"},
+      {"\x80", "unknown key  (code 0, scan 0)"},
+      {"\xff", "unknown key  (code 0, scan 0)"},
+      {"a", "a  (code 97)"},
+      {"\033OP", extended("F1", 59)},
+      {"\0330", extended("F10", 68)},
+      {"\033[A", extended("Up", 72)},
+      {"\x7f", "Backspace  (code 8)"},
+      {"\033", "Esc  (code 27)"},
+  };
+  for (const KeyCase& c : cases) {
+    ASSERT_TRUE(key_test.press(".", ".  (code 46)")) << key_test.screen().dump();
+    EXPECT_TRUE(key_test.press(c.bytes, c.shown, std::chrono::milliseconds(2000)))
+        << "sent " << ::testing::PrintToString(c.bytes) << ", want " << c.shown << ", shown "
+        << key_test.last_key();
+  }
+}
+
 // A lone Esc is a key of its own: it waits for the rest of a sequence no longer than the user's
 // ESCDELAY, or 25 ms (curses' own default is a full second).
 TEST(PresenterKeys, LoneEscWaitsOnlyForTheEscDelay) {
