@@ -184,7 +184,9 @@ CursesTerminal::CursesTerminal(int input_fd, int output_fd)
   if (screen_ == nullptr) {
     give_back();
     const char* term = std::getenv("TERM");
-    throw Stop{std::string("Unknown terminal type \"") + (term ? term : "") + "\"", 1};
+    if (term == nullptr || *term == '\0')
+      throw Stop{"TERM is not set: the terminal type is not known", 1};
+    throw Stop{std::string("Unknown terminal type \"") + term + "\"", 1};
   }
   set_term(screen_);
   cbreak();

@@ -38,7 +38,7 @@ TEST(ExchangeCommands, ImportAddsTheContactsAndSaysWhatItDid) {
                 testing::index_entry("p", "Moe" + testing::sep + "Bob", ""));
 }
 
-TEST(ExchangeCommands, BothCommandsWaitTheirTurnBehindTheScreenProgram) {
+TEST(ExchangeCommands, BothCommandsAreTurnedAwayWhileTheScreenProgramHoldsTheDirectory) {
   ExchangeNamesFile names;
   names.install(testing::three_kinds());
   names.h.write_file("friends.csv", "First Name,Last Name\nAnn,Lee\n");

@@ -110,13 +110,21 @@ TEST(PresenterTerminal, WithoutATerminalTheProgramSaysSoAndFails) {
   }
 }
 
-TEST(PresenterTerminal, UnknownTerminalTypeIsAClearError) {
-  KeyTestScreen key_test(key_test_command("no-such-terminal"));
-  const auto status = key_test.wait_exit();
-  EXPECT_EQ(status, ExitStatus::exit_code(1));
-  EXPECT_NE(key_test.pty().output().find("Unknown terminal type \"no-such-terminal\""),
-            std::string::npos)
-      << key_test.pty().output();
+TEST(PresenterTerminal, UnknownOrMissingTerminalTypeIsAClearError) {
+  const struct {
+    const char* term;
+    const char* message;
+  } cases[] = {
+      {"no-such-terminal", "Unknown terminal type \"no-such-terminal\""},
+      {"", "TERM is not set: the terminal type is not known"},
+  };
+  for (const auto& c : cases) {
+    KeyTestScreen key_test(key_test_command(c.term));
+    const auto status = key_test.wait_exit();
+    EXPECT_EQ(status, ExitStatus::exit_code(1)) << c.term;
+    EXPECT_NE(key_test.pty().output().find(c.message), std::string::npos)
+        << key_test.pty().output();
+  }
 }
 
 }  // namespace
