@@ -43,9 +43,7 @@ void on_names_file(Command command) {
   try {
     command(dir);
   } catch (const cardoro::Stop& stop) {
-    if (stop.message.rfind("File not found", 0) == 0)
-      throw cardoro::Stop{stop.message + "\n" + cardoro::kNewNamesFileHint, stop.exit_status};
-    throw;
+    throw cardoro::with_new_names_file_hint(stop, dir);
   }
 }
 

@@ -1,4 +1,5 @@
 #include "core/program.hpp"
+#include "core/start_up.hpp"
 #include "core/state.hpp"
 #include "store/category_file.hpp"
 #include "store/count_file.hpp"
@@ -34,6 +35,7 @@ CategoryTable starter_categories() {
 }  // namespace
 
 void create_new_installation(DataDirectory& dir, std::FILE* report) {
+  refuse_new_count_beside_records(dir);
   const std::pair<std::string_view, std::string> files[] = {
       {count_file_name, encode_count_file(0)},
       {setup_file_name, encode_setup_file(kStarterSettings)},

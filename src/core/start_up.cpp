@@ -1,8 +1,13 @@
 #include "core/start_up.hpp"
 
+#include <string>
+#include <string_view>
+
 #include "core/main_menu.hpp"
 #include "store/category_file.hpp"
 #include "store/count_file.hpp"
+#include "store/data_directory.hpp"
+#include "store/data_files.hpp"
 #include "store/index_file.hpp"
 #include "store/setup_file.hpp"
 #include "ui/help_viewer.hpp"
@@ -39,13 +44,39 @@ void start_up(State& state) {
   try {
     load_data_files(state);
   } catch (const Stop& stop) {
-    if (stop.message.rfind("File not found", 0) == 0)
-      throw Stop{stop.message + "\n" + kNewNamesFileHint, stop.exit_status};
-    throw;
+    throw with_new_names_file_hint(stop, *state.data_dir);
   }
   if (state.RecordCount > names_file_capacity - 1) show_help_page(state, kNamesFileFullPage);
   show_help_page(state, kOpeningPage);
   main_menu(state);
+}
+
+namespace {
+
+bool holds_records(const DataDirectory& dir) {
+  return dir.exists(data_file_name) || dir.exists(index_file_name);
+}
+
+}  // namespace
+
+Stop with_new_names_file_hint(const Stop& stop, const DataDirectory& dir) {
+  const auto not_found = [&](std::string_view name) {
+    return stop.message == "File not found (" + std::string(name) + ")";
+  };
+  if (not_found(category_file_name) || not_found(setup_file_name) ||
+      (not_found(count_file_name) && !holds_records(dir)))
+    return Stop{stop.message + "\n" + kNewNamesFileHint, stop.exit_status};
+  return stop;
+}
+
+void refuse_new_count_beside_records(const DataDirectory& dir) {
+  if (dir.exists(count_file_name)) return;
+  for (const std::string_view name : {index_file_name, data_file_name})
+    if (dir.exists(name))
+      throw Stop{std::string(count_file_name) + " is missing, but " + std::string(name) +
+                     " holds records: a new count of 0 would let new records overwrite them. "
+                     "Nothing was written",
+                 1};
 }
 
 void end_program(State& state) {

@@ -17,4 +17,16 @@ void end_program(State& state);
 inline constexpr const char* kNewNamesFileHint =
     "To start a new names file in this directory, run: cardoro --new";
 
+class DataDirectory;
+
+// A stop met while opening the names file, with the hint above when the file missing is one that
+// `cardoro --new` would write: the categories or the settings, or the count where no records are.
+// A lost index, or a lost count beside records, is not mended by a new names file.
+Stop with_new_names_file_hint(const Stop& stop, const DataDirectory& dir);
+
+// Where a names file holds records but its count is gone, a new count of 0 would let the next
+// record saved overwrite record 1: `cardoro --new` and `--demo` refuse instead, with this stop.
+// Nothing is written then.
+void refuse_new_count_beside_records(const DataDirectory& dir);
+
 }  // namespace cardoro

@@ -116,5 +116,26 @@ TEST(CommandLine, DemoFillsOnlyAnEmptyNamesFileAndKeepsItAfterwards) {
     EXPECT_EQ(read_file(at + names[k]), before[k]) << names[k];
 }
 
+// A names file whose count is lost still holds its records: a new count of 0 would let the next
+// saved records overwrite them, so neither set-up writes anything there.
+TEST(CommandLine, NewAndDemoRefuseANewCountBesideRecords) {
+  for (const char* option : {"--new", "--demo"}) {
+    for (const char* record_file : {"INDEX.ZD0", "DATA.ZD0"}) {
+      SCOPED_TRACE(std::string(option) + " beside " + record_file);
+      TempDir dir;
+      const std::string at = dir.path() + "/";
+      write_file(at + record_file, std::string(36, 'x'));
+      const CapturedRun run = run_in(dir.path(), {option});
+      EXPECT_EQ(run.status, ExitStatus::exit_code(1));
+      EXPECT_EQ(run.err, std::string("cardoro: COUNT.ZD0 is missing, but ") + record_file +
+                             " holds records: a new count of 0 would let new records overwrite "
+                             "them. Nothing was written\n");
+      EXPECT_EQ(read_file(at + record_file), std::string(36, 'x'));
+      for (const char* name : {"COUNT.ZD0", "SETUP.ZD0", "CATEGORY.ZD0", "HELP.ZD1"})
+        EXPECT_NE(::access((at + name).c_str(), F_OK), 0) << name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cardoro::testing

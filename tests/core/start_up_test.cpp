@@ -140,7 +140,32 @@ TEST_F(StartUpTest, FilesLoadInTheirFixedOrder) {
   EXPECT_EQ(stop_of_start_up(), "File not found (CATEGORY.ZD0)\n" + std::string(kNewNamesFileHint));
   // A count above 0 needs the index file.
   install(2);
-  EXPECT_EQ(stop_of_start_up(), "File not found (INDEX.ZD0)\n" + std::string(kNewNamesFileHint));
+  EXPECT_EQ(stop_of_start_up(), "File not found (INDEX.ZD0)");
+}
+
+// The way to begin a new names file is offered only where it would help: a new names file brings
+// back neither a lost index nor the count of records that are still here (a count of 0 would let
+// them be overwritten).
+TEST_F(StartUpTest, ANewNamesFileIsOfferedOnlyWhereNoRecordsWouldBeLost) {
+  const struct {
+    const char* missing;
+    const char* beside;  // a record file that is there, or nullptr
+    bool hint;
+  } cases[] = {
+      {"COUNT.ZD0", nullptr, true},        {"COUNT.ZD0", "INDEX.ZD0", false},
+      {"COUNT.ZD0", "DATA.ZD0", false},    {"SETUP.ZD0", "DATA.ZD0", true},
+      {"CATEGORY.ZD0", "INDEX.ZD0", true},
+  };
+  for (const auto& c : cases) {
+    Harness fresh;
+    cardoro::install(fresh, 1);
+    if (c.beside != nullptr) fresh.write_file(c.beside, std::string(36, ' '));
+    std::filesystem::remove(fresh.dir() + "/" + c.missing);
+    const std::string not_found = std::string("File not found (") + c.missing + ")";
+    EXPECT_EQ(cardoro::stop_of_start_up(fresh),
+              c.hint ? not_found + "\n" + kNewNamesFileHint : not_found)
+        << c.missing << " beside " << (c.beside ? c.beside : "nothing");
+  }
 }
 
 }  // namespace
