@@ -1,6 +1,7 @@
 // cardoro: the name-and-address manager. Without options it starts the screen program in the
 // current directory.
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,5 +115,11 @@ int main(int argc, char** argv) {
     // The terminal is already given back: the session unwound before this point.
     if (!stop.message.empty()) std::fprintf(stderr, "cardoro: %s\n", stop.message.c_str());
     return stop.exit_status;
+  } catch (const std::exception& fault) {
+    // A fault of the program itself. Caught here, after the terminal was given back on the way
+    // out, its line is seen; left to end the program it would be written onto the program's
+    // screen and vanish with it. Every change made before it is already on disk.
+    std::fprintf(stderr, "cardoro: internal error: %s\n", fault.what());
+    return 70;
   }
 }
