@@ -102,7 +102,13 @@ class RowScanner {
     }
     while (at(' ')) ++pos_;
     if (pos_ < bytes_.size() && bytes_[pos_] != delimiter_ && !is_line_end(bytes_[pos_])) {
-      error = ParseError{line_, "text after a closing quote"};
+      // A quote left open further up takes the lines below into its field until the next quote;
+      // the fault is where that field began.
+      error = line_ == opened_at
+                  ? ParseError{line_, "text after a closing quote"}
+                  : ParseError{opened_at, "a quoted field begun here runs on to line " +
+                                              std::to_string(line_) +
+                                              ", where text follows its closing quote"};
       return false;
     }
     return true;

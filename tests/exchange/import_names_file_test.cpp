@@ -104,7 +104,8 @@ TEST(ImportNamesFile, RefusesBadInputAndWritesNothing) {
        "in.txt, line 2: a line longer than 1048576 bytes. Nothing was imported."},
       {"a CSV file with unbalanced quotes",
        "First Name,Last Name\r\nAnn,Lee\r\n\"Bob,Moe\r\nCy,\"Ng\"\r\n",
-       "in.txt, line 4: text after a closing quote. Nothing was imported."},
+       "in.txt, line 3: a quoted field begun here runs on to line 4, where text follows its "
+       "closing quote. Nothing was imported."},
       {"a CSV file whose last quote is left open", "First Name,Last Name\r\nAnn,\"Lee\r\n",
        "in.txt, line 2: a quote that is not closed. Nothing was imported."},
       {"150 contacts into a names file with 95 live records", cards(150),
