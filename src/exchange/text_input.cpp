@@ -23,6 +23,9 @@ std::string_view without_byte_order_mark(std::string_view bytes) {
 }
 
 std::optional<ParseError> check_text(std::string_view bytes) {
+  // Some address books save their exports in UTF-16, with its byte order mark first.
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+    return ParseError{1, "UTF-16 text: only UTF-8 is read (save the file as UTF-8)"};
   std::size_t line = 1;
   bool only_blanks = true;
   std::size_t pos = 0;

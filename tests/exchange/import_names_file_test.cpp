@@ -116,6 +116,14 @@ TEST(ImportNamesFile, RefusesBadInputAndWritesNothing) {
        "\x7f"
        "ELF\x02\x01\x01\0\0\0\x03\0>\0\xff\xfe"s,
        "in.txt, line 1: a zero byte: this is not a text file. Nothing was imported."},
+      {"a CSV file saved as UTF-16",
+       "\xFF\xFE"
+       "F\0i\0r\0s\0t\0 \0N\0a\0m\0e\0\r\0\n\0"s,
+       "in.txt, line 1: UTF-16 text: only UTF-8 is read (save the file as UTF-8). Nothing was "
+       "imported."},
+      {"a vCard saved as big-endian UTF-16", "\xFE\xFF\0B\0E\0G\0I\0N"s,
+       "in.txt, line 1: UTF-16 text: only UTF-8 is read (save the file as UTF-8). Nothing was "
+       "imported."},
       {"binary junk without zero bytes", "PK\x03\x04\x14\x06\xa1\xb2\x8c\n\xe9\xff",
        "in.txt, line 1: bytes that are not UTF-8 text. Nothing was imported."},
   };
