@@ -247,6 +247,8 @@ FittedRecord fit_contact(const Contact& contact, const CategoryTable& categories
     record.record_type = "p";
     record.key = fit.text(name.last, kKeyWidth, "last name");
     record.name = fit.text(name.first, kNameWidth, "first name");
+    // A personal record has no field for the firm a person works for.
+    fit.left_out(has_text(contact.organization) ? 1 : 0, "organisation");
   } else if (kind == ContactKind::Business) {
     record.record_type = "b";
     const std::string& name =
@@ -254,6 +256,14 @@ FittedRecord fit_contact(const Contact& contact, const CategoryTable& categories
     record.name = fit.text(name, kNameWidth, "business name");
     record.key = has_text(contact.key) ? fit.text(contact.key, kKeyWidth, "key")
                                        : fit.quietly(trim_blanks(name), kKeyWidth);
+    // A full name beside the firm's own (a person at the firm, a longer form of its name) has
+    // no field of its own either.
+    const std::string_view full_name = trim_blanks(contact.full_name);
+    fit.left_out(!full_name.empty() && full_name != trim_blanks(name) &&
+                         full_name != trim_blanks(contact.key)
+                     ? 1
+                     : 0,
+                 "full name");
   } else {
     record.record_type = "n";
     record.key =

@@ -104,6 +104,30 @@ TEST(ImportFitting, TheKindComesFromTheFileElseFromTheNames) {
             (Lines{"business name cut to 28 characters"}));
 }
 
+// What a record has no field for is named in the summary, so that nothing goes missing unseen.
+TEST(ImportFitting, ANameOrFirmWithoutAFieldIsNotedAsLeftOut) {
+  const struct {
+    const char* what;
+    Contact contact;
+    Lines cut;
+  } cases[] = {
+      {"a person at a firm",
+       {.full_name = "Ann Lee", .family_name = "Lee", .given_name = "Ann", .organization = "Acme"},
+       {"1 organisation left out"}},
+      {"a person at no firm", {.full_name = "Ann Lee", .family_name = "Lee"}, {}},
+      {"a firm with a person's full name",
+       {.full_name = "Jean-Luc Picard", .organization = "Starfleet"},
+       {"1 full name left out"}},
+      {"a firm whose full name is its own", {.full_name = " Acme ", .organization = "Acme"}, {}},
+      {"a firm of a full name alone", {.kind = ContactKind::Business, .full_name = "Acme Ltd"}, {}},
+      {"a firm whose full name is its key",
+       {.kind = ContactKind::Business, .full_name = "ACME", .organization = "Acme", .key = "ACME"},
+       {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(fit_contact(c.contact, exchange_categories()).notes.cut, c.cut) << c.what;
+}
+
 TEST(ImportFitting, ANotecardTakesSevenLinesAndNoPhoneOrAddress) {
   Contact contact;
   contact.kind = ContactKind::Notecard;
