@@ -196,7 +196,16 @@ TEST(CompiledHelpFile, FullNoticeSaysHowToMakeRoom) {
     EXPECT_NE(page.find(word), std::string::npos) << word;
 }
 
-// Enter drops the text from the cursor on, so Enter on an untouched field empties it; and the
+// A page's lines without their padding, each ended by "\n", so that a phrase may run over a line.
+std::string page_text(std::string_view file, int page) {
+  std::string text;
+  for (const std::string& line : lines_of(file, page))
+    text += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+  return text;
+}
+
+// Enter drops the text from the cursor on (the letter under the cursor too), so Enter on an
+// untouched field empties it; only Enter and the vertical arrows leave a line of a form; and the
 // Custom page eject has no way back but a new TOF value. The pages of those screens must say so
 // rather than promise that Enter moves on or keeps a value.
 TEST(CompiledHelpFile, PagesTellWhatEnterReallyDoesOnTheirScreen) {
@@ -207,21 +216,71 @@ TEST(CompiledHelpFile, PagesTellWhatEnterReallyDoesOnTheirScreen) {
     const char* warning;
   } cases[] = {
       {27, "Change", "Enter there\nempties"},
-      {32, "Revise Categories", "Enter\nempties a field"},
-      {52, "the guide's typing step", "Enter ends the line and\ndrops"},
+      {32, "Revise Categories", "Enter empties a field\nfrom the cursor on"},
+      {52, "the guide's typing step",
+       "Enter ends the line and\ndrops the letter under the cursor and\nall after it"},
       {57, "the guide's Change step", "Enter at the start of\na line empties it"},
       {22, "Page Eject", "typed anew as TOF value"},
+      // The code page's down and up arrows.
+      {26, "Add", "Enter, \x19 and \x18 move between lines,\n\x1b \x1a in a line"},
   };
   for (const auto& c : cases) {
-    std::string text;
-    for (const std::string& line : lines_of(file, c.page))
-      text += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+    const std::string text = page_text(file, c.page);
     EXPECT_NE(text.find(c.warning), std::string::npos)
         << "page " << c.page << " of " << c.screen << ":\n"
         << text;
   }
   EXPECT_EQ(page_of(file, 22).find("keeps the highlighted"), std::string::npos)
       << "Enter on Custom asks the value again";
+  EXPECT_EQ(page_text(file, 26).find("Enter or the arrows"), std::string::npos)
+      << "left and right move inside a line of the form";
+  EXPECT_EQ(page_text(file, 52).find("right of the cursor"), std::string::npos)
+      << "the letter under the cursor goes too";
+}
+
+// What the pages say about searching, printing and saving, against what the program does: a "*"
+// search looks only into the index key, which holds a person's last name and the first word of
+// the first name; a notecard chosen by its record number is printed by every format (a label
+// shows "*" and its key), only the searches leave notecards out; the Notecards item hands every
+// notecard to Print, so Setup Printer would send the numbers of all of them; the address book asks
+// its questions before the printer check; and going on past the last category description saves
+// the table as F2 does.
+TEST(CompiledHelpFile, PagesTellWhatSearchingPrintingAndSavingReallyDo) {
+  const std::string file = built_help_file();
+  const struct {
+    int page;
+    const char* screen;
+    const char* says;
+    const char* wrong;  // what the page must not say, or nullptr
+  } cases[] = {
+      {4, "Last Name/Key", "anywhere in the key (last\nname and a first name's first word)",
+       "key and\nfirst name"},
+      {60, "the guide's labels step", "notecard only by Rec#: * and its key",
+       "notecards never go on labels"},
+      {5, "Record Number", "notecards too", nullptr},
+      {13, "1 Up Labels", "searches leave\nnotecards out", "notecards are\nleft out"},
+      {14, "2 Up Labels", "searches skip notecards", "notecards are left out"},
+      {19, "Custom Labels", "searches leave\nnotecards out", "notecards are\nleft out"},
+      {77, "Telephone/Name", "Searches\nleave notecards out of books", "Notecards\nare left out"},
+      {78, "Name/Address", "Searches leave notecards out\nof books", "Notecards are left out"},
+      {79, "Phone/Name/Address", "Searches leave\nnotecards out of books",
+       "Notecards are left out"},
+      {10, "Notecards", "Print takes them all", "Choose one\nfor Setup Printer"},
+      {31, "Print", "the Address Book asks its\nown first", nullptr},
+      {59, "the guide's printing step", "(the Address Book asks\nits own first)", nullptr},
+      {32, "Revise Categories", "going on past the 15th description,\nsaves all", nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string text = page_text(file, c.page);
+    EXPECT_NE(text.find(c.says), std::string::npos)
+        << "page " << c.page << " of " << c.screen << ":\n"
+        << text;
+    if (c.wrong != nullptr) {
+      EXPECT_EQ(text.find(c.wrong), std::string::npos)
+          << "page " << c.page << " of " << c.screen << ":\n"
+          << text;
+    }
+  }
 }
 
 TEST(ReadHelpPage, UsesTheBuiltInCopyWhenTheDirectoryHasNone) {
