@@ -18,10 +18,10 @@
 #include <langinfo.h>
 #include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string_view>
 #include <type_traits>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -53,6 +53,38 @@ const ExtraKey kExtraKeys[] = {
     {"\033[8~", KEY_END},   {"\033[F", KEY_END},     {"\033OF", KEY_END},    {"\033[2~", KEY_IC},
     {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE}, {"\033OM", KEY_ENTER},
 };
+
+// The keypad in its application mode, which many terminals take on together with the cursor keys'
+// (tmux, screen, PuTTY): Esc O and one letter for each key. Terminal descriptions bind some of
+// them to keypad codes of their own, differently from one type to another, so these keys are read
+// from their bytes instead; where a description makes one of them a function key (vt100), it stays
+// one.
+char keypad_character(unsigned int letter) {
+  if (letter >= 'p' && letter <= 'y') return static_cast<char>('0' + (letter - 'p'));
+  switch (letter) {
+    case 'j':
+      return '*';
+    case 'k':
+      return '+';
+    case 'l':
+      return ',';
+    case 'm':
+      return '-';
+    case 'n':
+      return '.';
+    case 'o':
+      return '/';
+    case 'X':
+      return '=';
+    default:
+      return 0;
+  }
+}
+
+bool is_keypad_code(int code) {
+  return code == KEY_A1 || code == KEY_A3 || code == KEY_B2 || code == KEY_C1 || code == KEY_C3 ||
+         code > KEY_MAX;
+}
 
 // DOS colour numbers have red and blue the other way round from curses.
 int curses_color(int dos_color) {
@@ -209,6 +241,10 @@ CursesTerminal::CursesTerminal(int input_fd, int output_fd)
   for (const ExtraKey& extra : kExtraKeys) {
     if (key_defined(extra.sequence) == 0) define_key(extra.sequence, extra.code);
   }
+  for (const char letter : std::string_view("pqrstuvwxyjklmnoX")) {
+    const char sequence[] = {'\033', 'O', letter, '\0'};
+    if (is_keypad_code(key_defined(sequence))) define_key(sequence, 0);
+  }
 
   if (has_colors() && start_color() == OK) {
     if (COLORS >= 16 && COLOR_PAIRS > 128) {
@@ -297,20 +333,9 @@ void CursesTerminal::apply_resize() {
   repaint_ = true;
 }
 
-namespace {
-
-// Every change is already on disk, so a closed terminal ends the program as Quit does; the line
-// says why where standard error is kept (a log), since the terminal itself is gone.
-Stop terminal_closed() {
-  return Stop{"The terminal was closed", 0};
-}
-
-}  // namespace
-
 void CursesTerminal::check_signals() {
   terminal_signals::drain_wake();
-  if (terminal_signals::stop_signal() == SIGHUP) throw terminal_closed();
-  if (terminal_signals::stop_signal() != 0) throw Stop::normal_end();
+  terminal_signals::end_if_stopped();
   if (terminal_signals::take_resize()) apply_resize();
 }
 
@@ -362,33 +387,94 @@ void CursesTerminal::present(const ScreenConsole& screen) {
   copied_whole_ = true;
 }
 
-// One input without waiting: ERR, OK with a character, or KEY_CODE_YES with a curses key code.
-// In a locale of one-byte characters each byte is read as it came: curses' wide reader drops a
-// byte that the locale has no character for (any byte from 128 in the C locale) without a trace,
-// where it must be refused with a beep like any other unknown key.
-int CursesTerminal::next_input(unsigned int& code) {
-  timeout(0);
-  if (!single_byte_) {
-    wint_t wide = 0;
-    const int status = get_wch(&wide);
-    code = static_cast<unsigned int>(wide);
-    return status;
-  }
+// One input, waiting at most `wait_ms` for it: ERR, OK with a byte, or KEY_CODE_YES with a curses
+// key code. Bytes are read as they came, also in a locale of characters of several bytes: curses'
+// wide reader drops a character whose bytes arrive in two reads (a paste cut by the line between
+// them) and a byte that is no character of the locale, both without a trace.
+int CursesTerminal::next_input(unsigned int& code, int wait_ms) {
+  timeout(wait_ms);
   const int input = getch();
   if (input == ERR) return ERR;
   code = static_cast<unsigned int>(input);
   return input >= KEY_MIN ? KEY_CODE_YES : OK;
 }
 
-std::string CursesTerminal::alt_digit_or_escape() {
-  // Esc immediately followed by a digit is Alt+digit: F1..F9, and F10 for 0. Many terminal
-  // emulators keep F1 and F10 for themselves.
+void CursesTerminal::unget_input(int status, unsigned int code) {
+  if (status != ERR) ungetch(static_cast<int>(code));
+}
+
+bool CursesTerminal::read_character(unsigned int first, unsigned int& character) {
+  if (single_byte_) {
+    const wint_t wide = btowc(static_cast<int>(first));
+    character = static_cast<unsigned int>(wide);
+    return wide != WEOF;
+  }
+  // The rest of a character of several bytes follows at once, or within curses' own wait inside a
+  // sequence; a byte that cannot go on the character is left for the next key.
+  std::mbstate_t state{};
+  char byte = static_cast<char>(first);
+  for (bool first_byte = true;; first_byte = false) {
+    wchar_t wide = 0;
+    const std::size_t result = std::mbrtowc(&wide, &byte, 1, &state);
+    if (result == static_cast<std::size_t>(-1)) {
+      if (!first_byte) ungetch(static_cast<unsigned char>(byte));
+      return false;
+    }
+    if (result != static_cast<std::size_t>(-2)) {
+      character = static_cast<unsigned int>(wide);
+      return true;
+    }
+    unsigned int next = 0;
+    const int status = next_input(next, get_escdelay());
+    if (status != OK) {
+      unget_input(status, next);
+      return false;
+    }
+    byte = static_cast<char>(next);
+  }
+}
+
+bool CursesTerminal::sequence_byte(unsigned int low, unsigned int high, unsigned int& byte) {
+  const int status = next_input(byte, get_escdelay());
+  if (status == OK && byte >= low && byte <= high) return true;
+  if (status != ERR) unget_input(status, byte);
+  return false;
+}
+
+// Curses hands over an Esc on its own when the bytes after it form no key it knows; what follows
+// is already waiting. Esc immediately followed by a digit is Alt+digit: F1..F9, and F10 for 0
+// (many terminal emulators keep F1 and F10 for themselves). The rest of a sequence that curses
+// does not know (Shift or Ctrl with an arrow or a function key, F11 and F12 on some types) is
+// taken whole as one unknown key, and so is Alt with any other character: neither may act as the
+// Esc that leaves a form or ends the program, nor leave its bytes behind as typed characters.
+std::string CursesTerminal::escape_sequence() {
   unsigned int next = 0;
-  const int status = next_input(next);
+  const int status = next_input(next, 0);
   if (status == OK && next >= '0' && next <= '9')
     return key::F(next == '0' ? 10 : static_cast<int>(next - '0'));
-  if (status == OK && !single_byte_) unget_wch(static_cast<wchar_t>(next));
-  if (status == KEY_CODE_YES || (status == OK && single_byte_)) ungetch(static_cast<int>(next));
+  unsigned int byte = 0;
+  if (status == OK && next == '[') {
+    // Parameter and intermediate bytes, then the final byte (the Linux console's function keys
+    // have a second "[" before their letter); anything else is left for later.
+    if (!sequence_byte('[', '[', byte)) {
+      while (sequence_byte(0x20, 0x3f, byte)) {
+      }
+    }
+    sequence_byte(0x40, 0x7e, byte);
+    return key::Unknown;
+  }
+  if (status == OK && next == 'O') {
+    if (!sequence_byte(0x20, 0x7e, byte)) return key::Unknown;
+    const char character = keypad_character(byte);
+    return character != 0 ? std::string(1, character) : key::Unknown;
+  }
+  if (status == OK && next >= 128) {
+    unsigned int character = 0;
+    read_character(next, character);  // the whole character, not its first byte
+    return key::Unknown;
+  }
+  if (status == OK && next >= 32 && next != 127) return key::Unknown;
+  unget_input(status, next);
   return key::Esc;
 }
 
@@ -439,19 +525,15 @@ std::string CursesTerminal::decode(int status, unsigned int code) {
     case 127:
       return key::Backspace;
     case 27:
-      return alt_digit_or_escape();
+      return escape_sequence();
     default:
       break;
   }
   if (code < 128) return std::string(1, static_cast<char>(code));
-  // Outside ASCII: the character's code page 437 byte; in a locale of one-byte characters, the
-  // character the locale gives the byte. A character that code page 437 lacks, or a byte that is no
-  // character, is refused like any other unknown key.
-  if (single_byte_) {
-    const wint_t wide = btowc(static_cast<int>(code));
-    if (wide == WEOF) return key::Unknown;
-    code = static_cast<unsigned int>(wide);
-  }
+  // Outside ASCII: the character of the locale that starts with this byte, as its code page 437
+  // byte. A character that code page 437 lacks, or bytes that are no character, are refused like
+  // any other unknown key.
+  if (!read_character(code, code)) return key::Unknown;
   const auto byte = unicode_to_cp437(static_cast<char32_t>(code));
   return byte ? std::string(1, static_cast<char>(*byte)) : key::Unknown;
 }
@@ -461,7 +543,7 @@ std::string CursesTerminal::poll_key() {
   for (;;) {
     redraw_if_resized();
     unsigned int code = 0;
-    const int status = next_input(code);
+    const int status = next_input(code, 0);
     if (status == ERR) return "";
     std::string key = decode(status, code);
     check_signals();
@@ -484,7 +566,7 @@ std::string CursesTerminal::wait_key() {
     if (ready < 0 && errno != EINTR) throw stop_for_errno(errno, "terminal");
     if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
       // The terminal has gone (closed under the program): end as on SIGHUP.
-      throw terminal_closed();
+      terminal_signals::end_for_closed_terminal();
     }
     check_signals();
   }

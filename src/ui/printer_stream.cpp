@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "core/state.hpp"
+#include "ui/terminal_signals.hpp"
 
 namespace cardoro {
 
@@ -32,6 +33,14 @@ void FilePrinterSink::open() {
 
 void FilePrinterSink::write(std::string_view bytes) {
   while (!bytes.empty()) {
+    // A printer that has stopped taking bytes (a spooler that no longer reads) holds the write
+    // until a signal cuts it short: after Ctrl-C, SIGTERM or the terminal closing the program ends
+    // as it does at a key, instead of writing on.
+    if (terminal_signals::stop_signal() != 0) {
+      ::close(fd_);
+      fd_ = -1;
+      terminal_signals::end_if_stopped();
+    }
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;

@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "core/state.hpp"
+
 namespace cardoro::terminal_signals {
 
 namespace {
@@ -124,6 +126,16 @@ void drain_wake() {
 
 int stop_signal() {
   return g_stop_signal;
+}
+
+void end_if_stopped() {
+  if (g_stop_signal == SIGHUP) end_for_closed_terminal();
+  if (g_stop_signal != 0) throw Stop::normal_end();
+}
+
+// The line says why where standard error is kept (a log), since the terminal itself is gone.
+void end_for_closed_terminal() {
+  throw Stop{"The terminal was closed", 0};
 }
 
 bool take_resize() {

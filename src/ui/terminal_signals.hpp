@@ -25,6 +25,11 @@ int wake_fd();
 void drain_wake();
 // The stop signal that arrived (SIGINT, SIGTERM, SIGHUP), or 0.
 int stop_signal();
+// Once a stop signal has arrived, ends the program (throws Stop) as Quit does; after SIGHUP with
+// the line "The terminal was closed". Every change is already on disk.
+void end_if_stopped();
+// Ends the program as after SIGHUP: the terminal has gone.
+[[noreturn]] void end_for_closed_terminal();
 // True once after each SIGWINCH.
 bool take_resize();
 

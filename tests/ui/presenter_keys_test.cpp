@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/pty_session.hpp"
@@ -111,6 +112,106 @@ TEST(PresenterKeys, WithoutUtf8ABytePastAsciiIsAnUnknownKey) {
         << "sent " << ::testing::PrintToString(c.bytes) << ", want " << c.shown << ", shown "
         << key_test.last_key();
   }
+}
+
+// What a terminal sends for keys the program has no use for, or whose sequence the terminal's
+// description lacks, is read as one key: never as an Esc (which leaves a form, or ends the
+// program in the main menu) followed by the rest of its bytes as typed characters. The keypad
+// in its application mode (which curses switches on with the cursor keys) types its characters.
+TEST(PresenterKeys, AnUnknownSequenceIsOneKeyAndTheKeypadTypesItsCharacters) {
+  const std::string unknown = "unknown key  (code 0, scan 0)";
+  const struct {
+    std::string term;
+    std::vector<KeyCase> keys;
+  } terminals[] = {
+      // screen's description has no Shift or Ctrl keys and no keypad.
+      {"screen",
+       {
+           {"\033[1;2A", unknown},         // Shift-Up
+           {"\033[1;5D", unknown},         // Ctrl-Left
+           {"\033[1;2R", unknown},         // Shift-F3
+           {"\033[24;5~", unknown},        // Ctrl-F12
+           {"\033[25~", unknown},          // Shift-F1 on the Linux console
+           {"\033[[F", unknown},           // a Linux console key past F5
+           {"\033a", unknown},             // Alt-a
+           {"\033\xc3\xa9", unknown},      // Alt-é
+           {"\033O", unknown},             // Alt-O
+           {"\xf0\x9f\x98\x80", unknown},  // an emoji: four bytes, one key
+           {"\033Op", "0  (code 48)"},
+           {"\033Oq", "1  (code 49)"},
+           {"\033Oy", "9  (code 57)"},
+           {"\033Ok", "+  (code 43)"},
+           {"\033Om", "-  (code 45)"},
+           {"\033Oj", "*  (code 42)"},
+           {"\033Oo", "/  (code 47)"},
+           {"\033On", ".  (code 46)"},
+           {"\033OM", "Enter  (code 13)"},
+           {"\0335", extended("F5", 63)},
+       }},
+      // xterm's description binds keypad keys to codes of its own.
+      {"xterm-256color",
+       {
+           {"\033Oq", "1  (code 49)"},
+           {"\033Ou", "5  (code 53)"},
+           {"\033Op", "0  (code 48)"},
+           {"\033Ok", "+  (code 43)"},
+           {"\033[1;2A", unknown},
+       }},
+  };
+  for (const auto& terminal : terminals) {
+    SCOPED_TRACE("TERM=" + terminal.term);
+    KeyTestScreen key_test(key_test_command(terminal.term));
+    ASSERT_TRUE(key_test.ready()) << key_test.screen().dump();
+    // Fill the list of keys read, so that the key before the last always shows on the same row.
+    for (int i = 0; i < 16; ++i)
+      ASSERT_TRUE(key_test.press(i % 2 ? "," : ";", i % 2 ? ",  (code 44)" : ";  (code 59)"));
+    for (const KeyCase& c : terminal.keys) {
+      ASSERT_TRUE(key_test.press(",", ",  (code 44)")) << key_test.screen().dump();
+      EXPECT_TRUE(key_test.press(c.bytes, c.shown, std::chrono::milliseconds(2000)))
+          << "sent " << ::testing::PrintToString(c.bytes) << ", want " << c.shown << ", shown "
+          << key_test.last_key();
+      EXPECT_NE(key_test.screen().row_text(20).find(",  (code 44)"), std::string::npos)
+          << "sent " << ::testing::PrintToString(c.bytes) << ": more than one key\n"
+          << key_test.screen().dump();
+    }
+  }
+}
+
+// Typed characters as they reach the program through a pseudo-terminal, ssh or a paste: the
+// bytes of one character may come in two reads, and a byte that is no character of the locale
+// (from a terminal set to another encoding) is refused like any other unknown key, never lost
+// without a sign.
+TEST(PresenterKeys, ACharacterInPiecesIsOneKeyAndAStrayByteIsRefused) {
+  const std::string unknown = "unknown key  (code 0, scan 0)";
+  KeyTestScreen key_test(key_test_command("xterm-256color"));
+  ASSERT_TRUE(key_test.ready()) << key_test.screen().dump();
+  const struct {
+    std::vector<std::string> pieces;  // written one after the other, a little apart
+    std::string shown;
+  } cases[] = {
+      {{"\xc3", "\xa9"}, "é  (code 130)"},
+      {{"\xe2\x94", "\x82"}, "│  (code 179)"},
+      {{"\xe2", "\x82", "\xac"}, unknown},  // the euro sign: no code page 437 character
+      {{"\xe9"}, unknown},                  // é in Latin-1
+      {{"\xff"}, unknown},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(key_test.press(".", ".  (code 46)")) << key_test.screen().dump();
+    for (std::size_t i = 0; i + 1 < c.pieces.size(); ++i) {
+      key_test.write(c.pieces[i]);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(key_test.press(c.pieces.back(), c.shown, std::chrono::milliseconds(2000)))
+        << "sent " << ::testing::PrintToString(c.pieces) << ", want " << c.shown << ", shown "
+        << key_test.last_key();
+  }
+  // A character cut short by another key: the cut piece is refused, and the key still comes. The
+  // list of keys read is full by now, so the key before the last shows on row 20.
+  for (int i = 0; i < 16; ++i)
+    ASSERT_TRUE(key_test.press(i % 2 ? "," : ";", i % 2 ? ",  " : ";  "));
+  EXPECT_TRUE(key_test.press("\xc3x", "x  (code 120)")) << key_test.last_key();
+  EXPECT_NE(key_test.screen().row_text(20).find(unknown), std::string::npos)
+      << key_test.screen().dump();
 }
 
 // A lone Esc is a key of its own: it waits for the rest of a sequence no longer than the user's

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "support/harness.hpp"
+#include "ui/terminal_signals.hpp"
 
 namespace cardoro {
 namespace {
@@ -145,6 +151,47 @@ TEST(FilePrinter, APrinterThatGoesAwayStopsWithItsCondition) {
   }
   ::signal(SIGPIPE, SIG_DFL);
   ::close(dir_fd);
+}
+
+// A printer that has stopped taking bytes (a spooler that no longer reads its pipe) holds the
+// write; Ctrl-C, SIGTERM or the terminal closing meanwhile still end the program as they do at a
+// key.
+TEST(FilePrinter, AStopSignalEndsAWriteThePrinterHolds) {
+  const struct {
+    int signal_number;
+    const char* message;
+  } cases[] = {
+      {SIGINT, ""},
+      {SIGTERM, ""},
+      {SIGHUP, "The terminal was closed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal_number);
+    TempDir dir;
+    const std::string fifo = dir.path() + "/LPT1.PRN";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EXIT(
+        {
+          ::alarm(5);  // a write that stays held ends the child by SIGALRM
+          terminal_signals::install();
+          const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // never read
+          const int dir_fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+          FilePrinterSink sink(dir_fd);
+          sink.open();
+          const pthread_t writer = ::pthread_self();
+          std::thread([writer, &c] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ::pthread_kill(writer, c.signal_number);
+          }).detach();
+          try {
+            sink.write(std::string(1 << 20, 'x'));  // far more than the pipe holds
+          } catch (const Stop& stop) {
+            std::_Exit(stop.exit_status == 0 && stop.message == c.message ? 0 : 3);
+          }
+          std::_Exit(reader >= 0 ? 4 : 5);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
 }
 
 }  // namespace
