@@ -27,11 +27,7 @@ std::string row_text(const TmuxSession& tmux, int row) {
 
 TEST(RecordsInTmux, AddedRecordsAreThereAfterARestart) {
   TempDir dir;
-  const std::string program = shell_quote(CARDORO_BINARY);
-  TmuxSession tmux({.command = program + " --new >/dev/null; " + program +
-                               "; echo first=$?; read line; " + program +
-                               "; echo second=$?; exec sleep 600",
-                    .directory = dir.path()});
+  TmuxSession tmux({.command = new_names_file_then_two_runs(), .directory = dir.path()});
   ASSERT_TRUE(pass_opening_page(tmux)) << tmux.capture();
   tmux.send_keys({"1"});
   ASSERT_TRUE(tmux.wait_for("Notecards"));

@@ -12,11 +12,7 @@ namespace {
 
 TEST(SetupInTmux, ANewBackgroundColourStaysAfterARestart) {
   TempDir dir;
-  const std::string program = shell_quote(CARDORO_BINARY);
-  TmuxSession tmux({.command = program + " --new >/dev/null; " + program +
-                               "; echo first=$?; read line; " + program +
-                               "; echo second=$?; exec sleep 600",
-                    .directory = dir.path()});
+  TmuxSession tmux({.command = new_names_file_then_two_runs(), .directory = dir.path()});
   ASSERT_TRUE(pass_opening_page(tmux)) << tmux.capture();
   tmux.send_keys({"v"});
   ASSERT_TRUE(tmux.wait_for("Number text lines")) << tmux.capture();
