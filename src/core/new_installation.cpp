@@ -1,5 +1,7 @@
+#include <string>
+#include <string_view>
+
 #include "core/program.hpp"
-#include "core/start_up.hpp"
 #include "core/state.hpp"
 #include "store/category_file.hpp"
 #include "store/count_file.hpp"
@@ -30,6 +32,18 @@ CategoryTable starter_categories() {
     ++k;
   }
   return table;
+}
+
+// Where a names file holds records but its count is gone, a new count of 0 would let the next
+// record saved overwrite record 1: the set-up refuses instead, and writes nothing.
+void refuse_new_count_beside_records(const DataDirectory& dir) {
+  if (dir.exists(count_file_name)) return;
+  for (const std::string_view name : {index_file_name, data_file_name})
+    if (dir.exists(name))
+      throw Stop{std::string(count_file_name) + " is missing, but " + std::string(name) +
+                     " holds records: a new count of 0 would let new records overwrite them. "
+                     "Nothing was written",
+                 1};
 }
 
 }  // namespace

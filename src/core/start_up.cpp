@@ -69,16 +69,6 @@ Stop with_new_names_file_hint(const Stop& stop, const DataDirectory& dir) {
   return stop;
 }
 
-void refuse_new_count_beside_records(const DataDirectory& dir) {
-  if (dir.exists(count_file_name)) return;
-  for (const std::string_view name : {index_file_name, data_file_name})
-    if (dir.exists(name))
-      throw Stop{std::string(count_file_name) + " is missing, but " + std::string(name) +
-                     " holds records: a new count of 0 would let new records overwrite them. "
-                     "Nothing was written",
-                 1};
-}
-
 void end_program(State& state) {
   normal_colors(state);
   state.screen().clear_screen();

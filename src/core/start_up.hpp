@@ -24,9 +24,4 @@ class DataDirectory;
 // A lost index, or a lost count beside records, is not mended by a new names file.
 Stop with_new_names_file_hint(const Stop& stop, const DataDirectory& dir);
 
-// Where a names file holds records but its count is gone, a new count of 0 would let the next
-// record saved overwrite record 1: `cardoro --new` and `--demo` refuse instead, with this stop.
-// Nothing is written then.
-void refuse_new_count_beside_records(const DataDirectory& dir);
-
 }  // namespace cardoro

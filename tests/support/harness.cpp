@@ -11,6 +11,7 @@
 
 #include "ui/cp437.hpp"
 #include "ui/keys.hpp"
+#include "ui/prompts.hpp"
 
 namespace cardoro::testing {
 
@@ -134,6 +135,13 @@ std::string Harness::dump() const {
     out += label + row(r) + "|\n";
   }
   return out;
+}
+
+void Harness::clear_in_grey_on_blue() {
+  state.SetupSettings.foreground_color = 7;
+  state.SetupSettings.background_color = 1;
+  normal_colors(state);
+  screen_.clear_screen();
 }
 
 std::string Harness::file(const std::string& name) const {

@@ -109,6 +109,10 @@ class Harness {
   std::pair<int, int> colors(int r, int column) const;
   std::string dump() const;
 
+  // Light grey on blue as the settings and as the current colours, on a cleared screen: a piece
+  // left in black on white, or a colour not put back, shows.
+  void clear_in_grey_on_blue();
+
   std::string file(const std::string& name) const;
   bool has_file(const std::string& name) const;
   void write_file(const std::string& name, std::string_view bytes) const;

@@ -15,12 +15,7 @@ constexpr int kRow = 5, kColumn = 20;
 
 struct FieldTest : ::testing::Test {
   Harness h;
-  void SetUp() override {
-    h.state.SetupSettings.foreground_color = 7;
-    h.state.SetupSettings.background_color = 1;
-    normal_colors(h.state);
-    h.screen().clear_screen();
-  }
+  void SetUp() override { h.clear_in_grey_on_blue(); }
   void run(int length, const std::string& initial, const std::string& keys) {
     h.state.editor_max_length = length;
     h.state.editor_initial_text = initial;

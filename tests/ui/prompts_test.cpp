@@ -11,15 +11,9 @@ namespace {
 
 using testing::Harness;
 
-// Light grey on blue, so that a piece left in black on white, or a colour not put back, shows.
 struct PromptTest : ::testing::Test {
   Harness h;
-  void SetUp() override {
-    h.state.SetupSettings.foreground_color = 7;
-    h.state.SetupSettings.background_color = 1;
-    normal_colors(h.state);
-    h.screen().clear_screen();
-  }
+  void SetUp() override { h.clear_in_grey_on_blue(); }
   void expect_normal_colours_current(const std::string& what) {
     EXPECT_EQ(h.screen().foreground(), 7) << what;
     EXPECT_EQ(h.screen().background(), 1) << what;
