@@ -51,7 +51,8 @@ struct HeldCall {
 };
 
 // The session in a child process that waits at every write, sync and rename until the test lets
-// the call through, or kills it there.
+// the call through, or kills it there. It runs in `directory`, which outlives it, so that what a
+// kill left can be looked at afterwards; the harness's own directory goes unused.
 class HeldSession {
  public:
   explicit HeldSession(const std::string& directory) {
