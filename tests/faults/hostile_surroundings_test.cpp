@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/main_menu.hpp"
 #include "core/program.hpp"
@@ -53,49 +54,70 @@ bool temporary_left(const std::string& directory) {
   return false;
 }
 
-// One save of each kind, each from the main menu of a fresh program.
+// A save of each kind, each from the main menu of a fresh program: those that write past the
+// bytes already on the disk, and a Delete, which rewrites its index entry in place.
 struct Save {
   const char* what;
   const char* keys;
   const char* file;  // the file whose write the surroundings stop
-  bool needs_room;   // false for a write in place over bytes already on the disk
 };
-const Save kSaves[] = {
-    {"an Add into a new slot", "x11Ann{Enter}Lee{F2}{F1}Q", "DATA.ZD0", true},
-    {"a Delete", "x321{Enter}y{F1}Q", "INDEX.ZD0", false},
-    {"the categories", "x7{Down}{Down}X{F2}Q", "CATEGORY.ZD0", true},
-    {"a setting", "xV12qQ", "SETUP.ZD0", true},
+const Save kSavesNeedingRoom[] = {
+    {"an Add into a new slot", "x11Ann{Enter}Lee{F2}{F1}Q", "DATA.ZD0"},
+    {"the categories", "x7{Down}{Down}X{F2}Q", "CATEGORY.ZD0"},
+    {"a setting", "xV12qQ", "SETUP.ZD0"},
+};
+const Save kDeleteOfSlot1 = {"a Delete", "x321{Enter}y{F1}Q", "INDEX.ZD0"};
+
+// Sixteen records on a 96 KB disk with no room left: they fill DATA.ZD0 up to the end of its first
+// page, so a seventeenth needs room the disk does not have.
+struct NamesFileOnAFullDisk {
+  const FileSnapshot names_file = sample_names_file(16);
+  Harness h;
+  std::optional<Mount> disk;
+  std::string why_not;  // why there can be no such disk here
+  // Opened on the disk, not on the directory under it.
+  std::optional<DataDirectory> dir;
+
+  NamesFileOnAFullDisk() {
+    why_not = small_disk(h.dir(), "96k", disk);
+    if (!why_not.empty()) return;
+    dir.emplace(h.dir());
+    h.state.data_dir = &*dir;
+    restore_snapshot(h.dir(), names_file);
+    fill_file_system(h.dir());
+  }
 };
 
 TEST(FullDisk, EachKindOfSaveStopsWithDiskFullAndKeepsTheNamesFile) {
-  // Sixteen records fill DATA.ZD0 up to the end of its first page, so a seventeenth needs room
-  // the disk does not have.
-  const FileSnapshot names_file = sample_names_file(16);
-  for (const Save& save : kSaves) {
-    if (!save.needs_room) continue;
+  for (const Save& save : kSavesNeedingRoom) {
     SCOPED_TRACE(save.what);
-    Harness h;
-    std::optional<Mount> disk;
-    if (const std::string why = small_disk(h.dir(), "96k", disk); !why.empty()) GTEST_SKIP() << why;
-    DataDirectory dir(h.dir());
-    h.state.data_dir = &dir;
-    restore_snapshot(h.dir(), names_file);
-    fill_file_system(h.dir());
+    NamesFileOnAFullDisk full;
+    if (!full.why_not.empty()) GTEST_SKIP() << full.why_not;
+    const std::string& dir = full.h.dir();
 
-    EXPECT_EQ(stop_of_start_up(h, save.keys), std::string("Disk full (") + save.file + ")");
-    EXPECT_FALSE(temporary_left(h.dir()));
-    for (const std::string& fault : departures(snapshot_of(h.dir()), names_file, names_file))
+    EXPECT_EQ(stop_of_start_up(full.h, save.keys), std::string("Disk full (") + save.file + ")");
+    EXPECT_FALSE(temporary_left(dir));
+    for (const std::string& fault : departures(snapshot_of(dir), full.names_file, full.names_file))
       ADD_FAILURE() << fault;
 
     // With room again the same save goes through.
-    fs::remove(h.dir() + "/.filler");
+    fs::remove(dir + "/.filler");
     Harness again;
-    again.state.data_dir = &dir;
+    again.state.data_dir = &*full.dir;
     EXPECT_EQ(stop_of_start_up(again, save.keys), "");
-    EXPECT_NE(snapshot_of(h.dir()), names_file);
-    const NamesFileView after = view_of_directory(h.dir());
+    EXPECT_NE(snapshot_of(dir), full.names_file);
+    const NamesFileView after = view_of_directory(dir);
     EXPECT_FALSE(after.stop);
   }
+}
+
+TEST(FullDisk, ADeleteRewritesItsEntryInPlaceAndGoesThrough) {
+  NamesFileOnAFullDisk full;
+  if (!full.why_not.empty()) GTEST_SKIP() << full.why_not;
+  EXPECT_EQ(stop_of_start_up(full.h, kDeleteOfSlot1.keys), "");
+  // Slot 1's entry is a deleted one, and nothing else changed.
+  EXPECT_EQ(snapshot_of(full.h.dir()), sample_names_file(16, {1}));
+  EXPECT_FALSE(temporary_left(full.h.dir()));
 }
 
 TEST(FullDisk, ANewInstallationLeavesNoHalfWrittenFile) {
@@ -136,7 +158,9 @@ TEST(NewInstallation, AFailedStepLeavesNoFileBehindAndANewRunCompletesIt) {
 
 TEST(ReadOnlyDirectory, RecordsCanBeReadAndEverySaveStopsNamingTheCondition) {
   const FileSnapshot names_file = sample_names_file(3, {2});
-  for (const Save& save : kSaves) {
+  std::vector<Save> saves(std::begin(kSavesNeedingRoom), std::end(kSavesNeedingRoom));
+  saves.push_back(kDeleteOfSlot1);
+  for (const Save& save : saves) {
     SCOPED_TRACE(save.what);
     Harness h;
     restore_snapshot(h.dir(), names_file);
@@ -252,39 +276,38 @@ TEST(UnwritablePrinter, StopsThePrintRunNamingTheConditionAndKeepsTheNamesFile) 
   const FileSnapshot names_file = sample_names_file(3);
   const struct {
     const char* kind;
-    std::function<std::optional<std::string>(const std::string& dir)> make;  // the condition
+    const char* condition;
+    std::function<void(const std::string& dir)> make;
+    bool unprivileged;  // run with the rights of a user to whom permissions apply
   } cases[] = {
-      {"a directory",
+      {"a directory", "Is a directory",
+       [](const std::string& dir) { fs::create_directory(dir + "/LPT1.PRN"); }, false},
+      {"a FIFO nobody reads", "Device not ready",
+       [](const std::string& dir) { ::mkfifo((dir + "/LPT1.PRN").c_str(), 0600); }, false},
+      {"a file without write permission", "Permission denied",
        [](const std::string& dir) {
-         fs::create_directory(dir + "/LPT1.PRN");
-         return std::optional<std::string>("Is a directory");
-       }},
-      {"a FIFO nobody reads",
-       [](const std::string& dir) {
-         ::mkfifo((dir + "/LPT1.PRN").c_str(), 0600);
-         return std::optional<std::string>("Device not ready");
-       }},
-      {"a file without write permission",
-       [](const std::string& dir) -> std::optional<std::string> {
-         // Root writes it anyway; the read-only directory below stands in then.
-         if (::geteuid() == 0) return std::nullopt;
          ::close(::open((dir + "/LPT1.PRN").c_str(), O_WRONLY | O_CREAT, 0444));
-         return "Permission denied";
-       }},
+       },
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     Harness h;
     restore_snapshot(h.dir(), names_file);
-    const auto condition = c.make(h.dir());
-    if (!condition) continue;
+    c.make(h.dir());
+    const FileSnapshot files = snapshot_of(h.dir());  // the names file and the printer file
     FilePrinterSink sink(h.data_dir().fd());
     PrinterStream printer(sink);
     h.state.printer = &printer;
+    const auto print_run = [&] { return stop_of_start_up(h, "x6261xQ"); };
     ::alarm(20);
-    EXPECT_EQ(stop_of_start_up(h, "x6261xQ"), *condition + " (LPT1.PRN)");
+    std::string reason;
+    const std::optional<std::string> stop =
+        c.unprivileged ? as_unprivileged_user(h.dir(), print_run, reason) : print_run();
     ::alarm(0);
-    EXPECT_EQ(snapshot_of(h.dir()), names_file);
+    if (!stop) GTEST_SKIP() << reason;
+    EXPECT_EQ(*stop, std::string(c.condition) + " (LPT1.PRN)");
+    EXPECT_EQ(snapshot_of(h.dir()), files);
   }
 }
 

@@ -187,9 +187,11 @@ void open_personal_form(PtyScreen& program) {
   program.write("1");
 }
 
-// Each run types a burst of records into the screen program's Add, one after the other, and is
-// killed at a random moment just after one of them was sent off with F2.
-TEST(KilledDuringSaves, RecordsTypedIntoTheScreenProgramSurviveAKillAtAnyMoment) {
+// Each run types a burst of records into the real screen program's Add, one after the other, and
+// is killed at a random moment soon after the last of them was sent off with F2: before its save,
+// inside it or after it, as it falls. The harness session held at each of its calls
+// (held_kill_test.cpp) is where kills land inside saves on purpose.
+TEST(KilledDuringSaves, RecordsTypedIntoTheScreenProgramSurviveAKillSoonAfterF2) {
   TempDir dir;
   install_new_names_file(dir.path());
   unsigned seed = 0;
@@ -197,7 +199,6 @@ TEST(KilledDuringSaves, RecordsTypedIntoTheScreenProgramSurviveAKillAtAnyMoment)
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::uniform_int_distribution<long> delay(0, 8000);
   int next_id = 1;
-  int landed = 0;  // records whose save the kill hit, found saved whole
   constexpr int kRuns = 12;
   for (int run = 0; run < kRuns; ++run) {
     const NamesFileView before = view_of_directory(dir.path());
@@ -235,9 +236,7 @@ TEST(KilledDuringSaves, RecordsTypedIntoTheScreenProgramSurviveAKillAtAnyMoment)
       EXPECT_EQ(slot.record.date_changed, "99    ") << n;
       EXPECT_EQ(slot.record.date_added.size(), 6u) << n;
     }
-    landed += after.record_count == before.record_count + burst;
   }
-  std::printf("screen programs killed: %d, the last record found saved: %d\n", kRuns, landed);
 }
 
 TEST(FullDisk, TheScreenProgramStopsNamingTheConditionWithTheTerminalGivenBack) {

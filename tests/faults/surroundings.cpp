@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <stdexcept>
 #include <utility>
 
 namespace cardoro::testing {
@@ -82,6 +86,79 @@ ReadOnlyDirectory::ReadOnlyDirectory(const std::string& path) : path_(path) {
 ReadOnlyDirectory::~ReadOnlyDirectory() {
   mount_.reset();
   ::chmod(path_.c_str(), 0755);
+}
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+std::string failed(const char* what) {
+  return std::string(what) + ": " + std::strerror(errno);
+}
+
+// The directory and its files handed to nobody, and this process become nobody; "" or why not.
+std::string become_nobody(const std::string& directory) {
+  if (::chown(directory.c_str(), kNobody, kNobody) != 0) return failed("chown");
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    if (::lchown(entry.path().c_str(), kNobody, kNobody) != 0) return failed("chown");
+  if (::setgroups(0, nullptr) != 0) return failed("setgroups");
+  if (::setgid(kNobody) != 0) return failed("setgid");
+  if (::setuid(kNobody) != 0) return failed("setuid");
+  return "";
+}
+
+}  // namespace
+
+std::optional<std::string> as_unprivileged_user(const std::string& directory,
+                                                const std::function<std::string()>& body,
+                                                std::string& reason) {
+  if (::geteuid() != 0) return body();
+  int channel[2];
+  if (::pipe(channel) != 0) throw std::runtime_error(failed("pipe"));
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error(failed("fork"));
+  if (pid == 0) {
+    ::close(channel[0]);
+    // 0: what the body returned; 1: why nobody could not be become; 2: the body threw.
+    std::string message = become_nobody(directory);
+    int code = message.empty() ? 0 : 1;
+    if (code == 0) {
+      try {
+        message = body();
+      } catch (const std::exception& error) {
+        message = error.what();
+        code = 2;
+      } catch (...) {
+        code = 2;
+      }
+    }
+    for (std::size_t done = 0; done < message.size();) {
+      const ssize_t n = ::write(channel[1], message.data() + done, message.size() - done);
+      if (n <= 0) ::_exit(3);
+      done += static_cast<std::size_t>(n);
+    }
+    ::_exit(code);
+  }
+  ::close(channel[1]);
+  std::string message;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    message.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(channel[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (code == 0) return message;
+  if (code == 1) {
+    reason = "root cannot become the user 'nobody' here (" + message + ")";
+    return std::nullopt;
+  }
+  throw std::runtime_error("the run as 'nobody' ended badly (status " + std::to_string(status) +
+                           "): " + message);
 }
 
 }  // namespace cardoro::testing

@@ -1,8 +1,10 @@
 // Surroundings that work against the program, made for the length of a test: a small disk, a
-// read-only data directory. Mounting needs the privilege to mount; where it is missing, each says
-// why, and the test is skipped with that reason.
+// read-only data directory, the rights of an unprivileged user. Mounting needs the privilege to
+// mount, and becoming another user that of root; where it is missing, each says why, and the test
+// is skipped with that reason.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -52,5 +54,13 @@ class ReadOnlyDirectory {
   std::optional<std::string> condition_;
   std::string reason_;
 };
+
+// What `body` returns when it runs with the rights of an unprivileged user, to whom permissions
+// apply: in this process where it is not root; as root, in a child process that hands `directory`
+// and its files to the user 'nobody' (uid and gid 65534) and becomes that user, so `body` must not
+// use test assertions. nullopt (and the reason) where root cannot become that user.
+std::optional<std::string> as_unprivileged_user(const std::string& directory,
+                                                const std::function<std::string()>& body,
+                                                std::string& reason);
 
 }  // namespace cardoro::testing
