@@ -26,6 +26,10 @@ class FileHandle {
   FileHandle(const FileHandle&) = delete;
   FileHandle& operator=(const FileHandle&) = delete;
   int get() const { return fd_; }
+  void reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
   // Closes now and reports a failed close (which can be the first sign of a failed write).
   int close_checked() {
     const int fd = fd_;
@@ -248,6 +252,25 @@ void DataDirectory::rename_over(const std::string& temporary, std::string_view n
   sync(fd_, name, false);
 }
 
+int DataDirectory::give_own_file(std::string_view name, int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) throw stop_for_errno(errno, as_string(name));
+  const TemporaryFile temporary(fd_, temporary_name(name));
+  FileHandle copy(create_temporary(name, temporary.name()));
+  if (::fchmod(copy.get(), info.st_mode & 07777) != 0) throw stop_for_errno(errno, as_string(name));
+  constexpr std::size_t kPiece = 64 * 1024;
+  for (std::uint64_t offset = 0;;) {
+    const std::string piece = read_range(fd, name, offset, kPiece);
+    if (piece.empty()) break;
+    write_whole(copy.get(), name, piece, offset);
+    offset += piece.size();
+  }
+  sync(copy.get(), name, false);
+  if (const int error = copy.close_checked()) throw stop_for_errno(error, as_string(name));
+  rename_over(temporary.name(), name);
+  return open_file(name, O_RDWR);
+}
+
 void DataDirectory::write_at(std::string_view name, std::uint64_t offset, std::string_view bytes) {
   const bool existed = exists(name);
   // Open for reading too: the bytes the write covers are read first, to be put back should it
@@ -255,6 +278,10 @@ void DataDirectory::write_at(std::string_view name, std::uint64_t offset, std::s
   FileHandle file(open_file(name, O_RDWR | O_CREAT));
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) throw stop_for_errno(errno, as_string(name));
+  // Another name of this file (a snapshot backup made with hard links) belongs to another names
+  // file; written through, each would end up with half the changes, since the whole-file
+  // rewrites already give this directory files of its own.
+  if (info.st_nlink > 1) file.reset(give_own_file(name, file.get()));
 
   const auto old_size = static_cast<std::uint64_t>(info.st_size);
   const std::string old_bytes =

@@ -56,7 +56,9 @@ class DataDirectory {
 
   // Writes the bytes in place at `offset` (creating the file when it is missing) and flushes them
   // to the disk before returning. A write that fails part way puts back the bytes it had
-  // overwritten and the old length, so that a record is never left half new and half old.
+  // overwritten and the old length, so that a record is never left half new and half old. A file
+  // with other names (hard links, as snapshot backups make) is first given a file of its own, a
+  // copy renamed over it, so that the other names keep their bytes.
   void write_at(std::string_view name, std::uint64_t offset, std::string_view bytes);
   // Replaces the whole file atomically: a temporary file in this directory, written, synced and
   // renamed over the old one, then the directory synced. A crash leaves the old or the new file.
@@ -83,6 +85,9 @@ class DataDirectory {
   void write_whole(int fd, std::string_view name, std::string_view bytes, std::uint64_t offset);
   void sync(int fd, std::string_view name, bool data_only);
   void rename_over(const std::string& temporary, std::string_view name);
+  // Replaces the file `fd` is open on by a copy that has no other name; returns a descriptor of
+  // the copy, open for reading and writing.
+  int give_own_file(std::string_view name, int fd);
 
   std::string path_;
   int fd_ = -1;
