@@ -1,7 +1,8 @@
-// A failed write, sync or rename at every point of a session that adds, changes, models and
-// deletes records and saves the categories and the settings: each ends in a Stop naming the
-// condition and the file, and the names file it leaves loads, with every slot and every
-// whole-file rewrite entirely as before or entirely as written.
+// A failed write (before any of its bytes, or part way as on a full disk), sync or rename at every
+// point of a session that adds, changes, models and deletes records and saves the categories and
+// the settings: each ends in a Stop naming the condition and the file, and the names file it
+// leaves loads, with every slot and every whole-file rewrite entirely as before or entirely as
+// written.
 #include <gtest/gtest.h>
 
 #include <cerrno>
