@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -25,6 +26,10 @@ class FileHandle {
   FileHandle(const FileHandle&) = delete;
   FileHandle& operator=(const FileHandle&) = delete;
   int get() const { return fd_; }
+  void reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
   // Closes now and reports a failed close (which can be the first sign of a failed write).
   int close_checked() {
     const int fd = fd_;
@@ -74,6 +79,42 @@ int link_without_replacing(int directory_fd, const std::string& temporary, std::
   if (errno != EINVAL && errno != ENOSYS) return errno;
   return ::linkat(directory_fd, temporary.c_str(), directory_fd, target.c_str(), 0) == 0 ? 0
                                                                                          : errno;
+}
+
+// Up to `length` bytes of the open file from `offset`: fewer where it ends sooner.
+std::string read_range(int fd, std::string_view name, std::uint64_t offset, std::size_t length) {
+  std::string bytes(length, '\0');
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t n =
+        ::pread(fd, bytes.data() + done, length - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw stop_for_errno(errno, as_string(name));
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+// Puts back what a failed write at `offset` had overwritten (the first `done` bytes of the range,
+// whose old bytes are `old_bytes`) and cuts the file back to `old_size`. Rewriting bytes already
+// on the disk and shortening the file need no room, so this can succeed where the write failed;
+// should it fail too, the write's own condition is still the one reported.
+void put_back(int fd, std::string_view old_bytes, std::uint64_t offset, std::uint64_t old_size,
+              std::size_t done) {
+  const std::string_view overwritten = old_bytes.substr(0, std::min(done, old_bytes.size()));
+  for (std::size_t back = 0; back < overwritten.size();) {
+    const ssize_t n = ::pwrite(fd, overwritten.data() + back, overwritten.size() - back,
+                               static_cast<off_t>(offset + back));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    back += static_cast<std::size_t>(n);
+  }
+  if (offset + done > old_size && ::ftruncate(fd, static_cast<off_t>(old_size)) != 0) return;
+  ::fdatasync(fd);
 }
 
 }  // namespace
@@ -137,8 +178,8 @@ int DataDirectory::create_temporary(std::string_view name, const std::string& te
   return fd;
 }
 
-int DataDirectory::injected(FileOp op, std::string_view name) const {
-  return fault_hook_ ? fault_hook_(op, name) : 0;
+FileFault DataDirectory::injected(FileOp op, std::string_view name) const {
+  return fault_hook_ ? fault_hook_(op, name) : FileFault{};
 }
 
 bool DataDirectory::exists(std::string_view name) const {
@@ -166,49 +207,93 @@ std::string DataDirectory::read_file(std::string_view name) const {
 std::string DataDirectory::read_at(std::string_view name, std::uint64_t offset,
                                    std::size_t length) const {
   FileHandle file(open_file(name, O_RDONLY));
-  std::string bytes(length, '\0');
-  std::size_t done = 0;
-  while (done < length) {
-    const ssize_t n =
-        ::pread(file.get(), bytes.data() + done, length - done, static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw stop_for_errno(errno, as_string(name));
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  bytes.resize(done);
-  return bytes;
+  return read_range(file.get(), name, offset, length);
 }
 
-void DataDirectory::write_all(int fd, std::string_view name, std::string_view bytes,
-                              std::uint64_t offset) {
-  std::size_t done = 0;
+int DataDirectory::write_all(int fd, std::string_view name, std::string_view bytes,
+                             std::uint64_t offset, std::size_t& done) {
+  done = 0;
   while (done < bytes.size()) {
-    if (const int error = injected(FileOp::Write, name))
-      throw stop_for_errno(error, as_string(name));
+    const FileFault fault = injected(FileOp::Write, name);
+    if (fault.error && fault.bytes_first == 0) return fault.error;
+    std::size_t length = bytes.size() - done;
+    if (fault.error) length = std::min(length, fault.bytes_first);
     // pwrite, never O_APPEND: Linux ignores the offset of a file opened for appending.
-    const ssize_t n =
-        ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, length, static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw stop_for_errno(errno, as_string(name));
+      return errno;
     }
     done += static_cast<std::size_t>(n);
+    if (fault.error) return fault.error;
   }
+  return 0;
+}
+
+void DataDirectory::write_whole(int fd, std::string_view name, std::string_view bytes,
+                                std::uint64_t offset) {
+  std::size_t done = 0;
+  if (const int error = write_all(fd, name, bytes, offset, done))
+    throw stop_for_errno(error, as_string(name));
 }
 
 void DataDirectory::sync(int fd, std::string_view name, bool data_only) {
   // A failed sync is a failed save: the data may be lost already, so it is never retried.
-  int error = injected(FileOp::Sync, name);
+  int error = injected(FileOp::Sync, name).error;
   if (!error && (data_only ? ::fdatasync(fd) : ::fsync(fd)) != 0) error = errno;
   if (error) throw stop_for_errno(error, as_string(name));
 }
 
+void DataDirectory::rename_over(const std::string& temporary, std::string_view name) {
+  int error = injected(FileOp::Rename, name).error;
+  if (!error && ::renameat(fd_, temporary.c_str(), fd_, as_string(name).c_str()) != 0)
+    error = errno;
+  if (error) throw stop_for_errno(error, as_string(name));
+  sync(fd_, name, false);
+}
+
+int DataDirectory::give_own_file(std::string_view name, int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) throw stop_for_errno(errno, as_string(name));
+  const TemporaryFile temporary(fd_, temporary_name(name));
+  FileHandle copy(create_temporary(name, temporary.name()));
+  if (::fchmod(copy.get(), info.st_mode & 07777) != 0) throw stop_for_errno(errno, as_string(name));
+  constexpr std::size_t kPiece = 64 * 1024;
+  for (std::uint64_t offset = 0;;) {
+    const std::string piece = read_range(fd, name, offset, kPiece);
+    if (piece.empty()) break;
+    write_whole(copy.get(), name, piece, offset);
+    offset += piece.size();
+  }
+  sync(copy.get(), name, false);
+  if (const int error = copy.close_checked()) throw stop_for_errno(error, as_string(name));
+  rename_over(temporary.name(), name);
+  return open_file(name, O_RDWR);
+}
+
 void DataDirectory::write_at(std::string_view name, std::uint64_t offset, std::string_view bytes) {
-  FileHandle file(open_file(name, O_WRONLY | O_CREAT));
-  write_all(file.get(), name, bytes, offset);
+  const bool existed = exists(name);
+  // Open for reading too: the bytes the write covers are read first, to be put back should it
+  // fail part way.
+  FileHandle file(open_file(name, O_RDWR | O_CREAT));
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) throw stop_for_errno(errno, as_string(name));
+  // Another name of this file (a snapshot backup made with hard links) belongs to another names
+  // file; written through, each would end up with half the changes, since the whole-file
+  // rewrites already give this directory files of its own.
+  if (info.st_nlink > 1) file.reset(give_own_file(name, file.get()));
+
+  const auto old_size = static_cast<std::uint64_t>(info.st_size);
+  const std::string old_bytes =
+      offset < old_size ? read_range(file.get(), name, offset, bytes.size()) : std::string();
+  std::size_t done = 0;
+  if (const int error = write_all(file.get(), name, bytes, offset, done)) {
+    if (!existed)
+      ::unlinkat(fd_, as_string(name).c_str(), 0);
+    else if (done > 0)
+      put_back(file.get(), old_bytes, offset, old_size, done);
+    throw stop_for_errno(error, as_string(name));
+  }
   sync(file.get(), name, true);
   if (const int error = file.close_checked()) throw stop_for_errno(error, as_string(name));
 }
@@ -217,14 +302,10 @@ void DataDirectory::replace_file(std::string_view name, std::string_view bytes) 
   require_plain_or_missing(name);
   const TemporaryFile temporary(fd_, temporary_name(name));
   FileHandle file(create_temporary(name, temporary.name()));
-  write_all(file.get(), name, bytes, 0);
+  write_whole(file.get(), name, bytes, 0);
   sync(file.get(), name, false);
   if (const int error = file.close_checked()) throw stop_for_errno(error, as_string(name));
-  int error = injected(FileOp::Rename, name);
-  if (!error && ::renameat(fd_, temporary.name().c_str(), fd_, as_string(name).c_str()) != 0)
-    error = errno;
-  if (error) throw stop_for_errno(error, as_string(name));
-  sync(fd_, name, false);
+  rename_over(temporary.name(), name);
 }
 
 bool DataDirectory::create_file(std::string_view name, std::string_view bytes) {
@@ -234,10 +315,10 @@ bool DataDirectory::create_file(std::string_view name, std::string_view bytes) {
   // it while a new installation kept it as it is.
   const TemporaryFile temporary(fd_, temporary_name(name));
   FileHandle file(create_temporary(name, temporary.name()));
-  write_all(file.get(), name, bytes, 0);
+  write_whole(file.get(), name, bytes, 0);
   sync(file.get(), name, false);
   if (const int error = file.close_checked()) throw stop_for_errno(error, as_string(name));
-  int error = injected(FileOp::Rename, name);
+  int error = injected(FileOp::Rename, name).error;
   if (!error) error = link_without_replacing(fd_, temporary.name(), name);
   if (error == EEXIST) return false;
   if (error) throw stop_for_errno(error, as_string(name));
@@ -245,11 +326,11 @@ bool DataDirectory::create_file(std::string_view name, std::string_view bytes) {
   return true;
 }
 
-DataDirectory::FaultHook fail_nth(FileOp op, int k, int error) {
+DataDirectory::FaultHook fail_nth(FileOp op, int k, FileFault fault) {
   auto count = std::make_shared<int>(0);
   return [=](FileOp seen, std::string_view) {
-    if (seen != op) return 0;
-    return ++*count == k ? error : 0;
+    if (seen != op) return FileFault{};
+    return ++*count == k ? fault : FileFault{};
   };
 }
 

@@ -2,6 +2,7 @@
 // and openat, so that nothing depends on the process's working directory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -11,6 +12,23 @@
 namespace cardoro {
 
 enum class FileOp { Write, Sync, Rename };
+
+// What the fault hook makes of one call. Made from a plain errno and read as one, so that a hook
+// returning EIO (or 0) means what it always did: the call fails with it before doing anything.
+struct FileFault {
+  FileFault(int errno_value = 0) : error(errno_value) {}  // implicit: a hook may return an errno
+  // A write of which the first `bytes` reach the file before it fails with `errno_value`, as a
+  // full disk takes part of a write and then refuses the rest.
+  static FileFault short_write(std::size_t bytes, int errno_value) {
+    FileFault fault(errno_value);
+    fault.bytes_first = bytes;
+    return fault;
+  }
+  operator int() const { return error; }
+
+  int error = 0;
+  std::size_t bytes_first = 0;  // for a write only
+};
 
 class DataDirectory {
  public:
@@ -37,7 +55,10 @@ class DataDirectory {
   std::string read_at(std::string_view name, std::uint64_t offset, std::size_t length) const;
 
   // Writes the bytes in place at `offset` (creating the file when it is missing) and flushes them
-  // to the disk before returning.
+  // to the disk before returning. A write that fails part way puts back the bytes it had
+  // overwritten and the old length, so that a record is never left half new and half old. A file
+  // with other names (hard links, as snapshot backups make) is first given a file of its own, a
+  // copy renamed over it, so that the other names keep their bytes.
   void write_at(std::string_view name, std::uint64_t offset, std::string_view bytes);
   // Replaces the whole file atomically: a temporary file in this directory, written, synced and
   // renamed over the old one, then the directory synced. A crash leaves the old or the new file.
@@ -47,8 +68,9 @@ class DataDirectory {
   bool create_file(std::string_view name, std::string_view bytes);
 
   // Tests and fault-injection runs: called before every write, sync and rename; a non-zero result
-  // is the errno with which that call then fails.
-  using FaultHook = std::function<int(FileOp, std::string_view name)>;
+  // is the errno with which that call then fails (a write after writing `bytes_first` of its
+  // bytes). The undo of a failed in-place write does not go through it.
+  using FaultHook = std::function<FileFault(FileOp, std::string_view name)>;
   void set_fault_hook(FaultHook hook) { fault_hook_ = std::move(hook); }
 
  private:
@@ -56,16 +78,24 @@ class DataDirectory {
   int open_file(std::string_view name, int flags) const;
   void require_plain_or_missing(std::string_view name) const;
   int create_temporary(std::string_view name, const std::string& temporary) const;
-  int injected(FileOp op, std::string_view name) const;
-  void write_all(int fd, std::string_view name, std::string_view bytes, std::uint64_t offset);
+  FileFault injected(FileOp op, std::string_view name) const;
+  // 0, or the errno that stopped the write after `done` bytes had reached the file.
+  int write_all(int fd, std::string_view name, std::string_view bytes, std::uint64_t offset,
+                std::size_t& done);
+  void write_whole(int fd, std::string_view name, std::string_view bytes, std::uint64_t offset);
   void sync(int fd, std::string_view name, bool data_only);
+  void rename_over(const std::string& temporary, std::string_view name);
+  // Replaces the file `fd` is open on by a copy that has no other name; returns a descriptor of
+  // the copy, open for reading and writing.
+  int give_own_file(std::string_view name, int fd);
 
   std::string path_;
   int fd_ = -1;
   FaultHook fault_hook_;
 };
 
-// A fault hook that fails the k-th call (1-based) of one kind of operation with `error`.
-DataDirectory::FaultHook fail_nth(FileOp op, int k, int error);
+// A fault hook that fails the k-th call (1-based) of one kind of operation with `fault` (an errno,
+// or a short write).
+DataDirectory::FaultHook fail_nth(FileOp op, int k, FileFault fault);
 
 }  // namespace cardoro

@@ -21,10 +21,14 @@ IndexEntry decode_index_entry(std::string_view bytes);
 
 // "p", "b", "n" or "d".
 bool is_record_type_letter(char letter);
+// "p", "b" or "n": a slot in use.
+bool is_live_type_letter(char letter);
 
 // Builds KeyIndex entries 1..RecordCount from INDEX.ZD0 and counts DeletedCount; entries above
-// RecordCount are emptied. With RecordCount 0 the index file is not opened. An index shorter than
-// the count, or an entry of an unknown type, is a stop: the slots cannot be trusted.
+// RecordCount are emptied. With RecordCount 0 a missing index file is a new names file. An index
+// shorter than the count, or an entry of an unknown type, is a stop: the slots cannot be trusted.
+// So are two or more live entries past the count (one is a record a crash left in flight): the
+// count would let the next Adds overwrite them.
 void load_key_index(State& state);
 
 // Writes KeyIndex entry `current_record` as INDEX.ZD0 entry `current_record`, in place, synced.

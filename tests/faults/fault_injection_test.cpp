@@ -1,7 +1,8 @@
-// A failed write, sync or rename at every point of a session that adds, changes, models and
-// deletes records and saves the categories and the settings: each ends in a Stop naming the
-// condition and the file, and the names file it leaves loads, with every slot and every
-// whole-file rewrite entirely as before or entirely as written.
+// A failed write (before any of its bytes, or part way as on a full disk), sync or rename at every
+// point of a session that adds, changes, models and deletes records and saves the categories and
+// the settings: each ends in a Stop naming the condition and the file, and the names file it
+// leaves loads, with every slot and every whole-file rewrite entirely as before or entirely as
+// written.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -190,55 +191,90 @@ std::size_t nth_call(const Trace& trace, FileOp op, int k) {
   throw std::out_of_range("no such call");
 }
 
+// How many bytes write call `i` hands over: one record of a file written in place, or the whole
+// file a rewrite puts in place.
+std::size_t write_length(const Trace& trace, std::size_t i) {
+  const std::string& file = trace.calls[i].file;
+  if (file == "DATA.ZD0") return data_record_length;
+  if (file == "INDEX.ZD0") return index_entry_length;
+  return after_operation_of(trace, i).at(file).size();
+}
+
+// One way a call fails: a plain errno, or a write cut short with its first bytes on the disk.
+struct Condition {
+  FileOp op;
+  int error;
+  enum { Before, AfterHalf, AfterOneByte } when = Before;
+
+  FileFault fault(const Trace& trace, std::size_t i) const {
+    switch (when) {
+      case AfterHalf:
+        return FileFault::short_write(write_length(trace, i) / 2, error);
+      case AfterOneByte:
+        return FileFault::short_write(1, error);
+      case Before:
+        break;
+    }
+    return error;
+  }
+  std::string text() const {
+    const char* const kWhen[] = {"", " after half its bytes", " after one byte"};
+    return condition_text(error) + kWhen[when];
+  }
+};
+
+const Condition kConditions[] = {
+    {FileOp::Write, ENOSPC},
+    {FileOp::Write, EDQUOT},
+    {FileOp::Write, EIO},
+    {FileOp::Write, ENOSPC, Condition::AfterHalf},
+    {FileOp::Write, ENOSPC, Condition::AfterOneByte},
+    {FileOp::Sync, EIO},
+    {FileOp::Sync, ENOSPC},
+    {FileOp::Rename, EIO},
+    {FileOp::Rename, ENOSPC},
+    {FileOp::Rename, EACCES},
+};
+
 // Runs the session once for every call of the trace failing, with each condition of its kind,
 // and checks what each run leaves; the number of runs.
 int fail_every_call(const Session& session, const Trace& trace) {
-  const struct {
-    FileOp op;
-    std::vector<int> errors;
-  } kinds[] = {
-      {FileOp::Write, {ENOSPC, EDQUOT, EIO}},
-      {FileOp::Sync, {EIO, ENOSPC}},
-      {FileOp::Rename, {EIO, ENOSPC, EACCES}},
-  };
   int cases = 0;
-  for (const auto& kind : kinds) {
-    for (const int error : kind.errors) {
-      for (int k = 1; k <= trace.count(kind.op); ++k) {
-        const std::size_t i = nth_call(trace, kind.op, k);
-        const FileCall& call = trace.calls[i];
-        SCOPED_TRACE(std::string("failed ") + op_name(kind.op) + " #" + std::to_string(k) + " (" +
-                     call.file + ", " + condition_text(error) + ")");
-        ++cases;
-        Harness h;
-        EXPECT_EQ(session.run(h, fail_nth(kind.op, k, error)),
-                  condition_text(error) + " (" + call.file + ")");
+  for (const Condition& condition : kConditions) {
+    for (int k = 1; k <= trace.count(condition.op); ++k) {
+      const std::size_t i = nth_call(trace, condition.op, k);
+      const FileCall& call = trace.calls[i];
+      SCOPED_TRACE(std::string("failed ") + op_name(condition.op) + " #" + std::to_string(k) +
+                   " (" + call.file + ", " + condition.text() + ")");
+      ++cases;
+      Harness h;
+      EXPECT_EQ(session.run(h, fail_nth(condition.op, k, condition.fault(trace, i))),
+                condition_text(condition.error) + " (" + call.file + ")");
 
-        // Exactly what the save path had put on the disk before the failed call, and no
-        // temporary file left behind.
-        const FileSnapshot caught = snapshot_of(h.dir());
-        EXPECT_EQ(caught, call.before);
-        for (const auto& entry : std::filesystem::directory_iterator(h.dir()))
-          EXPECT_TRUE(entry.is_regular_file() && entry.path().filename().string()[0] != '.')
-              << entry.path();
+      // Exactly what the save path had put on the disk before the failed call, and no
+      // temporary file left behind.
+      const FileSnapshot caught = snapshot_of(h.dir());
+      EXPECT_EQ(caught, call.before);
+      for (const auto& entry : std::filesystem::directory_iterator(h.dir()))
+        EXPECT_TRUE(entry.is_regular_file() && entry.path().filename().string()[0] != '.')
+            << entry.path();
 
-        for (const std::string& fault :
-             departures(caught, before_operation_of(trace, i), after_operation_of(trace, i)))
-          ADD_FAILURE() << fault;
+      for (const std::string& fault :
+           departures(caught, before_operation_of(trace, i), after_operation_of(trace, i)))
+        ADD_FAILURE() << fault;
 
-        // The program starts again on what was left, and saves.
-        Harness again;
-        restore_snapshot(again.dir(), caught);
-        again.type("x11Zed{Enter}Zulu{F2}{F1}Q");
-        const std::string restart = stop_of([&] { start_up(again.state); });
-        EXPECT_EQ(restart, "") << "the restart stopped";
-        const NamesFileView restarted = view_of_directory(again.dir());
-        EXPECT_FALSE(restarted.stop) << *restarted.stop;
-        int added = 0;
-        for (const SlotView& slot : restarted.slots)
-          added += slot.live() && slot.entry.key == personal_index_key("Zulu", "Zed");
-        EXPECT_EQ(added, 1);
-      }
+      // The program starts again on what was left, and saves.
+      Harness again;
+      restore_snapshot(again.dir(), caught);
+      again.type("x11Zed{Enter}Zulu{F2}{F1}Q");
+      const std::string restart = stop_of([&] { start_up(again.state); });
+      EXPECT_EQ(restart, "") << "the restart stopped";
+      const NamesFileView restarted = view_of_directory(again.dir());
+      EXPECT_FALSE(restarted.stop) << *restarted.stop;
+      int added = 0;
+      for (const SlotView& slot : restarted.slots)
+        added += slot.live() && slot.entry.key == personal_index_key("Zulu", "Zed");
+      EXPECT_EQ(added, 1);
     }
   }
   return cases;
@@ -272,7 +308,12 @@ TEST(FaultInjection, TheSessionWritesEveryKindOfFileThroughEveryStep) {
 
 TEST(FaultInjection, EveryFailedStepStopsCleanlyAndLeavesAWholeNamesFile) {
   const Trace& trace = screen_trace();
+  // The figures the README gives: what the session does, and so how many cases there are.
+  EXPECT_EQ(trace.count(FileOp::Write), 17);
+  EXPECT_EQ(trace.count(FileOp::Sync), 21);
+  EXPECT_EQ(trace.count(FileOp::Rename), 4);
   const int cases = fail_every_call(kScreenSession, trace);
+  EXPECT_EQ(cases, 139);
   std::printf("fault-injection cases run: %d (the session makes %d writes, %d syncs, %d renames)\n",
               cases, trace.count(FileOp::Write), trace.count(FileOp::Sync),
               trace.count(FileOp::Rename));
@@ -285,7 +326,11 @@ TEST(FaultInjection, EveryFailedStepOfAnImportLeavesAWholeNamesFile) {
   ASSERT_FALSE(end.stop) << *end.stop;
   ASSERT_EQ(end.record_count, 6);
   ASSERT_EQ(end.deleted_count, 0);
+  EXPECT_EQ(trace.count(FileOp::Write), 8);
+  EXPECT_EQ(trace.count(FileOp::Sync), 10);
+  EXPECT_EQ(trace.count(FileOp::Rename), 2);
   const int cases = fail_every_call(kImport, trace);
+  EXPECT_EQ(cases, 66);
   std::printf("import fault-injection cases run: %d (%d writes, %d syncs, %d renames)\n", cases,
               trace.count(FileOp::Write), trace.count(FileOp::Sync), trace.count(FileOp::Rename));
   ::testing::Test::RecordProperty("import_fault_injection_cases", cases);

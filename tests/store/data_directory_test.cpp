@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "store/data_directory.hpp"
 #include "store_fixtures.hpp"
@@ -56,17 +57,18 @@ TEST(DataDirectory, ReplaceFileSwapsTheWholeFileAndLeavesNoTemporary) {
 TEST(DataDirectory, AFailedStepOfAReplaceKeepsTheOldFile) {
   const struct {
     FileOp op;
-    int error;
+    FileFault fault;
     const char* message;
   } cases[] = {
       {FileOp::Write, ENOSPC, "Disk full (CATEGORY.ZD0)"},
+      {FileOp::Write, FileFault::short_write(2, ENOSPC), "Disk full (CATEGORY.ZD0)"},
       {FileOp::Sync, EIO, "Device I/O error (CATEGORY.ZD0)"},
       {FileOp::Rename, EACCES, "Permission denied (CATEGORY.ZD0)"},
   };
   for (const auto& c : cases) {
     Harness h;
     h.write_file("CATEGORY.ZD0", "old");
-    h.data_dir().set_fault_hook(fail_nth(c.op, 1, c.error));
+    h.data_dir().set_fault_hook(fail_nth(c.op, 1, c.fault));
     EXPECT_EQ(testing::stop_of([&] { h.data_dir().replace_file("CATEGORY.ZD0", "new"); }),
               c.message);
     EXPECT_EQ(h.file("CATEGORY.ZD0"), "old");
@@ -84,6 +86,36 @@ TEST(DataDirectory, AFailedSyncOfAnInPlaceWriteIsAFailedSave) {
   // The next save goes through: the hook failed only the first sync.
   h.data_dir().write_at("DATA.ZD0", 0, "y");
   EXPECT_EQ(h.file("DATA.ZD0"), "y");
+}
+
+// A full disk that takes part of a write: the bytes that landed are put back and the file cut back
+// to its length, so that no record is left half new and half old; a file the write was to create
+// is not left behind.
+TEST(DataDirectory, AnInPlaceWriteCutShortLeavesTheFileAsItWas) {
+  const struct {
+    const char* what;
+    std::optional<std::string> file;  // nullopt: missing
+    std::uint64_t offset;
+    FileFault fault;
+  } cases[] = {
+      {"inside the file", "0123456789", 2, FileFault::short_write(3, ENOSPC)},
+      {"over the end", "0123456789", 7, FileFault::short_write(5, ENOSPC)},
+      {"past the end", "0123456789", 20, FileFault::short_write(2, EDQUOT)},
+      {"a new file, part written", std::nullopt, 0, FileFault::short_write(1, ENOSPC)},
+      {"a new file, nothing written", std::nullopt, 36, ENOSPC},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    if (c.file) h.write_file("DATA.ZD0", *c.file);
+    h.data_dir().set_fault_hook(fail_nth(FileOp::Write, 1, c.fault));
+    EXPECT_EQ(testing::stop_of([&] { h.data_dir().write_at("DATA.ZD0", c.offset, "abcdefgh"); }),
+              condition_text(c.fault.error) + " (DATA.ZD0)");
+    EXPECT_EQ(h.has_file("DATA.ZD0") ? std::optional(h.file("DATA.ZD0")) : std::nullopt, c.file);
+    // The same write goes through once the disk has room.
+    h.data_dir().write_at("DATA.ZD0", c.offset, "abcdefgh");
+    EXPECT_EQ(h.file("DATA.ZD0").substr(c.offset), "abcdefgh");
+  }
 }
 
 TEST(DataDirectory, FailNthCountsOnlyItsOwnKindOfOperation) {

@@ -99,10 +99,8 @@ void fill_with_leftovers(State& state) {
   state.DeletedCount = 9;
 }
 
-TEST(IndexFile, RecordCountZeroNeverOpensTheIndex) {
+TEST(IndexFile, RecordCountZeroWithoutAnIndexIsAnEmptyNamesFile) {
   Harness h;
-  // A directory in its place would fail any read.
-  ASSERT_EQ(::mkdir((h.dir() + "/INDEX.ZD0").c_str(), 0755), 0);
   fill_with_leftovers(h.state);
   h.state.RecordCount = 0;
   load_key_index(h.state);
@@ -110,6 +108,75 @@ TEST(IndexFile, RecordCountZeroNeverOpensTheIndex) {
   for (std::size_t n = 0; n < h.state.KeyIndex.size(); ++n) {
     EXPECT_EQ(h.state.KeyIndex[n].type_and_categories, "") << n;
     EXPECT_EQ(h.state.KeyIndex[n].key, "") << n;
+  }
+  EXPECT_FALSE(h.has_file("INDEX.ZD0"));
+}
+
+// An index spelled as one letter per entry: p, b, n and d entries, "_" blanks, "0" zero bytes.
+std::string index_of(const std::string& letters) {
+  std::string file;
+  for (const char letter : letters) {
+    switch (letter) {
+      case 'p':
+        file += smith_entry;
+        break;
+      case 'b':
+        file += acme_entry;
+        break;
+      case 'n':
+        file += note_entry;
+        break;
+      case 'd':
+        file += deleted_entry;
+        break;
+      case '0':
+        file += std::string(index_entry_length, '\0');
+        break;
+      default:
+        file += blanks(index_entry_length);
+    }
+  }
+  return file;
+}
+
+std::string times(int n, const std::string& letters) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += letters;
+  return out;
+}
+
+// Live entries past the count: one is a record in flight when the program was stopped, and is
+// left to the next Add; two or more mean the count is wrong.
+TEST(IndexFile, TwoOrMoreLiveEntriesPastTheCountStopTheLoad) {
+  const struct {
+    int count;
+    std::string entries;
+    std::string stop;
+  } cases[] = {
+      {0, times(12, "pbn"), "Record count 0 below the 36 entries of the index (COUNT.ZD0)"},
+      {3, times(12, "pbn"), "Record count 3 below the 36 entries of the index (COUNT.ZD0)"},
+      {3, "pbn" + std::string("dpn"),
+       "Record count 3 below the 6 entries of the index (COUNT.ZD0)"},
+      {98, times(50, "pb"), "Record count 98 below the 100 entries of the index (COUNT.ZD0)"},
+      // The record in flight.
+      {0, "p", "(no stop)"},
+      {3, "pbnb", "(no stop)"},
+      {3, "pbnn" + times(32, "d"), "(no stop)"},
+      // Deleted entries, and bytes of no known type, are not records.
+      {3, "pbn" + times(33, "d"), "(no stop)"},
+      {3, "pbn_0_0p", "(no stop)"},
+      // No names file has more than 100 slots: what follows them is never read.
+      {99, times(51, "pb"), "(no stop)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " beside " + c.entries);
+    Harness h;
+    h.write_file("INDEX.ZD0", index_of(c.entries));
+    h.state.RecordCount = static_cast<std::int16_t>(c.count);
+    EXPECT_EQ(stop_of([&] { load_key_index(h.state); }), c.stop);
+    if (c.stop != "(no stop)") continue;
+    // What lies past the count stays out of the index in memory.
+    EXPECT_EQ(h.state.KeyIndex[static_cast<std::size_t>(c.count) + 1].type_and_categories, "");
   }
 }
 
