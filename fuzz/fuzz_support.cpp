@@ -7,14 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "exchange/text_input.hpp"
-#include "store/category_file.hpp"
-#include "store/count_file.hpp"
 #include "store/data_record.hpp"
-#include "store/index_file.hpp"
-#include "store/setup_file.hpp"
+#include "store/names_file_loader.hpp"
 
 namespace cardoro::fuzzing {
 
@@ -45,6 +43,16 @@ void ScratchDirectory::fill(const Files& files) {
   }
 }
 
+Files ScratchDirectory::files() const {
+  Files files;
+  for (const auto& entry : fs::directory_iterator(path())) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(in), {});
+    if (!in) throw std::runtime_error("cannot read " + entry.path().string());
+  }
+  return files;
+}
+
 Files split_into_files(std::string_view input, const std::vector<std::string>& names) {
   Files files;
   for (const std::string& name : names) {
@@ -65,10 +73,7 @@ void expect_file_stop(const Stop& stop, std::string_view file) {
 }
 
 void load_names_file(State& state) {
-  load_category_table(state);
-  load_record_count(state);
-  load_setup_settings(state);
-  load_key_index(state);
+  load_data_files(state);
 }
 
 NameRecord stored_form(const NameRecord& record) {

@@ -1,5 +1,5 @@
 // What the fuzz targets share: temporary data directories on a memory file system, an input cut
-// into data files, the start-up loaders in their order, and the checks that end a run.
+// into data files, start-up's loader, and the checks that end a run.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +34,8 @@ class ScratchDirectory {
   ScratchDirectory();
   const std::string& path() const { return directory_->path(); }
   void fill(const Files& files);
+  // Every file of the directory, by name, with its bytes.
+  Files files() const;
 
  private:
   std::unique_ptr<testing::TempDir> directory_;
@@ -47,7 +49,8 @@ Files split_into_files(std::string_view input, const std::vector<std::string>& n
 // A stop of a reader names its condition and, in parentheses at the end, the file.
 void expect_file_stop(const Stop& stop, std::string_view file);
 
-// The names file into the state in start-up's order: categories, count, settings, index.
+// The names file into the state through start-up's own loader (its colour step aside, which reads
+// no file).
 void load_names_file(State& state);
 
 // `record` as the record reader gives it back from its own layout (fields cut to their widths,
