@@ -64,4 +64,16 @@ std::string field_difference(const NameRecord& a, const NameRecord& b);
 // the file and no contact at all, within the limits it holds every file to.
 void check_parsed_contacts(std::string_view bytes, const ParsedContacts& parsed);
 
+// The first field in which `got` differs from `expected`, or "": the line where a contact began in
+// its file is no field of the contact.
+std::string contact_difference(const Contact& expected, const Contact& got);
+
+// The contacts a reader gave, written by the format's writer and read back by the reader: as many
+// contacts, each equal field for field to `as_read_back` of the one written (what the format keeps
+// of it).
+using ContactWriter = std::string (*)(const std::vector<Contact>&);
+using ContactReader = ParsedContacts (*)(std::string_view);
+void check_round_trip(const ParsedContacts& parsed, ContactWriter write, ContactReader read,
+                      Contact (*as_read_back)(const Contact&));
+
 }  // namespace cardoro::fuzzing
