@@ -1,6 +1,7 @@
 // A contact file as any bytes, imported into a small names file through the save path: either the
-// import stops naming its condition with the files untouched, or every record that was there is
-// still there as it was, each contact added sits in a live slot of its own, and the files load.
+// import stops naming its condition with every byte of every data file as before and no file
+// added, or every record that was there is still there as it was, each contact added sits in a
+// live slot of its own, and the files load.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -89,10 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const Stop& stop) {
     expect(!stop.message.empty() && stop.message.find('\n') == std::string::npos,
            "an import stop that is not one line: " + stop.message);
-    Loaded after;
-    load(dir, after);
-    expect(after.state.RecordCount == before.state.RecordCount,
-           "a refused import changed the names file");
+    const fuzzing::Files after = scratch.files();
+    for (const auto& [name, bytes] : names_file) {
+      const auto now = after.find(name);
+      expect(now != after.end(), "a refused import removed " + name);
+      expect(now->second == bytes, "a refused import changed " + name);
+    }
+    for (const auto& [name, bytes] : after)
+      expect(names_file.contains(name), "a refused import left " + name + " behind");
     return 0;
   }
 

@@ -7,14 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "exchange/text_input.hpp"
-#include "store/category_file.hpp"
-#include "store/count_file.hpp"
 #include "store/data_record.hpp"
-#include "store/index_file.hpp"
-#include "store/setup_file.hpp"
+#include "store/names_file_loader.hpp"
 
 namespace cardoro::fuzzing {
 
@@ -45,6 +43,16 @@ void ScratchDirectory::fill(const Files& files) {
   }
 }
 
+Files ScratchDirectory::files() const {
+  Files files;
+  for (const auto& entry : fs::directory_iterator(path())) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(in), {});
+    if (!in) throw std::runtime_error("cannot read " + entry.path().string());
+  }
+  return files;
+}
+
 Files split_into_files(std::string_view input, const std::vector<std::string>& names) {
   Files files;
   for (const std::string& name : names) {
@@ -65,10 +73,7 @@ void expect_file_stop(const Stop& stop, std::string_view file) {
 }
 
 void load_names_file(State& state) {
-  load_category_table(state);
-  load_record_count(state);
-  load_setup_settings(state);
-  load_key_index(state);
+  load_data_files(state);
 }
 
 NameRecord stored_form(const NameRecord& record) {
@@ -116,6 +121,66 @@ void check_parsed_contacts(std::string_view bytes, const ParsedContacts& parsed)
   for (const Contact& contact : parsed.contacts)
     expect(contact.line >= 1 && contact.line <= lines,
            "a contact on a line the file does not have");
+}
+
+namespace {
+
+std::string shown(const std::string& text) {
+  return "'" + text + "'";
+}
+
+template <typename Item>
+std::string shown(const std::vector<Item>& items) {
+  std::string text = "[";
+  for (const Item& item : items) text += (text.size() > 1 ? " " : "") + shown(item);
+  return text + "]";
+}
+
+std::string shown(ContactKind kind) {
+  return std::to_string(static_cast<int>(kind));
+}
+
+}  // namespace
+
+std::string contact_difference(const Contact& expected, const Contact& got) {
+  std::string found;
+  const auto compare = [&found](const char* field, const auto& x, const auto& y) {
+    if (found.empty() && x != y) found = std::string(field) + " " + shown(x) + " / " + shown(y);
+  };
+  compare("kind", expected.kind, got.kind);
+  compare("full name", expected.full_name, got.full_name);
+  compare("family name", expected.family_name, got.family_name);
+  compare("given name", expected.given_name, got.given_name);
+  compare("organization", expected.organization, got.organization);
+  compare("key", expected.key, got.key);
+  compare("phones", expected.phones, got.phones);
+  compare("addresses", expected.addresses, got.addresses);
+  compare("note lines", expected.note_lines, got.note_lines);
+  compare("categories", expected.categories, got.categories);
+  compare("re-sort text", expected.resort, got.resort);
+  // Neither reader takes the dates (an import dates its records the day it adds them), so what the
+  // writers write of them never comes back: these two are empty on both sides.
+  compare("date added", expected.added, got.added);
+  compare("date changed", expected.changed, got.changed);
+  return found;
+}
+
+void check_round_trip(const ParsedContacts& parsed, ContactWriter write, ContactReader read,
+                      Contact (*as_read_back)(const Contact&)) {
+  if (parsed.error) return;
+  const ParsedContacts again = read(write(parsed.contacts));
+  if (again.error)
+    fail("the reader refuses what the writer wrote: line " + std::to_string(again.error->line) +
+         ": " + again.error->message);
+  expect(again.contacts.size() == parsed.contacts.size(),
+         "read back " + std::to_string(again.contacts.size()) + " of " +
+             std::to_string(parsed.contacts.size()) + " contacts written");
+  for (std::size_t i = 0; i < parsed.contacts.size(); ++i) {
+    const std::string difference =
+        contact_difference(as_read_back(parsed.contacts[i]), again.contacts[i]);
+    if (!difference.empty())
+      fail("contact " + std::to_string(i + 1) + " does not read back: " + difference);
+  }
 }
 
 }  // namespace cardoro::fuzzing

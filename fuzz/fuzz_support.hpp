@@ -1,5 +1,5 @@
 // What the fuzz targets share: temporary data directories on a memory file system, an input cut
-// into data files, the start-up loaders in their order, and the checks that end a run.
+// into data files, start-up's loader, and the checks that end a run.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +34,8 @@ class ScratchDirectory {
   ScratchDirectory();
   const std::string& path() const { return directory_->path(); }
   void fill(const Files& files);
+  // Every file of the directory, by name, with its bytes.
+  Files files() const;
 
  private:
   std::unique_ptr<testing::TempDir> directory_;
@@ -47,7 +49,8 @@ Files split_into_files(std::string_view input, const std::vector<std::string>& n
 // A stop of a reader names its condition and, in parentheses at the end, the file.
 void expect_file_stop(const Stop& stop, std::string_view file);
 
-// The names file into the state in start-up's order: categories, count, settings, index.
+// The names file into the state through start-up's own loader (its colour step aside, which reads
+// no file).
 void load_names_file(State& state);
 
 // `record` as the record reader gives it back from its own layout (fields cut to their widths,
@@ -60,5 +63,17 @@ std::string field_difference(const NameRecord& a, const NameRecord& b);
 // What a contact file reader gives for `bytes`: every contact, or its first fault with a line of
 // the file and no contact at all, within the limits it holds every file to.
 void check_parsed_contacts(std::string_view bytes, const ParsedContacts& parsed);
+
+// The first field in which `got` differs from `expected`, or "": the line where a contact began in
+// its file is no field of the contact.
+std::string contact_difference(const Contact& expected, const Contact& got);
+
+// The contacts a reader gave, written by the format's writer and read back by the reader: as many
+// contacts, each equal field for field to `as_read_back` of the one written (what the format keeps
+// of it).
+using ContactWriter = std::string (*)(const std::vector<Contact>&);
+using ContactReader = ParsedContacts (*)(std::string_view);
+void check_round_trip(const ParsedContacts& parsed, ContactWriter write, ContactReader read,
+                      Contact (*as_read_back)(const Contact&));
 
 }  // namespace cardoro::fuzzing

@@ -4,12 +4,9 @@
 #include <string_view>
 
 #include "core/main_menu.hpp"
-#include "store/category_file.hpp"
-#include "store/count_file.hpp"
 #include "store/data_directory.hpp"
 #include "store/data_files.hpp"
-#include "store/index_file.hpp"
-#include "store/setup_file.hpp"
+#include "store/names_file_loader.hpp"
 #include "ui/help_viewer.hpp"
 #include "ui/prompts.hpp"
 #include "ui/screen_console.hpp"
@@ -21,19 +18,6 @@ namespace {
 constexpr int kNamesFileFullPage = 68;
 constexpr int kOpeningPage = 72;
 
-void load_data_files(State& state) {
-  ScreenConsole& screen = state.screen();
-  load_category_table(state);
-  state.DeletedCount = 0;
-  load_record_count(state);
-  load_setup_settings(state);
-  // Colours are applied before the index is read, so the help pages appear in them.
-  screen.set_colors(state.SetupSettings.foreground_color, state.SetupSettings.background_color,
-                    state.SetupSettings.background_color);
-  screen.hide_cursor();
-  load_key_index(state);
-}
-
 }  // namespace
 
 void start_up(State& state) {
@@ -42,7 +26,12 @@ void start_up(State& state) {
   screen.set_text_mode();
   state.form_rows = {2, 4};
   try {
-    load_data_files(state);
+    load_data_files(state, [&screen, &state] {
+      // Colours are applied before the index is read, so the help pages appear in them.
+      screen.set_colors(state.SetupSettings.foreground_color, state.SetupSettings.background_color,
+                        state.SetupSettings.background_color);
+      screen.hide_cursor();
+    });
   } catch (const Stop& stop) {
     throw with_new_names_file_hint(stop, *state.data_dir);
   }

@@ -6,8 +6,8 @@
 namespace cardoro {
 
 // Prepares the screen, loads the categories, the record count, the settings and the index in that
-// order, shows the full notice when the names file is full and the opening page, then runs the
-// main menu until the user quits.
+// order (load_data_files, taking the stored colours before the index), shows the full notice when
+// the names file is full and the opening page, then runs the main menu until the user quits.
 void start_up(State& state);
 
 // Clears the screen; the program then ends. Nothing is written: every change was saved when made.

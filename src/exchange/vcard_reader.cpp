@@ -291,9 +291,11 @@ struct CardBuilder {
           equals_ignoring_case(trim_blanks(value), "COMPANY"))
         contact.kind = ContactKind::Business;
     } else if (name == "TEL") {
-      std::string number(trim_blanks(unescape_vcard_text(value)));
-      if (equals_ignoring_case(std::string_view(number).substr(0, 4), "tel:")) number.erase(0, 4);
-      if (!number.empty()) phones.add(preference(content), std::move(number));
+      const std::string text = unescape_vcard_text(value);
+      std::string_view number = trim_blanks(text);
+      // A number as a URI, as vCard 4.0 writes it: "tel:+1-555-0100".
+      if (equals_ignoring_case(number.substr(0, 4), "tel:")) number = trim_blanks(number.substr(4));
+      if (!number.empty()) phones.add(preference(content), std::string(number));
     } else if (name == "ADR") {
       std::vector<std::string> lines = address_lines(value);
       if (lines.empty())

@@ -133,6 +133,14 @@ TEST(CsvImport, ReadsThunderbirdColumns) {
   EXPECT_EQ(row.note_lines, (Lines{"Line one", "Line two"}));
 }
 
+TEST(CsvImport, AnAddressColumnWithLineEndsGivesALineForEachOfItsLines) {
+  const Contact row = only_row(
+      "Display Name,Home Address,Home Address 2,Home City,Home State\r\n"
+      "Mary Smith,12 Elm St,\"Flat 2\r\nBack door\",\"Springfield\nEast\",IL\r\n");
+  EXPECT_EQ(row.addresses,
+            (std::vector<Lines>{{"12 Elm St", "Flat 2", "Back door", "Springfield", "East, IL"}}));
+}
+
 TEST(CsvImport, ReadsOutlookColumnsSeparatedBySemicolons) {
   const Contact row = only_row(
       "Company;Business Street;Business City;Business State;Business Postal Code;"

@@ -76,6 +76,29 @@ TEST(VcardImport, ReadsAVersion4CardWithItsStructuredAddressAndPreferences) {
   EXPECT_EQ(card.resort, "R7");
 }
 
+TEST(VcardImport, ANumberAfterTheTelSchemeKeepsNoBlanks) {
+  const Contact card = only_card(
+      "BEGIN:VCARD\r\n"
+      "VERSION:4.0\r\n"
+      "FN:Mary Smith\r\n"
+      "TEL;VALUE=uri:tel: +1-555-0100 \r\n"
+      "TEL:TEL:\t\r\n"
+      "END:VCARD\r\n");
+  EXPECT_EQ(card.phones, (Lines{"+1-555-0100"}));
+}
+
+// An address line never holds a line end: written again, such a line would come back as two.
+TEST(VcardImport, APartOfAnAddressWithLineEndsGivesALineForEachOfItsLines) {
+  const Contact card = only_card(
+      "BEGIN:VCARD\r\n"
+      "VERSION:4.0\r\n"
+      "FN:Mary Smith\r\n"
+      "ADR:PO Box 7\\nDept. 2;;12 Elm St\\nBack door;Springfield\\nEast;IL;62701;USA\\n\r\n"
+      "END:VCARD\r\n");
+  EXPECT_EQ(card.addresses, (std::vector<Lines>{{"PO Box 7", "Dept. 2", "12 Elm St", "Back door",
+                                                 "Springfield", "East, IL 62701", "USA"}}));
+}
+
 TEST(VcardImport, KeepsTheCardsInTheirOrderWithTheLinesTheyBeginAt) {
   const ParsedContacts parsed = parse_vcard(
       "\xEF\xBB\xBF"

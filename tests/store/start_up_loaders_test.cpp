@@ -1,11 +1,8 @@
-// The loaders of start-up together: the order of the files, and the promise that reading a
+// Start-up's loader of the data files: the order of the files, and the promise that reading a
 // damaged file never writes one.
 #include <gtest/gtest.h>
 
-#include "store/category_file.hpp"
-#include "store/count_file.hpp"
-#include "store/index_file.hpp"
-#include "store/setup_file.hpp"
+#include "store/names_file_loader.hpp"
 #include "store_fixtures.hpp"
 #include "support/harness.hpp"
 
@@ -15,13 +12,6 @@ namespace {
 using testing::blanks;
 using testing::Harness;
 using testing::stop_of;
-
-void load_all(State& state) {
-  load_category_table(state);
-  load_record_count(state);
-  load_setup_settings(state);
-  load_key_index(state);
-}
 
 TEST(StartUpLoaders, RepairingSettingsInMemoryWritesNoFile) {
   Harness h;
@@ -34,7 +24,7 @@ TEST(StartUpLoaders, RepairingSettingsInMemoryWritesNoFile) {
   h.write_file("INDEX.ZD0", index);
   // Any write, sync or rename would fail the load.
   h.data_dir().set_fault_hook([](FileOp, std::string_view) { return EROFS; });
-  EXPECT_EQ(stop_of([&] { load_all(h.state); }), "(no stop)");
+  EXPECT_EQ(stop_of([&] { load_data_files(h.state); }), "(no stop)");
   const SetupSettings& s = h.state.SetupSettings;
   EXPECT_EQ(s.foreground_color, 15);
   EXPECT_EQ(s.background_color, 7);
@@ -50,11 +40,27 @@ TEST(StartUpLoaders, ANewInstallationNeedsNoNamesFileOrIndex) {
   h.write_file("CATEGORY.ZD0", blanks(450));
   h.write_file("COUNT.ZD0", "0\r\n");
   h.write_file("SETUP.ZD0", "7,1,0,3,1,40,4,48\r\n");
-  load_all(h.state);
+  load_data_files(h.state);
   EXPECT_EQ(h.state.RecordCount, 0);
   EXPECT_EQ(h.state.DeletedCount, 0);
   EXPECT_FALSE(h.has_file("INDEX.ZD0"));
   EXPECT_FALSE(h.has_file("DATA.ZD0"));
+}
+
+// Start-up takes its colours at this point; a damaged index must not keep them from it.
+TEST(StartUpLoaders, TheSettingsAreInBeforeTheIndexIsRead) {
+  Harness h;
+  h.write_file("CATEGORY.ZD0", blanks(450));
+  h.write_file("COUNT.ZD0", "1\r\n");
+  h.write_file("SETUP.ZD0", "14,4,0,3,1,40,4,48\r\n");
+  h.write_file("INDEX.ZD0", "x" + blanks(35));
+  int foreground_then = -1;
+  EXPECT_EQ(stop_of([&] {
+              load_data_files(h.state,
+                              [&] { foreground_then = h.state.SetupSettings.foreground_color; });
+            }),
+            "Unknown record type in entry 1 (INDEX.ZD0)");
+  EXPECT_EQ(foreground_then, 14);
 }
 
 }  // namespace
