@@ -1,9 +1,11 @@
 // How fast and light Cardoro is, the way its users feel it: start-up, the bytes each common step
-// sends to the terminal, the CPU used while waiting for a key, memory, and the searches and print
-// runs of a full names file. Every figure is the median of several runs and has its bounds beside
-// it, measured in the same run. Prints one Markdown table.
+// sends to the terminal, the CPU used while waiting for a key, memory (also with data files grown
+// to gigabytes), and the searches and print runs of a full names file. Every figure is the median
+// of several runs and has its bounds beside it, measured in the same run. Prints one Markdown
+// table.
 //
 // Usage: cardoro_bench [--quick] [--runs N] [--idle-seconds N] [--show]
+#include <sys/types.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -24,6 +26,7 @@
 #include "names_file.hpp"
 #include "process_stats.hpp"
 #include "program_session.hpp"
+#include "store/data_files.hpp"
 #include "support/harness.hpp"
 
 namespace cardoro::bench {
@@ -145,6 +148,34 @@ Session run_session(const std::string& names, int idle_seconds) {
   return s;
 }
 
+// The full names file with COUNT.ZD0, SETUP.ZD0 and CATEGORY.ZD0 grown to 4 GiB each (sparse
+// files, which cost no disk): the program reads only what each can hold, so neither its start nor
+// its memory may grow with them.
+constexpr off_t kHugeFile = off_t{4} << 30;
+constexpr double kHugeFilesMemoryCeilingKib = 10 * 1024;
+
+struct HugeFilesRun {
+  double start_up = 0;
+  double peak_kib = 0;
+};
+
+HugeFilesRun run_on_huge_files(const std::string& names) {
+  testing::TempDir dir;
+  copy_names_file(names, dir.path());
+  for (const std::string_view name : {count_file_name, setup_file_name, category_file_name}) {
+    const std::string path = dir.path() + "/" + std::string(name);
+    if (::truncate(path.c_str(), kHugeFile) != 0)
+      throw std::runtime_error("cannot grow " + std::string(name));
+  }
+  ProgramSession program(dir.path());
+  HugeFilesRun run;
+  run.start_up = std::chrono::duration<double>(program.start_up()).count();
+  program.step("x", "(Push any key to continue)");
+  program.step("x", "Enter desired value:");
+  run.peak_kib = static_cast<double>(peak_resident_kib(program.pid()));
+  return run;
+}
+
 std::string machine_text() {
   std::string model = "unknown CPU";
   std::ifstream cpuinfo("/proc/cpuinfo");
@@ -228,6 +259,7 @@ std::optional<Options> parse(int argc, char** argv) {
 struct ProgramFigures {
   std::vector<Session> sessions;
   std::vector<double> exit_seconds, exit_kib;  // `cardoro --version`, start to end
+  std::vector<double> huge_start_up, huge_peak_kib;
 };
 
 std::vector<Row> table_rows(const Options& options, const ProgramFigures& program,
@@ -237,6 +269,11 @@ std::vector<Row> table_rows(const Options& options, const ProgramFigures& progra
   rows.push_back({"Start-up to the first full screen",
                   duration_text,
                   collect(sessions, &Session::start_up),
+                  program.exit_seconds,
+                  {}});
+  rows.push_back({"Start-up with 4 GB sparse COUNT/SETUP/CATEGORY files",
+                  duration_text,
+                  program.huge_start_up,
                   program.exit_seconds,
                   {}});
   const auto bytes_row = [&](const std::string& what, StepBytes Session::*step) {
@@ -259,6 +296,12 @@ std::vector<Row> table_rows(const Options& options, const ProgramFigures& progra
                   collect(sessions, &Session::peak_kib),
                   program.exit_kib,
                   {}});
+  rows.push_back(
+      {"Peak resident memory at the main menu with 4 GB sparse COUNT/SETUP/CATEGORY files",
+       memory_text,
+       program.huge_peak_kib,
+       program.exit_kib,
+       {}});
   const TimedJob& search = in_process.search_sort;
   rows.push_back({"Search plus sort of " + std::to_string(search.records) + " records",
                   duration_text,
@@ -287,9 +330,10 @@ void print_table(const Options& options, const std::vector<Row>& rows) {
                 cell(row, row.lower).c_str(), cell(row, row.upper).c_str(), ratio(row).c_str());
 }
 
-// What must hold: no CPU while waiting for a key, and a highlight move for less than a tenth of
-// a full repaint of the same screen.
-bool print_checks(const std::vector<Session>& sessions) {
+// What must hold: no CPU while waiting for a key, a highlight move for less than a tenth of a
+// full repaint of the same screen, and memory that stays small whatever the size of the files.
+bool print_checks(const ProgramFigures& program) {
+  const std::vector<Session>& sessions = program.sessions;
   const double idle_cpu = median(collect(sessions, &Session::idle_cpu));
   const double wakeups = median(collect(sessions, &Session::idle_wakeups));
   const double idle_bytes = median(collect(sessions, &Session::idle_bytes));
@@ -307,7 +351,12 @@ bool print_checks(const std::vector<Session>& sessions) {
   std::printf("A highlight move costs less than a tenth of a full repaint: %s (%.0f B, %.1f %% of ",
               move_holds ? "holds" : "DOES NOT HOLD", move, 100 * move / repaint);
   std::printf("%.0f B)\n", repaint);
-  return idle_holds && move_holds;
+  const double huge_kib = median(program.huge_peak_kib);
+  const bool huge_holds = huge_kib < kHugeFilesMemoryCeilingKib;
+  std::printf("Memory stays under %s with 4 GB data files: %s (%s)\n",
+              memory_text(kHugeFilesMemoryCeilingKib).c_str(),
+              huge_holds ? "holds" : "DOES NOT HOLD", memory_text(huge_kib).c_str());
+  return idle_holds && move_holds && huge_holds;
 }
 
 int run(const Options& options) {
@@ -319,14 +368,22 @@ int run(const Options& options) {
     if (floor.status != 0) throw std::runtime_error("cardoro --version failed");
     program.exit_seconds.push_back(floor.seconds);
     program.exit_kib.push_back(static_cast<double>(floor.peak_kib));
+    // A program started first after `cardoro --version` starts faster than one started after a
+    // whole session; taking turns keeps that out of the comparison of the two start-ups.
+    const bool huge_first = run % 2 == 1;
+    HugeFilesRun huge;
+    if (huge_first) huge = run_on_huge_files(names.path());
     program.sessions.push_back(run_session(names.path(), options.idle_seconds));
+    if (!huge_first) huge = run_on_huge_files(names.path());
+    program.huge_start_up.push_back(huge.start_up);
+    program.huge_peak_kib.push_back(huge.peak_kib);
   }
   testing::TempDir print_dir;
   copy_names_file(names.path(), print_dir.path());
   const InProcessFigures in_process = measure_in_process(print_dir.path(), options.runs);
 
   print_table(options, table_rows(options, program, in_process));
-  return print_checks(program.sessions) ? 0 : 1;
+  return print_checks(program) ? 0 : 1;
 }
 
 }  // namespace

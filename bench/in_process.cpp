@@ -117,7 +117,7 @@ std::size_t printer_file_size(const DataDirectory& dir) {
 // send the printed bytes (in one write, appended to a file of their own as to the printer's).
 double print_floor(DataDirectory& dir, const std::string& printed) {
   const auto start = SteadyClock::now();
-  const std::string records = dir.read_file(data_file_name);
+  const std::string records = whole_file(dir, data_file_name);
   const int fd = ::openat(dir.fd(), "FLOOR.PRN", O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0 || ::write(fd, printed.data(), printed.size()) != static_cast<ssize_t>(printed.size()))
     throw Stop{"cannot write FLOOR.PRN", 1};

@@ -1,5 +1,8 @@
 #include "names_file.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <stdexcept>
 
@@ -94,13 +97,20 @@ void load_names_file(State& state) {
   load_key_index(state);
 }
 
+std::string whole_file(const DataDirectory& dir, std::string_view name) {
+  struct stat status {};
+  if (::fstatat(dir.fd(), std::string(name).c_str(), &status, 0) != 0)
+    throw std::runtime_error("cannot read " + std::string(name));
+  return dir.read_at(name, 0, static_cast<std::size_t>(status.st_size));
+}
+
 void copy_names_file(const std::string& from, const std::string& to) {
   DataDirectory source(from);
   DataDirectory target(to);
   const std::string_view names[] = {data_file_name,  index_file_name,    count_file_name,
                                     setup_file_name, category_file_name, help_file_name};
   for (const std::string_view name : names) {
-    if (source.exists(name)) target.replace_file(name, source.read_file(name));
+    if (source.exists(name)) target.replace_file(name, whole_file(source, name));
   }
 }
 

@@ -3,8 +3,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/state.hpp"
+
+namespace cardoro {
+class DataDirectory;
+}
 
 namespace cardoro::bench {
 
@@ -15,6 +20,10 @@ void make_full_names_file(const std::string& directory);
 
 // Loads the categories, the record count, the settings and the index, in the order start-up does.
 void load_names_file(State& state);
+
+// A file that the benchmark made, read whole (the program itself reads only what a file can
+// hold).
+std::string whole_file(const DataDirectory& dir, std::string_view name);
 
 // Copies the data files of one directory into another, so that every run starts from the same
 // bytes whatever the run before it changed.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "exchange/contact_file.hpp"
 #include "exchange/csv_writer.hpp"
@@ -190,9 +191,17 @@ std::string read_contact_file(const std::string& path) {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
+  const auto too_large = [&] {
+    return Stop{path + " is larger than " + std::to_string(max_contact_file_bytes >> 20) +
+                    " MB: not a contact file for a names file. Nothing was imported.",
+                1};
+  };
   struct stat info {};
   if (::fstat(fd, &info) != 0) throw refusal(errno);
   if (S_ISDIR(info.st_mode)) throw refusal(EISDIR);
+  // A plain file is refused by its size before a byte of it is read; a pipe only as it comes.
+  if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > max_contact_file_bytes)
+    throw too_large();
   std::string bytes;
   char buffer[65536];
   for (;;) {
@@ -203,10 +212,7 @@ std::string read_contact_file(const std::string& path) {
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
-    if (bytes.size() > max_contact_file_bytes)
-      throw Stop{path + " is larger than " + std::to_string(max_contact_file_bytes >> 20) +
-                     " MB: not a contact file for a names file. Nothing was imported.",
-                 1};
+    if (bytes.size() > max_contact_file_bytes) throw too_large();
   }
   return bytes;
 }

@@ -38,7 +38,8 @@ CategoryTable decode_category_file(std::string_view bytes) {
 }
 
 void load_category_table(State& state) {
-  state.CategoryTable = decode_category_file(state.data_dir->read_file(category_file_name));
+  state.CategoryTable =
+      decode_category_file(state.data_dir->read_head(category_file_name, category_file_length));
 }
 
 void write_category_file(State& state) {

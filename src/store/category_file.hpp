@@ -15,8 +15,9 @@ inline constexpr std::size_t category_file_length = 450;
 std::string encode_category_file(const CategoryTable& table);
 
 // The thirty fields without their trailing blanks. A file shorter than 450 bytes is the stop
-// "Input past end"; bytes after the 450th are ignored. A code is one character: a code field with
-// more in it keeps its first byte, and a blank first byte gives the empty code.
+// "Input past end"; bytes after the 450th are ignored, and the loader does not read them. A code
+// is one character: a code field with more in it keeps its first byte, and a blank first byte
+// gives the empty code.
 CategoryTable decode_category_file(std::string_view bytes);
 
 // Reads CATEGORY.ZD0 into CategoryTable.

@@ -188,20 +188,8 @@ bool DataDirectory::exists(std::string_view name) const {
   return ::fstatat(fd_, as_string(name).c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-std::string DataDirectory::read_file(std::string_view name) const {
-  FileHandle file(open_file(name, O_RDONLY));
-  std::string bytes;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw stop_for_errno(errno, as_string(name));
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  return bytes;
+std::string DataDirectory::read_head(std::string_view name, std::size_t limit) const {
+  return read_at(name, 0, limit);
 }
 
 std::string DataDirectory::read_at(std::string_view name, std::uint64_t offset,

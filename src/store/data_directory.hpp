@@ -49,8 +49,10 @@ class DataDirectory {
   // directory or a FIFO in its place is a Stop naming what it is, before anything goes through it.
 
   bool exists(std::string_view name) const;
-  // The whole file; a missing file is the Stop "File not found".
-  std::string read_file(std::string_view name) const;
+  // The first `limit` bytes, all of the file when it is shorter. Every read is bounded by what the
+  // file can hold, so that a file grown to gigabytes costs no more time or memory than a whole
+  // one. A missing file is the Stop "File not found".
+  std::string read_head(std::string_view name, std::size_t limit) const;
   // Up to `length` bytes from `offset`: fewer when the file ends sooner.
   std::string read_at(std::string_view name, std::uint64_t offset, std::size_t length) const;
 

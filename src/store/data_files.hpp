@@ -16,6 +16,14 @@ inline constexpr std::string_view count_file_name = "COUNT.ZD0";
 inline constexpr std::string_view setup_file_name = "SETUP.ZD0";
 inline constexpr std::string_view category_file_name = "CATEGORY.ZD0";
 
+// COUNT.ZD0 and SETUP.ZD0 are used as far as this and read one byte further, to tell whether the
+// file goes on. The longest either is ever written is 24 bytes (every setting at the top of its
+// range), so any hand-edited file fits, while a file grown to gigabytes costs no more than a whole
+// one.
+// Their stops name the bound: "Record count past the first 4096 bytes".
+inline constexpr std::size_t number_file_limit = 4096;
+inline constexpr std::size_t number_file_read_length = number_file_limit + 1;
+
 // A stop for a file that cannot be trusted, in the form of the system's own conditions:
 // "Input past end (SETUP.ZD0)".
 inline Stop file_stop(std::string_view condition, std::string_view file_name) {

@@ -52,6 +52,7 @@ LeadingNumber scan_leading_number(std::string_view text) {
   }
   number.found = !number.whole.empty() || !number.fraction.empty();
   if (!number.found) number = LeadingNumber{};
+  number.length = pos;
   return number;
 }
 
@@ -90,10 +91,10 @@ long read_rounded_down(std::string_view text) {
   return number.negative ? -one_more_unless_saturated(whole, has_fraction) : whole;
 }
 
-std::vector<std::string_view> number_items(std::string_view text) {
+std::vector<std::string_view> number_items(std::string_view text, std::size_t wanted) {
   std::vector<std::string_view> items;
   std::size_t pos = 0;
-  while (pos < text.size()) {
+  while (pos < text.size() && items.size() < wanted) {
     std::size_t end = text.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = text.substr(pos, end - pos);
@@ -103,13 +104,27 @@ std::vector<std::string_view> number_items(std::string_view text) {
         const std::size_t comma = line.find(',', start);
         items.push_back(
             line.substr(start, comma == std::string_view::npos ? line.npos : comma - start));
-        if (comma == std::string_view::npos) break;
+        if (comma == std::string_view::npos || items.size() == wanted) break;
         start = comma + 1;
       }
     }
     pos = end + 1;
   }
   return items;
+}
+
+HeadItems number_items_within(std::string_view bytes, std::size_t limit, std::size_t wanted) {
+  const std::string_view head = bytes.substr(0, limit);
+  HeadItems result{number_items(head, wanted), true};
+  if (bytes.size() <= limit) return result;
+  if (result.items.size() < wanted) {
+    result.complete = false;
+  } else {
+    const std::string_view last = result.items.back();
+    const bool runs_to_the_limit = last.data() + last.size() == head.data() + head.size();
+    result.complete = !runs_to_the_limit || scan_leading_number(last).length < last.size();
+  }
+  return result;
 }
 
 }  // namespace cardoro

@@ -44,7 +44,10 @@ std::string encode_setup_file(const SetupSettings& settings) {
 }
 
 SetupSettings decode_setup_file(std::string_view bytes) {
-  const auto items = number_items(bytes);
+  static_assert(number_file_limit == 4096, "the stop below names the bound");
+  const HeadItems head = number_items_within(bytes, number_file_limit, kSettings.size());
+  if (!head.complete) throw file_stop("Settings past the first 4096 bytes", setup_file_name);
+  const auto& items = head.items;
   if (items.size() < kSettings.size()) throw file_stop("Input past end", setup_file_name);
   SetupSettings settings;
   for (std::size_t i = 0; i < kSettings.size(); ++i) {
@@ -59,7 +62,8 @@ SetupSettings decode_setup_file(std::string_view bytes) {
 }
 
 void load_setup_settings(State& state) {
-  state.SetupSettings = decode_setup_file(state.data_dir->read_file(setup_file_name));
+  state.SetupSettings =
+      decode_setup_file(state.data_dir->read_head(setup_file_name, number_file_read_length));
 }
 
 void write_setup_file(State& state) {

@@ -2,8 +2,11 @@
 // status, and the directory lock it shares with the screen program.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "exchange_fixture.hpp"
 #include "store/data_directory.hpp"
+#include "support/memory_limit.hpp"
 
 namespace cardoro {
 namespace {
@@ -92,6 +95,25 @@ TEST(ExchangeCommands, RefusalsEndWithAMessageAndAnExitStatus) {
   EXPECT_EQ(run_cardoro(empty.h.dir(), "--export vcard").err,
             "cardoro: File not found (CATEGORY.ZD0)\n"
             "To start a new names file in this directory, run: cardoro --new\n");
+}
+
+// A contact file far larger than any hundred contacts (a sparse file of 4 GB, which costs no
+// disk) is refused before it is read: with 64 MB of address space the command still gets to say
+// so, where reading it would run out of memory.
+TEST(ExchangeCommands, AHugeContactFileIsRefusedBeforeItIsRead) {
+  ExchangeNamesFile names;
+  names.install({});
+  names.h.write_file("huge.vcf", "BEGIN:VCARD\nVERSION:4.0\nFN:Ann Lee\nEND:VCARD\n");
+  ASSERT_EQ(::truncate((names.h.dir() + "/huge.vcf").c_str(), off_t{4} << 30), 0);
+  const std::string cap =
+      testing::why_address_space_cannot_be_capped().empty() ? "ulimit -v 65536; " : "";
+  const testing::CommandRun run = testing::run_command(
+      cap + testing::shell_quoted(CARDORO_BINARY) + " --import huge.vcf", names.h.dir());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "cardoro: huge.vcf is larger than 64 MB: not a contact file for a names file. "
+            "Nothing was imported.\n");
+  EXPECT_EQ(names.h.file("COUNT.ZD0"), "0\r\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 namespace cardoro {
 namespace {
 
+using testing::blanks;
 using testing::Harness;
 using testing::stop_of;
 
@@ -28,6 +29,13 @@ TEST(CountFile, IsReadAsADecimalNumberAndRounded) {
   for (const auto& c : cases) EXPECT_EQ(decode_count_file(c.bytes), c.expected) << c.bytes;
 }
 
+// Only the first 4096 bytes are used: a count that ends within them reads as it is.
+TEST(CountFile, ALongerFileReadsAsItsFirst4096Bytes) {
+  EXPECT_EQ(decode_count_file("57\r\n" + std::string(10000, 'x')), 57);
+  EXPECT_EQ(decode_count_file(blanks(4094) + "7\r\n" + blanks(10000)), 7);
+  EXPECT_EQ(decode_count_file(blanks(4095) + "7"), 7);  // the file ends at the bound
+}
+
 TEST(CountFile, ACountThatCannotBeTrustedStops) {
   const struct {
     std::string bytes, message;
@@ -40,6 +48,11 @@ TEST(CountFile, ACountThatCannotBeTrustedStops) {
       {"100.5\r\n", "Record count outside 0..100 (COUNT.ZD0)"},
       {"-1\r\n", "Record count outside 0..100 (COUNT.ZD0)"},
       {"99999999999999999999999\r\n", "Record count outside 0..100 (COUNT.ZD0)"},
+      {"abc" + blanks(10000), "No record count (COUNT.ZD0)"},
+      // A count that the first 4096 bytes do not end: what follows them is never read.
+      {blanks(10000) + "5\r\n", "Record count past the first 4096 bytes (COUNT.ZD0)"},
+      {std::string(5000, '\n') + "5\r\n", "Record count past the first 4096 bytes (COUNT.ZD0)"},
+      {blanks(4095) + "12\r\n", "Record count past the first 4096 bytes (COUNT.ZD0)"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(stop_of([&] { decode_count_file(c.bytes); }), c.message) << c.bytes;

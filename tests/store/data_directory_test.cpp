@@ -16,10 +16,11 @@ namespace {
 
 using testing::Harness;
 
-TEST(DataDirectory, ReadsWholeFilesAndPieces) {
+TEST(DataDirectory, ReadsTheFirstBytesAndPieces) {
   Harness h;
   h.write_file("COUNT.ZD0", " 3 \r\n");
-  EXPECT_EQ(h.data_dir().read_file("COUNT.ZD0"), " 3 \r\n");
+  EXPECT_EQ(h.data_dir().read_head("COUNT.ZD0", 100), " 3 \r\n");  // all of a shorter file
+  EXPECT_EQ(h.data_dir().read_head("COUNT.ZD0", 2), " 3");
   EXPECT_EQ(h.data_dir().read_at("COUNT.ZD0", 1, 2), "3 ");
   EXPECT_EQ(h.data_dir().read_at("COUNT.ZD0", 3, 10), "\r\n");  // short at the end
   EXPECT_EQ(h.data_dir().read_at("COUNT.ZD0", 50, 10), "");
@@ -29,7 +30,7 @@ TEST(DataDirectory, ReadsWholeFilesAndPieces) {
 
 TEST(DataDirectory, AMissingFileIsFileNotFound) {
   Harness h;
-  EXPECT_EQ(testing::stop_of([&] { h.data_dir().read_file("SETUP.ZD0"); }),
+  EXPECT_EQ(testing::stop_of([&] { h.data_dir().read_head("SETUP.ZD0", 100); }),
             "File not found (SETUP.ZD0)");
   EXPECT_EQ(testing::stop_of([&] { h.data_dir().read_at("INDEX.ZD0", 0, 36); }),
             "File not found (INDEX.ZD0)");

@@ -85,6 +85,41 @@ TEST(NumberText, NumberItemsSplitLinesAtCommas) {
       {" 7 , 1 ", {" 7 ", " 1 "}},
   };
   for (const auto& c : cases) EXPECT_EQ(number_items(c.text), c.expected) << c.text;
+  // No more items than the reader uses are split off.
+  EXPECT_EQ(number_items("1,2\r\n3,4", 3), (Items{"1", "2", "3"}));
+  EXPECT_EQ(number_items("1,2\r\n3,4", 1), (Items{"1"}));
+}
+
+// Only the first `limit` bytes (here 4) are used; a fifth byte read says that the file goes on.
+TEST(NumberText, ItemsWithinALimitAreCompleteOnlyWhereTheBytesPastItCannotChangeThem) {
+  using Items = std::vector<std::string_view>;
+  const struct {
+    std::string bytes;
+    std::size_t wanted;
+    Items items;
+    bool complete;
+  } cases[] = {
+      {"12", 1, {"12"}, true},              // the whole file
+      {"   7", 1, {"   7"}, true},          // a file of exactly the limit ends there
+      {"", 1, {}, true},                    // an empty file: nothing past it
+      {"1,2,3,4", 2, {"1", "2"}, true},     // the items wanted end within the limit
+      {"12\r\n9", 1, {"12"}, true},         // ended by a line end
+      {"7abcd", 1, {"7abc"}, true},         // ended by another character within the limit
+      {"    5", 1, {"    "}, false},        // blanks up to the limit: the number is past it
+      {"\n\n\n\n5", 1, {}, false},          // line ends up to it: the item is past it
+      {"  1234", 1, {"  12"}, false},       // digits up to it may go on
+      {"  -.5", 1, {"  -."}, false},        // so may a sign and a point
+      {"1,2,3", 3, {"1", "2", ""}, false},  // the third item begins at the limit
+      {"1,2,3", 2, {"1", "2"}, true},       // ... which is not wanted
+      {"1,23,", 2, {"1", "23"}, false},     // the limit cuts the second item
+      {"1\r\n\n\n2", 2, {"1"}, false},      // the second item lies past the limit
+      {"1,2", 3, {"1", "2"}, true},         // a shorter file has no third item
+  };
+  for (const auto& c : cases) {
+    const HeadItems head = number_items_within(c.bytes, 4, c.wanted);
+    EXPECT_EQ(head.items, c.items) << c.bytes;
+    EXPECT_EQ(head.complete, c.complete) << c.bytes;
+  }
 }
 
 }  // namespace

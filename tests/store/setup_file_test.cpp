@@ -8,6 +8,7 @@
 namespace cardoro {
 namespace {
 
+using testing::blanks;
 using testing::Harness;
 using testing::stop_of;
 
@@ -52,6 +53,9 @@ TEST(SetupFile, ReadsTheEightNumbersInOrder) {
       {"7\r\n1\r\n0\r\n3\r\n1\r\n40\r\n4\r\n48\r\n", {7, 1, 0, 3, 1, 40, 4, 48}},
       {"6.5,1.4,0,2.5,1,40,4,48\r\n", {7, 1, 0, 3, 1, 40, 4, 48}},  // rounded, halves up
       {"7,1,0,3,1,40,4,48,99\r\n", {7, 1, 0, 3, 1, 40, 4, 48}},     // a ninth is ignored
+      // Only the first 4096 bytes are used: eight numbers that end within them are read.
+      {"7,1,0,3,1,40,4,48\r\n" + blanks(10000), {7, 1, 0, 3, 1, 40, 4, 48}},
+      {blanks(4077) + "7,1,0,3,1,40,4,48\r\n" + "9,9", {7, 1, 0, 3, 1, 40, 4, 48}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(values_of(decode_setup_file(c.bytes)), c.expected) << c.bytes;
@@ -60,6 +64,18 @@ TEST(SetupFile, ReadsTheEightNumbersInOrder) {
 TEST(SetupFile, FewerThanEightNumbersIsInputPastEnd) {
   for (const char* bytes : {"", "\r\n", "7,1,0,3,1,40,4\r\n", "7\r\n1\r\n"})
     EXPECT_EQ(stop_of([&] { decode_setup_file(bytes); }), "Input past end (SETUP.ZD0)") << bytes;
+}
+
+TEST(SetupFile, EightNumbersThatDoNotEndWithinTheFirst4096BytesStop) {
+  const std::string settings = "7,1,0,3,1,40,4,48\r\n";
+  for (const std::string& bytes : {
+           std::string(5000, '\n') + settings,  // all of them past the bound
+           blanks(4090) + settings,             // the fourth to the eighth past it
+           blanks(4080) + settings,             // the eighth cut by it: 4 of 48
+       })
+    EXPECT_EQ(stop_of([&] { decode_setup_file(bytes); }),
+              "Settings past the first 4096 bytes (SETUP.ZD0)")
+        << bytes.size() << " bytes";
 }
 
 TEST(SetupFile, ValuesOutsideTheirRangesAreBroughtBackIntoThem) {
