@@ -192,10 +192,38 @@ std::string terminfo_string(const char* name) {
   return value;
 }
 
+// Curses takes any terminal its database knows, also one that can only type lines (TERM=dumb, an
+// editor's shell window): the picture would come out there as run-together text. Such a terminal
+// is refused by its description alone, before curses sends it anything. A type the database does
+// not know is left to newterm, whose failure names it.
+void refuse_a_terminal_that_cannot_draw_the_screen(int output_fd) {
+  int found = 0;
+  if (setupterm(nullptr, output_fd, &found) != OK) return;
+  const bool moves = !terminfo_string("cup").empty();
+  const bool clears = !terminfo_string("clear").empty();
+  del_curterm(cur_term);
+  if (moves && clears) return;
+  const char* type = std::getenv("TERM");
+  const std::string term = type != nullptr ? type : "";
+  if (!moves && !clears)
+    throw Stop{"Terminal type \"" + term +
+                   "\" cannot move the cursor or clear the screen: try TERM=xterm-256color or "
+                   "TERM=vt100",
+               1};
+  if (!moves)
+    throw Stop{"Terminal type \"" + term +
+                   "\" cannot move the cursor: try TERM=xterm-256color or TERM=vt100",
+               1};
+  throw Stop{"Terminal type \"" + term +
+                 "\" cannot clear the screen: try TERM=xterm-256color or TERM=vt100",
+             1};
+}
+
 }  // namespace
 
 CursesTerminal::CursesTerminal(int input_fd, int output_fd)
     : input_fd_(input_fd), output_fd_(output_fd) {
+  refuse_a_terminal_that_cannot_draw_the_screen(output_fd_);
   std::setlocale(LC_ALL, "");
   const char* codeset = nl_langinfo(CODESET);
   utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;

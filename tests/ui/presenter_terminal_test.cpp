@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "support/e2e_files.hpp"
 #include "support/harness.hpp"
 #include "support/pty_session.hpp"
 
@@ -110,20 +111,47 @@ TEST(PresenterTerminal, WithoutATerminalTheProgramSaysSoAndFails) {
   }
 }
 
-TEST(PresenterTerminal, UnknownOrMissingTerminalTypeIsAClearError) {
+// Terminal descriptions of our own, each a vt100 that lacks one of the two things the picture
+// needs, compiled into a private database that TERMINFO points at.
+std::string terminfo_without_cup_or_clear(const TempDir& dir) {
+  const std::string source = dir.path() + "/lacking.ti";
+  write_file(source,
+             "cardoro-nocup|vt100 without cursor addressing,\n\tcup@, use=vt100,\n"
+             "cardoro-noclear|vt100 without clearing,\n\tclear@, use=vt100,\n");
+  Command tic;
+  tic.program = "/usr/bin/tic";
+  tic.args = {"-o", dir.path() + "/terminfo", source};
+  const CapturedRun compiled = run_captured(tic);
+  EXPECT_EQ(compiled.status, ExitStatus::exit_code(0)) << compiled.err;
+  return dir.path() + "/terminfo";
+}
+
+// Refused before curses sends the terminal anything: the one line is all it gets.
+TEST(PresenterTerminal, AnUnknownTerminalTypeOrOneThatCannotDrawTheScreenIsAClearError) {
+  TempDir dir;
+  const std::string terminfo = "TERMINFO=" + terminfo_without_cup_or_clear(dir);
   const struct {
     const char* term;
     const char* message;
   } cases[] = {
       {"no-such-terminal", "Unknown terminal type \"no-such-terminal\""},
       {"", "TERM is not set: the terminal type is not known"},
+      {"dumb",
+       "Terminal type \"dumb\" cannot move the cursor or clear the screen: try "
+       "TERM=xterm-256color or TERM=vt100"},
+      {"cardoro-nocup",
+       "Terminal type \"cardoro-nocup\" cannot move the cursor: try TERM=xterm-256color or "
+       "TERM=vt100"},
+      {"cardoro-noclear",
+       "Terminal type \"cardoro-noclear\" cannot clear the screen: try TERM=xterm-256color or "
+       "TERM=vt100"},
   };
   for (const auto& c : cases) {
-    KeyTestScreen key_test(key_test_command(c.term));
+    SCOPED_TRACE(std::string("TERM=") + c.term);
+    KeyTestScreen key_test(key_test_command(c.term, "C.UTF-8", {terminfo}));
     const auto status = key_test.wait_exit();
-    EXPECT_EQ(status, ExitStatus::exit_code(1)) << c.term;
-    EXPECT_NE(key_test.pty().output().find(c.message), std::string::npos)
-        << key_test.pty().output();
+    EXPECT_EQ(status, ExitStatus::exit_code(1));
+    EXPECT_EQ(key_test.pty().output(), std::string("cardoro: ") + c.message + "\r\n");
   }
 }
 
