@@ -6,8 +6,10 @@
 #include <termios.h>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/e2e_files.hpp"
 #include "support/harness.hpp"
@@ -17,7 +19,7 @@ namespace cardoro::testing {
 namespace {
 
 struct WayOut {
-  const char* name;
+  std::string name;
   std::function<void(KeyTestScreen&)> leave;
   ExitStatus status;
 };
@@ -26,29 +28,65 @@ void send(KeyTestScreen& key_test, int signal_number) {
   key_test.pty().send_signal(signal_number);
 }
 
-const WayOut kWaysOut[] = {
-    {"Esc Esc",
-     [](KeyTestScreen& k) {
-       ASSERT_TRUE(k.press("\033", "Esc  (code 27)"));
-       k.write("\033");
-     },
-     ExitStatus::exit_code(0)},
-    {"Ctrl-C typed", [](KeyTestScreen& k) { k.write("\x03"); }, ExitStatus::exit_code(0)},
-    {"SIGINT", [](KeyTestScreen& k) { send(k, SIGINT); }, ExitStatus::exit_code(0)},
-    {"SIGTERM", [](KeyTestScreen& k) { send(k, SIGTERM); }, ExitStatus::exit_code(0)},
-    {"SIGHUP", [](KeyTestScreen& k) { send(k, SIGHUP); }, ExitStatus::exit_code(0)},
-    // A crash puts the saved modes back and still dies by its signal.
-    {"SIGSEGV", [](KeyTestScreen& k) { send(k, SIGSEGV); }, ExitStatus::killed_by(SIGSEGV)},
-    {"SIGABRT", [](KeyTestScreen& k) { send(k, SIGABRT); }, ExitStatus::killed_by(SIGABRT)},
-    // Ctrl-\ quits at once, as it does everywhere, but not with the terminal left raw.
-    {"Ctrl-\\ typed", [](KeyTestScreen& k) { k.write("\x1c"); }, ExitStatus::killed_by(SIGQUIT)},
-};
+WayOut by_signal(int signal_number, ExitStatus status) {
+  return {strsignal(signal_number), [signal_number](KeyTestScreen& k) { send(k, signal_number); },
+          status};
+}
+
+std::vector<WayOut> ways_out() {
+  std::vector<WayOut> ways = {
+      {"Esc Esc",
+       [](KeyTestScreen& k) {
+         ASSERT_TRUE(k.press("\033", "Esc  (code 27)"));
+         k.write("\033");
+       },
+       ExitStatus::exit_code(0)},
+      {"Ctrl-C typed", [](KeyTestScreen& k) { k.write("\x03"); }, ExitStatus::exit_code(0)},
+      // Ctrl-\ quits at once, as it does everywhere, but not with the terminal left raw.
+      {"Ctrl-\\ typed", [](KeyTestScreen& k) { k.write("\x1c"); }, ExitStatus::killed_by(SIGQUIT)},
+      // A signal that would kill the program without a core dump ends it as Quit does.
+      by_signal(SIGINT, ExitStatus::exit_code(0)),
+      by_signal(SIGTERM, ExitStatus::exit_code(0)),
+      by_signal(SIGHUP, ExitStatus::exit_code(0)),
+      by_signal(SIGUSR1, ExitStatus::exit_code(0)),
+      by_signal(SIGUSR2, ExitStatus::exit_code(0)),
+      by_signal(SIGALRM, ExitStatus::exit_code(0)),
+      by_signal(SIGVTALRM, ExitStatus::exit_code(0)),
+      by_signal(SIGPROF, ExitStatus::exit_code(0)),
+      by_signal(SIGIO, ExitStatus::exit_code(0)),
+      by_signal(SIGPWR, ExitStatus::exit_code(0)),
+      by_signal(SIGSTKFLT, ExitStatus::exit_code(0)),
+      // One that would dump core puts the saved modes back and still dies by its signal.
+      by_signal(SIGSEGV, ExitStatus::killed_by(SIGSEGV)),
+      by_signal(SIGABRT, ExitStatus::killed_by(SIGABRT)),
+      by_signal(SIGBUS, ExitStatus::killed_by(SIGBUS)),
+      by_signal(SIGILL, ExitStatus::killed_by(SIGILL)),
+      by_signal(SIGFPE, ExitStatus::killed_by(SIGFPE)),
+      by_signal(SIGTRAP, ExitStatus::killed_by(SIGTRAP)),
+      by_signal(SIGSYS, ExitStatus::killed_by(SIGSYS)),
+      by_signal(SIGXCPU, ExitStatus::killed_by(SIGXCPU)),
+      by_signal(SIGXFSZ, ExitStatus::killed_by(SIGXFSZ)),
+      by_signal(SIGQUIT, ExitStatus::killed_by(SIGQUIT)),
+      // Ignored: a printer pipe without a reader fails its write instead. The program goes on,
+      // and ends at the keys that end it.
+      {"SIGPIPE, then Esc Esc",
+       [](KeyTestScreen& k) {
+         send(k, SIGPIPE);
+         ASSERT_TRUE(k.press("x", "x  (code 120)"));
+         ASSERT_TRUE(k.press("\033", "Esc  (code 27)"));
+         k.write("\033");
+       },
+       ExitStatus::exit_code(0)},
+  };
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) ways.push_back(by_signal(s, ExitStatus::exit_code(0)));
+  return ways;
+}
 
 constexpr tcflag_t kLocalModes = ICANON | ECHO | ISIG | IEXTEN;
 constexpr tcflag_t kInputModes = ICRNL | IXON;
 
 TEST(PresenterTerminal, ModesAndScreenAreRestoredOnEveryWayOut) {
-  for (const WayOut& way : kWaysOut) {
+  for (const WayOut& way : ways_out()) {
     SCOPED_TRACE(way.name);
     TempDir dir;
     Command command = key_test_command("xterm-256color");
