@@ -16,13 +16,16 @@
 #include <unistd.h>
 
 #include <langinfo.h>
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <sstream>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 // ncurses keeps the settings made before newterm in a block of its own that it never frees when
@@ -192,6 +195,37 @@ std::string terminfo_string(const char* name) {
   return value;
 }
 
+// The lines of `text` at most `width` wide, broken at blanks. A size ("80 x 25") stays on one
+// line; a word wider than the line is cut into pieces of its width.
+std::vector<std::string> wrapped(const std::string& text, int width) {
+  const auto line_width = static_cast<std::size_t>(std::max(width, 1));
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  std::string word, next;
+  while (in >> word) {
+    if (word == "x" && !words.empty() && in >> next)
+      words.back() += " x " + next;
+    else
+      words.push_back(word);
+  }
+  std::vector<std::string> broken;
+  std::string line;
+  for (const std::string& piece : words) {
+    if (!line.empty() && line.size() + 1 + piece.size() <= line_width) {
+      line += ' ' + piece;
+      continue;
+    }
+    if (!line.empty()) broken.push_back(line);
+    line = piece;
+    while (line.size() > line_width) {
+      broken.push_back(line.substr(0, line_width));
+      line.erase(0, line_width);
+    }
+  }
+  if (!line.empty()) broken.push_back(line);
+  return broken;
+}
+
 // Curses takes any terminal its database knows, also one that can only type lines (TERM=dumb, an
 // editor's shell window): the picture would come out there as run-together text. Such a terminal
 // is refused by its description alone, before curses sends it anything. A type the database does
@@ -344,11 +378,17 @@ bool CursesTerminal::too_small() const {
 
 void CursesTerminal::draw_size_notice() {
   erase();
-  const std::string line1 = "Cardoro needs a terminal of 80 x 25.";
-  const std::string line2 = "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
-                            ": please make it larger.";
-  mvaddnstr(0, 0, line1.c_str(), COLS);
-  if (LINES > 1) mvaddnstr(1, 0, line2.c_str(), COLS);
+  const std::string sentences[] = {
+      "Cardoro needs a terminal of 80 x 25.",
+      "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
+          ": please make it larger.",
+  };
+  int row = 0;
+  for (const std::string& sentence : sentences)
+    for (const std::string& line : wrapped(sentence, COLS)) {
+      if (row < LINES) mvaddnstr(row, 0, line.c_str(), COLS);
+      ++row;
+    }
   wnoutrefresh(stdscr);
   doupdate();
 }

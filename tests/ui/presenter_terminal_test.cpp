@@ -133,6 +133,38 @@ TEST(PresenterTerminal, TooSmallAWindowShowsItsSizeUntilItGrows) {
   EXPECT_EQ(key_test.screen().glyph(6 + 11, 6 + 2 * 3), "│") << key_test.screen().dump();
 }
 
+// The notice as a person reads it: the rows that hold text, each without its trailing blanks,
+// joined by one blank.
+std::string notice_read(const VirtualTerminal& screen) {
+  std::string read;
+  for (int row = 1; row <= screen.rows(); ++row) {
+    std::string text = screen.row_text(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (text.empty()) continue;
+    if (!read.empty()) read += ' ';
+    read += text;
+  }
+  return read;
+}
+
+// However narrow the window, down to 20 columns, the whole notice shows, broken between words:
+// each word whole, in order, and the size it names the window's own.
+TEST(PresenterTerminal, TheSizeNoticeIsWrappedWholeIntoANarrowWindow) {
+  const PtySession::Size sizes[] = {{5, 20}, {24, 20}, {4, 30}, {25, 30},
+                                    {3, 40}, {24, 40}, {2, 79}, {25, 79}};
+  KeyTestScreen key_test(key_test_command("xterm-256color"), sizes[0]);
+  for (const PtySession::Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows));
+    key_test.resize(size);
+    const std::string notice = "Cardoro needs a terminal of 80 x 25. This one is " +
+                               std::to_string(size.columns) + " x " + std::to_string(size.rows) +
+                               ": please make it larger.";
+    EXPECT_TRUE(key_test.pty().read_until([&] { return notice_read(key_test.screen()) == notice; },
+                                          milliseconds(3000)))
+        << key_test.screen().dump();
+  }
+}
+
 TEST(PresenterTerminal, WithoutATerminalTheProgramSaysSoAndFails) {
   const struct {
     bool input_is_terminal;
