@@ -191,10 +191,11 @@ std::string decode_terminal_key(const TerminalInput& first, TerminalInputSource&
   if (code < 128) return std::string(1, static_cast<char>(code));
   // Outside ASCII: the character of the locale that starts with this byte, as its code page 437
   // byte. A character that code page 437 lacks, or bytes that are no character, are refused like
-  // any other unknown key.
+  // any other unknown key. So are the glyphs code page 437 draws for its control codes (a pasted
+  // arrow is 27, a note 13): as keys those codes are Esc, Enter, Backspace and the Ctrl keys.
   if (!read_character(code, source, single_byte, code)) return key::Unknown;
   const auto byte = unicode_to_cp437(static_cast<char32_t>(code));
-  return byte ? std::string(1, static_cast<char>(*byte)) : key::Unknown;
+  return byte && *byte >= 32 ? std::string(1, static_cast<char>(*byte)) : key::Unknown;
 }
 
 }  // namespace cardoro
