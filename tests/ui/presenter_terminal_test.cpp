@@ -196,7 +196,7 @@ std::string terminfo_without_cup_or_clear(const TempDir& dir) {
   return dir.path() + "/terminfo";
 }
 
-// Refused before curses sends the terminal anything: the one line is all it gets.
+// Refused before curses sends the terminal anything: the one line is what it gets.
 TEST(PresenterTerminal, AnUnknownTerminalTypeOrOneThatCannotDrawTheScreenIsAClearError) {
   TempDir dir;
   const std::string terminfo = "TERMINFO=" + terminfo_without_cup_or_clear(dir);
@@ -221,7 +221,9 @@ TEST(PresenterTerminal, AnUnknownTerminalTypeOrOneThatCannotDrawTheScreenIsAClea
     KeyTestScreen key_test(key_test_command(c.term, "C.UTF-8", {terminfo}));
     const auto status = key_test.wait_exit();
     EXPECT_EQ(status, ExitStatus::exit_code(1));
-    EXPECT_EQ(key_test.pty().output(), std::string("cardoro: ") + c.message + "\r\n");
+    // First of all, with nothing before it (a sanitizer build may report on its own after it).
+    const std::string line = std::string("cardoro: ") + c.message + "\r\n";
+    EXPECT_EQ(key_test.pty().output().substr(0, line.size()), line);
   }
 }
 
