@@ -1,6 +1,7 @@
 // How the real binary takes the terminal and gives it back: the modes and the screen are restored
-// on every way out, a window too small for the picture gets a notice, and a missing terminal is
-// a clear error.
+// on every way out (every signal that would end the program among them), a window too small for
+// the picture gets a notice that fits it, and a missing terminal, or one that cannot draw the
+// picture, is a clear error.
 #include <gtest/gtest.h>
 
 #include <termios.h>
