@@ -3,7 +3,7 @@
 // The program's own headers come before curses, whose macros (border, clear, ...) would clash.
 #include "core/state.hpp"
 #include "ui/cp437.hpp"
-#include "ui/keys.hpp"
+#include "ui/key_decoder.hpp"
 #include "ui/screen_console.hpp"
 #include "ui/terminal_signals.hpp"
 
@@ -16,13 +16,15 @@
 #include <unistd.h>
 
 #include <langinfo.h>
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
+#include <sstream>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 // ncurses keeps the settings made before newterm in a block of its own that it never frees when
@@ -54,33 +56,10 @@ const ExtraKey kExtraKeys[] = {
     {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE}, {"\033OM", KEY_ENTER},
 };
 
-// The keypad in its application mode, which many terminals take on together with the cursor keys'
-// (tmux, screen, PuTTY): Esc O and one letter for each key. Terminal descriptions bind some of
-// them to keypad codes of their own, differently from one type to another, so these keys are read
-// from their bytes instead; where a description makes one of them a function key (vt100), it stays
-// one.
-char keypad_character(unsigned int letter) {
-  if (letter >= 'p' && letter <= 'y') return static_cast<char>('0' + (letter - 'p'));
-  switch (letter) {
-    case 'j':
-      return '*';
-    case 'k':
-      return '+';
-    case 'l':
-      return ',';
-    case 'm':
-      return '-';
-    case 'n':
-      return '.';
-    case 'o':
-      return '/';
-    case 'X':
-      return '=';
-    default:
-      return 0;
-  }
-}
-
+// The keypad in its application mode (Esc O and a letter): terminal descriptions bind some of its
+// keys to keypad codes of their own, differently from one type to another, so these keys are read
+// from their bytes instead (by the key decoder); where a description makes one of them a function
+// key (vt100), it stays one.
 bool is_keypad_code(int code) {
   return code == KEY_A1 || code == KEY_A3 || code == KEY_B2 || code == KEY_C1 || code == KEY_C3 ||
          code > KEY_MAX;
@@ -186,16 +165,91 @@ chtype line_drawing(std::uint8_t byte) {
   }
 }
 
+// Curses as the key decoder's source. Bytes are read as they came, also in a locale of characters
+// of several bytes: curses' wide reader drops a character whose bytes arrive in two reads (a paste
+// cut by the line between them) and a byte that is no character of the locale, both without a
+// trace.
+class CursesInput final : public TerminalInputSource {
+ public:
+  TerminalInput next(bool within_sequence) override {
+    timeout(within_sequence ? get_escdelay() : 0);
+    const int input = getch();
+    if (input == ERR) return {};
+    return {input >= KEY_MIN ? TerminalInput::Kind::Code : TerminalInput::Kind::Byte,
+            static_cast<unsigned int>(input)};
+  }
+  void put_back(const TerminalInput& input) override { ungetch(static_cast<int>(input.value)); }
+};
+
 std::string terminfo_string(const char* name) {
   char* value = tigetstr(const_cast<char*>(name));
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return "";
   return value;
 }
 
+// The lines of `text` at most `width` wide, broken at blanks. A size ("80 x 25") stays on one
+// line; a word wider than the line is cut into pieces of its width.
+std::vector<std::string> wrapped(const std::string& text, int width) {
+  const auto line_width = static_cast<std::size_t>(std::max(width, 1));
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  std::string word, next;
+  while (in >> word) {
+    if (word == "x" && !words.empty() && in >> next)
+      words.back() += " x " + next;
+    else
+      words.push_back(word);
+  }
+  std::vector<std::string> broken;
+  std::string line;
+  for (const std::string& piece : words) {
+    if (!line.empty() && line.size() + 1 + piece.size() <= line_width) {
+      line += ' ' + piece;
+      continue;
+    }
+    if (!line.empty()) broken.push_back(line);
+    line = piece;
+    while (line.size() > line_width) {
+      broken.push_back(line.substr(0, line_width));
+      line.erase(0, line_width);
+    }
+  }
+  if (!line.empty()) broken.push_back(line);
+  return broken;
+}
+
+// Curses takes any terminal its database knows, also one that can only type lines (TERM=dumb, an
+// editor's shell window): the picture would come out there as run-together text. Such a terminal
+// is refused by its description alone, before curses sends it anything. A type the database does
+// not know is left to newterm, whose failure names it.
+void refuse_a_terminal_that_cannot_draw_the_screen(int output_fd) {
+  int found = 0;
+  if (setupterm(nullptr, output_fd, &found) != OK) return;
+  const bool moves = !terminfo_string("cup").empty();
+  const bool clears = !terminfo_string("clear").empty();
+  del_curterm(cur_term);
+  if (moves && clears) return;
+  const char* type = std::getenv("TERM");
+  const std::string term = type != nullptr ? type : "";
+  if (!moves && !clears)
+    throw Stop{"Terminal type \"" + term +
+                   "\" cannot move the cursor or clear the screen: try TERM=xterm-256color or "
+                   "TERM=vt100",
+               1};
+  if (!moves)
+    throw Stop{"Terminal type \"" + term +
+                   "\" cannot move the cursor: try TERM=xterm-256color or TERM=vt100",
+               1};
+  throw Stop{"Terminal type \"" + term +
+                 "\" cannot clear the screen: try TERM=xterm-256color or TERM=vt100",
+             1};
+}
+
 }  // namespace
 
 CursesTerminal::CursesTerminal(int input_fd, int output_fd)
     : input_fd_(input_fd), output_fd_(output_fd) {
+  refuse_a_terminal_that_cannot_draw_the_screen(output_fd_);
   std::setlocale(LC_ALL, "");
   const char* codeset = nl_langinfo(CODESET);
   utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
@@ -316,11 +370,17 @@ bool CursesTerminal::too_small() const {
 
 void CursesTerminal::draw_size_notice() {
   erase();
-  const std::string line1 = "Cardoro needs a terminal of 80 x 25.";
-  const std::string line2 = "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
-                            ": please make it larger.";
-  mvaddnstr(0, 0, line1.c_str(), COLS);
-  if (LINES > 1) mvaddnstr(1, 0, line2.c_str(), COLS);
+  const std::string sentences[] = {
+      "Cardoro needs a terminal of 80 x 25.",
+      "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
+          ": please make it larger.",
+  };
+  int row = 0;
+  for (const std::string& sentence : sentences)
+    for (const std::string& line : wrapped(sentence, COLS)) {
+      if (row < LINES) mvaddnstr(row, 0, line.c_str(), COLS);
+      ++row;
+    }
   wnoutrefresh(stdscr);
   doupdate();
 }
@@ -387,165 +447,18 @@ void CursesTerminal::present(const ScreenConsole& screen) {
   copied_whole_ = true;
 }
 
-// One input, waiting at most `wait_ms` for it: ERR, OK with a byte, or KEY_CODE_YES with a curses
-// key code. Bytes are read as they came, also in a locale of characters of several bytes: curses'
-// wide reader drops a character whose bytes arrive in two reads (a paste cut by the line between
-// them) and a byte that is no character of the locale, both without a trace.
-int CursesTerminal::next_input(unsigned int& code, int wait_ms) {
-  timeout(wait_ms);
-  const int input = getch();
-  if (input == ERR) return ERR;
-  code = static_cast<unsigned int>(input);
-  return input >= KEY_MIN ? KEY_CODE_YES : OK;
-}
-
-void CursesTerminal::unget_input(int status, unsigned int code) {
-  if (status != ERR) ungetch(static_cast<int>(code));
-}
-
-bool CursesTerminal::read_character(unsigned int first, unsigned int& character) {
-  if (single_byte_) {
-    const wint_t wide = btowc(static_cast<int>(first));
-    character = static_cast<unsigned int>(wide);
-    return wide != WEOF;
-  }
-  // The rest of a character of several bytes follows at once, or within curses' own wait inside a
-  // sequence; a byte that cannot go on the character is left for the next key.
-  std::mbstate_t state{};
-  char byte = static_cast<char>(first);
-  for (bool first_byte = true;; first_byte = false) {
-    wchar_t wide = 0;
-    const std::size_t result = std::mbrtowc(&wide, &byte, 1, &state);
-    if (result == static_cast<std::size_t>(-1)) {
-      if (!first_byte) ungetch(static_cast<unsigned char>(byte));
-      return false;
-    }
-    if (result != static_cast<std::size_t>(-2)) {
-      character = static_cast<unsigned int>(wide);
-      return true;
-    }
-    unsigned int next = 0;
-    const int status = next_input(next, get_escdelay());
-    if (status != OK) {
-      unget_input(status, next);
-      return false;
-    }
-    byte = static_cast<char>(next);
-  }
-}
-
-bool CursesTerminal::sequence_byte(unsigned int low, unsigned int high, unsigned int& byte) {
-  const int status = next_input(byte, get_escdelay());
-  if (status == OK && byte >= low && byte <= high) return true;
-  if (status != ERR) unget_input(status, byte);
-  return false;
-}
-
-// Curses hands over an Esc on its own when the bytes after it form no key it knows; what follows
-// is already waiting. Esc immediately followed by a digit is Alt+digit: F1..F9, and F10 for 0
-// (many terminal emulators keep F1 and F10 for themselves). The rest of a sequence that curses
-// does not know (Shift or Ctrl with an arrow or a function key, F11 and F12 on some types) is
-// taken whole as one unknown key, and so is Alt with any other character: neither may act as the
-// Esc that leaves a form or ends the program, nor leave its bytes behind as typed characters.
-std::string CursesTerminal::escape_sequence() {
-  unsigned int next = 0;
-  const int status = next_input(next, 0);
-  if (status == OK && next >= '0' && next <= '9')
-    return key::F(next == '0' ? 10 : static_cast<int>(next - '0'));
-  unsigned int byte = 0;
-  if (status == OK && next == '[') {
-    // Parameter and intermediate bytes, then the final byte (the Linux console's function keys
-    // have a second "[" before their letter); anything else is left for later.
-    if (!sequence_byte('[', '[', byte)) {
-      while (sequence_byte(0x20, 0x3f, byte)) {
-      }
-    }
-    sequence_byte(0x40, 0x7e, byte);
-    return key::Unknown;
-  }
-  if (status == OK && next == 'O') {
-    if (!sequence_byte(0x20, 0x7e, byte)) return key::Unknown;
-    const char character = keypad_character(byte);
-    return character != 0 ? std::string(1, character) : key::Unknown;
-  }
-  if (status == OK && next >= 128) {
-    unsigned int character = 0;
-    read_character(next, character);  // the whole character, not its first byte
-    return key::Unknown;
-  }
-  if (status == OK && next >= 32 && next != 127) return key::Unknown;
-  unget_input(status, next);
-  return key::Esc;
-}
-
-std::string CursesTerminal::decode(int status, unsigned int code) {
-  if (status == KEY_CODE_YES) {
-    if (code >= static_cast<unsigned>(KEY_F(1)) && code <= static_cast<unsigned>(KEY_F(10)))
-      return key::F(static_cast<int>(code) - KEY_F0);
-    switch (code) {
-      case KEY_UP:
-        return key::Up;
-      case KEY_DOWN:
-        return key::Down;
-      case KEY_LEFT:
-        return key::Left;
-      case KEY_RIGHT:
-        return key::Right;
-      case KEY_IC:
-        return key::Ins;
-      case KEY_DC:
-        return key::Del;
-      case KEY_HOME:
-        return key::Home;
-      case KEY_END:
-        return key::End;
-      case KEY_PPAGE:
-        return key::PgUp;
-      case KEY_NPAGE:
-        return key::PgDn;
-      case KEY_BACKSPACE:
-        return key::Backspace;
-      case KEY_ENTER:
-        return key::Enter;
-      case KEY_RESIZE:
-        apply_resize();
-        return "";
-      default:
-        return key::Unknown;
-    }
-  }
-  switch (code) {
-    case 0:
-      // Ctrl-@ (Ctrl-Space): a lone code 0 would read as the start of an extended key.
-      return key::Unknown;
-    case 13:
-    case 10:
-      return key::Enter;
-    case 8:
-    case 127:
-      return key::Backspace;
-    case 27:
-      return escape_sequence();
-    default:
-      break;
-  }
-  if (code < 128) return std::string(1, static_cast<char>(code));
-  // Outside ASCII: the character of the locale that starts with this byte, as its code page 437
-  // byte. A character that code page 437 lacks, or bytes that are no character, are refused like
-  // any other unknown key.
-  if (!read_character(code, code)) return key::Unknown;
-  const auto byte = unicode_to_cp437(static_cast<char32_t>(code));
-  return byte ? std::string(1, static_cast<char>(*byte)) : key::Unknown;
-}
-
 std::string CursesTerminal::poll_key() {
   check_signals();
   for (;;) {
     redraw_if_resized();
-    unsigned int code = 0;
-    const int status = next_input(code, 0);
-    if (status == ERR) return "";
-    std::string key = decode(status, code);
+    CursesInput input;
+    const TerminalInput first = input.next(false);
+    if (first.kind == TerminalInput::Kind::None) return "";
+    std::string key;
+    if (first.kind == TerminalInput::Kind::Code && first.value == KEY_RESIZE)
+      apply_resize();
+    else
+      key = decode_terminal_key(first, input, single_byte_);
     check_signals();
     // While the terminal is too small to show the screen, keys are not acted on unseen.
     if (too_small()) continue;

@@ -36,15 +36,6 @@ class CursesTerminal final : public Terminal {
  private:
   // Undoes the constructor: the terminal, its files and the signal handlers.
   void give_back();
-  int next_input(unsigned int& code, int wait_ms);
-  void unget_input(int status, unsigned int code);
-  std::string decode(int status, unsigned int code);
-  // The locale's character that starts with the byte `first`; false when the bytes are none.
-  bool read_character(unsigned int first, unsigned int& character);
-  // The next input when it comes within curses' wait inside a sequence and lies in low..high;
-  // anything else is put back.
-  bool sequence_byte(unsigned int low, unsigned int high, unsigned int& byte);
-  std::string escape_sequence();
   void check_signals();
   void apply_resize();
   void redraw_if_resized();

@@ -33,7 +33,7 @@ std::string padded(std::string text, std::size_t width) {
 
 // A key name in code page 437: the name is UTF-8 only for typed characters, whose byte is the key.
 std::string shown_name(const std::string& key_text) {
-  if (!is_extended(key_text) && static_cast<unsigned char>(key_text[0]) > 127) return key_text;
+  if (!is_extended(key_text) && static_cast<unsigned char>(key_text[0]) >= 127) return key_text;
   return key_name(key_text);
 }
 

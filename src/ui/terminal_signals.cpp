@@ -26,12 +26,15 @@ struct termios g_saved_modes {};
 char g_restore_sequence[256];
 std::size_t g_restore_length = 0;
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the process without a core dump: the program ends as
+// Quit does, with the terminal given back. SIGPIPE is not among them (see install()).
+constexpr int kStopSignals[] = {SIGINT,    SIGTERM, SIGHUP, SIGUSR1, SIGUSR2,  SIGALRM,
+                                SIGVTALRM, SIGPROF, SIGIO,  SIGPWR,  SIGSTKFLT};
 // Every signal whose default action ends the process with a core dump; Ctrl-\ (SIGQUIT) among
 // them: the user may end the program that way, but not with the terminal left raw.
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS,  SIGILL, SIGFPE,  SIGABRT,
                                  SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
-struct sigaction g_previous[64];
+struct sigaction g_previous[NSIG];
 bool g_installed = false;
 
 void wake() {
@@ -80,6 +83,9 @@ void install() {
   g_stop_signal = 0;
   g_resized = 0;
   for (int s : kStopSignals) handle(s, on_stop);
+  // The real-time signals end the process too; the C library keeps the lowest few for itself,
+  // and SIGRTMIN is the first it leaves to programs.
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) handle(s, on_stop);
   for (int s : kCrashSignals) handle(s, on_crash);
   handle(SIGWINCH, on_resize);
   // A printer that is a pipe whose reader has gone must fail the write (and stop the program with
@@ -91,6 +97,7 @@ void install() {
 void uninstall() {
   if (!g_installed) return;
   for (int s : kStopSignals) ::sigaction(s, &g_previous[s], nullptr);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) ::sigaction(s, &g_previous[s], nullptr);
   for (int s : kCrashSignals) ::sigaction(s, &g_previous[s], nullptr);
   ::sigaction(SIGWINCH, &g_previous[SIGWINCH], nullptr);
   ::sigaction(SIGPIPE, &g_previous[SIGPIPE], nullptr);

@@ -1,7 +1,9 @@
-// Signals while the terminal is in the program's hands. SIGINT, SIGTERM and SIGHUP only set a flag
-// and wake the key wait, which then ends the program normally; SIGWINCH wakes it to redraw. Crash
-// signals (Ctrl-\ too) put the terminal back with async-signal-safe calls only and are raised
-// again. SIGPIPE is ignored, so that a write to a pipe with no reader fails with its condition.
+// Signals while the terminal is in the program's hands. Every signal whose default action ends the
+// process without a core dump (SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGALRM, the real-time signals,
+// ...) only sets a flag and wakes the key wait, which then ends the program normally; SIGWINCH
+// wakes it to redraw. The signals whose default action dumps core (crashes, Ctrl-\ too) put the
+// terminal back with async-signal-safe calls only and are raised again. SIGPIPE is ignored, so
+// that a write to a pipe with no reader fails with its condition.
 #pragma once
 
 #include <string>
@@ -23,7 +25,7 @@ void forget_terminal();
 int wake_fd();
 // Empties the self-pipe.
 void drain_wake();
-// The stop signal that arrived (SIGINT, SIGTERM, SIGHUP), or 0.
+// The stop signal that arrived (SIGINT, SIGTERM, SIGHUP, ...), or 0.
 int stop_signal();
 // Once a stop signal has arrived, ends the program (throws Stop) as Quit does; after SIGHUP with
 // the line "The terminal was closed". Every change is already on disk.

@@ -67,6 +67,13 @@ std::vector<KeyCase> key_cases() {
       {"\xc3\xa9", "é  (code 130)"},
       {"\xc3\x87", "Ç  (code 128)"},
       {"\xc5\x82", "unknown key  (code 0, scan 0)"},
+      // Code page 437 draws its control codes as glyphs too, but as keys those codes are Esc,
+      // Enter, Backspace, Tab and the Ctrl keys: a typed or pasted arrow or note is refused.
+      {"\xe2\x86\x90", "unknown key  (code 0, scan 0)"},  // ← (27)
+      {"\xe2\x99\xaa", "unknown key  (code 0, scan 0)"},  // ♪ (13)
+      {"\xe2\x97\x98", "unknown key  (code 0, scan 0)"},  // ◘ (8)
+      {"\xe2\x98\xba", "unknown key  (code 0, scan 0)"},  // ☺ (1)
+      {"\xe2\x8c\x82", "⌂  (code 127)"},
       // a key the key table has no place for
       {"\033[23~", "unknown key  (code 0, scan 0)"},
   };

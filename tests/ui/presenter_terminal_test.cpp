@@ -1,14 +1,18 @@
 // How the real binary takes the terminal and gives it back: the modes and the screen are restored
-// on every way out, a window too small for the picture gets a notice, and a missing terminal is
-// a clear error.
+// on every way out (every signal that would end the program among them), a window too small for
+// the picture gets a notice that fits it, and a missing terminal, or one that cannot draw the
+// picture, is a clear error.
 #include <gtest/gtest.h>
 
 #include <termios.h>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "support/e2e_files.hpp"
 #include "support/harness.hpp"
 #include "support/pty_session.hpp"
 
@@ -16,7 +20,7 @@ namespace cardoro::testing {
 namespace {
 
 struct WayOut {
-  const char* name;
+  std::string name;
   std::function<void(KeyTestScreen&)> leave;
   ExitStatus status;
 };
@@ -25,29 +29,65 @@ void send(KeyTestScreen& key_test, int signal_number) {
   key_test.pty().send_signal(signal_number);
 }
 
-const WayOut kWaysOut[] = {
-    {"Esc Esc",
-     [](KeyTestScreen& k) {
-       ASSERT_TRUE(k.press("\033", "Esc  (code 27)"));
-       k.write("\033");
-     },
-     ExitStatus::exit_code(0)},
-    {"Ctrl-C typed", [](KeyTestScreen& k) { k.write("\x03"); }, ExitStatus::exit_code(0)},
-    {"SIGINT", [](KeyTestScreen& k) { send(k, SIGINT); }, ExitStatus::exit_code(0)},
-    {"SIGTERM", [](KeyTestScreen& k) { send(k, SIGTERM); }, ExitStatus::exit_code(0)},
-    {"SIGHUP", [](KeyTestScreen& k) { send(k, SIGHUP); }, ExitStatus::exit_code(0)},
-    // A crash puts the saved modes back and still dies by its signal.
-    {"SIGSEGV", [](KeyTestScreen& k) { send(k, SIGSEGV); }, ExitStatus::killed_by(SIGSEGV)},
-    {"SIGABRT", [](KeyTestScreen& k) { send(k, SIGABRT); }, ExitStatus::killed_by(SIGABRT)},
-    // Ctrl-\ quits at once, as it does everywhere, but not with the terminal left raw.
-    {"Ctrl-\\ typed", [](KeyTestScreen& k) { k.write("\x1c"); }, ExitStatus::killed_by(SIGQUIT)},
-};
+WayOut by_signal(int signal_number, ExitStatus status) {
+  return {strsignal(signal_number), [signal_number](KeyTestScreen& k) { send(k, signal_number); },
+          status};
+}
+
+std::vector<WayOut> ways_out() {
+  std::vector<WayOut> ways = {
+      {"Esc Esc",
+       [](KeyTestScreen& k) {
+         ASSERT_TRUE(k.press("\033", "Esc  (code 27)"));
+         k.write("\033");
+       },
+       ExitStatus::exit_code(0)},
+      {"Ctrl-C typed", [](KeyTestScreen& k) { k.write("\x03"); }, ExitStatus::exit_code(0)},
+      // Ctrl-\ quits at once, as it does everywhere, but not with the terminal left raw.
+      {"Ctrl-\\ typed", [](KeyTestScreen& k) { k.write("\x1c"); }, ExitStatus::killed_by(SIGQUIT)},
+      // A signal that would kill the program without a core dump ends it as Quit does.
+      by_signal(SIGINT, ExitStatus::exit_code(0)),
+      by_signal(SIGTERM, ExitStatus::exit_code(0)),
+      by_signal(SIGHUP, ExitStatus::exit_code(0)),
+      by_signal(SIGUSR1, ExitStatus::exit_code(0)),
+      by_signal(SIGUSR2, ExitStatus::exit_code(0)),
+      by_signal(SIGALRM, ExitStatus::exit_code(0)),
+      by_signal(SIGVTALRM, ExitStatus::exit_code(0)),
+      by_signal(SIGPROF, ExitStatus::exit_code(0)),
+      by_signal(SIGIO, ExitStatus::exit_code(0)),
+      by_signal(SIGPWR, ExitStatus::exit_code(0)),
+      by_signal(SIGSTKFLT, ExitStatus::exit_code(0)),
+      // One that would dump core puts the saved modes back and still dies by its signal.
+      by_signal(SIGSEGV, ExitStatus::killed_by(SIGSEGV)),
+      by_signal(SIGABRT, ExitStatus::killed_by(SIGABRT)),
+      by_signal(SIGBUS, ExitStatus::killed_by(SIGBUS)),
+      by_signal(SIGILL, ExitStatus::killed_by(SIGILL)),
+      by_signal(SIGFPE, ExitStatus::killed_by(SIGFPE)),
+      by_signal(SIGTRAP, ExitStatus::killed_by(SIGTRAP)),
+      by_signal(SIGSYS, ExitStatus::killed_by(SIGSYS)),
+      by_signal(SIGXCPU, ExitStatus::killed_by(SIGXCPU)),
+      by_signal(SIGXFSZ, ExitStatus::killed_by(SIGXFSZ)),
+      by_signal(SIGQUIT, ExitStatus::killed_by(SIGQUIT)),
+      // Ignored: a printer pipe without a reader fails its write instead. The program goes on,
+      // and ends at the keys that end it.
+      {"SIGPIPE, then Esc Esc",
+       [](KeyTestScreen& k) {
+         send(k, SIGPIPE);
+         ASSERT_TRUE(k.press("x", "x  (code 120)"));
+         ASSERT_TRUE(k.press("\033", "Esc  (code 27)"));
+         k.write("\033");
+       },
+       ExitStatus::exit_code(0)},
+  };
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) ways.push_back(by_signal(s, ExitStatus::exit_code(0)));
+  return ways;
+}
 
 constexpr tcflag_t kLocalModes = ICANON | ECHO | ISIG | IEXTEN;
 constexpr tcflag_t kInputModes = ICRNL | IXON;
 
 TEST(PresenterTerminal, ModesAndScreenAreRestoredOnEveryWayOut) {
-  for (const WayOut& way : kWaysOut) {
+  for (const WayOut& way : ways_out()) {
     SCOPED_TRACE(way.name);
     TempDir dir;
     Command command = key_test_command("xterm-256color");
@@ -94,6 +134,38 @@ TEST(PresenterTerminal, TooSmallAWindowShowsItsSizeUntilItGrows) {
   EXPECT_EQ(key_test.screen().glyph(6 + 11, 6 + 2 * 3), "│") << key_test.screen().dump();
 }
 
+// The notice as a person reads it: the rows that hold text, each without its trailing blanks,
+// joined by one blank.
+std::string notice_read(const VirtualTerminal& screen) {
+  std::string read;
+  for (int row = 1; row <= screen.rows(); ++row) {
+    std::string text = screen.row_text(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (text.empty()) continue;
+    if (!read.empty()) read += ' ';
+    read += text;
+  }
+  return read;
+}
+
+// However narrow the window, down to 20 columns, the whole notice shows, broken between words:
+// each word whole, in order, and the size it names the window's own.
+TEST(PresenterTerminal, TheSizeNoticeIsWrappedWholeIntoANarrowWindow) {
+  const PtySession::Size sizes[] = {{5, 20}, {24, 20}, {4, 30}, {25, 30},
+                                    {3, 40}, {24, 40}, {2, 79}, {25, 79}};
+  KeyTestScreen key_test(key_test_command("xterm-256color"), sizes[0]);
+  for (const PtySession::Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows));
+    key_test.resize(size);
+    const std::string notice = "Cardoro needs a terminal of 80 x 25. This one is " +
+                               std::to_string(size.columns) + " x " + std::to_string(size.rows) +
+                               ": please make it larger.";
+    EXPECT_TRUE(key_test.pty().read_until([&] { return notice_read(key_test.screen()) == notice; },
+                                          milliseconds(3000)))
+        << key_test.screen().dump();
+  }
+}
+
 TEST(PresenterTerminal, WithoutATerminalTheProgramSaysSoAndFails) {
   const struct {
     bool input_is_terminal;
@@ -110,20 +182,49 @@ TEST(PresenterTerminal, WithoutATerminalTheProgramSaysSoAndFails) {
   }
 }
 
-TEST(PresenterTerminal, UnknownOrMissingTerminalTypeIsAClearError) {
+// Terminal descriptions of our own, each a vt100 that lacks one of the two things the picture
+// needs, compiled into a private database that TERMINFO points at.
+std::string terminfo_without_cup_or_clear(const TempDir& dir) {
+  const std::string source = dir.path() + "/lacking.ti";
+  write_file(source,
+             "cardoro-nocup|vt100 without cursor addressing,\n\tcup@, use=vt100,\n"
+             "cardoro-noclear|vt100 without clearing,\n\tclear@, use=vt100,\n");
+  Command tic;
+  tic.program = "/usr/bin/tic";
+  tic.args = {"-o", dir.path() + "/terminfo", source};
+  const CapturedRun compiled = run_captured(tic);
+  EXPECT_EQ(compiled.status, ExitStatus::exit_code(0)) << compiled.err;
+  return dir.path() + "/terminfo";
+}
+
+// Refused before curses sends the terminal anything: the one line is what it gets.
+TEST(PresenterTerminal, AnUnknownTerminalTypeOrOneThatCannotDrawTheScreenIsAClearError) {
+  TempDir dir;
+  const std::string terminfo = "TERMINFO=" + terminfo_without_cup_or_clear(dir);
   const struct {
     const char* term;
     const char* message;
   } cases[] = {
       {"no-such-terminal", "Unknown terminal type \"no-such-terminal\""},
       {"", "TERM is not set: the terminal type is not known"},
+      {"dumb",
+       "Terminal type \"dumb\" cannot move the cursor or clear the screen: try "
+       "TERM=xterm-256color or TERM=vt100"},
+      {"cardoro-nocup",
+       "Terminal type \"cardoro-nocup\" cannot move the cursor: try TERM=xterm-256color or "
+       "TERM=vt100"},
+      {"cardoro-noclear",
+       "Terminal type \"cardoro-noclear\" cannot clear the screen: try TERM=xterm-256color or "
+       "TERM=vt100"},
   };
   for (const auto& c : cases) {
-    KeyTestScreen key_test(key_test_command(c.term));
+    SCOPED_TRACE(std::string("TERM=") + c.term);
+    KeyTestScreen key_test(key_test_command(c.term, "C.UTF-8", {terminfo}));
     const auto status = key_test.wait_exit();
-    EXPECT_EQ(status, ExitStatus::exit_code(1)) << c.term;
-    EXPECT_NE(key_test.pty().output().find(c.message), std::string::npos)
-        << key_test.pty().output();
+    EXPECT_EQ(status, ExitStatus::exit_code(1));
+    // First of all, with nothing before it (a sanitizer build may report on its own after it).
+    const std::string line = std::string("cardoro: ") + c.message + "\r\n";
+    EXPECT_EQ(key_test.pty().output().substr(0, line.size()), line);
   }
 }
 

@@ -172,7 +172,11 @@ TEST(FilePrinter, AStopSignalEndsAWriteThePrinterHolds) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EXIT(
         {
-          ::alarm(5);  // a write that stays held ends the child by SIGALRM
+          // A write that stays held ends the child. Not by SIGALRM: that is a stop signal too.
+          std::thread([] {
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+            std::_Exit(6);
+          }).detach();
           terminal_signals::install();
           const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // never read
           const int dir_fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
