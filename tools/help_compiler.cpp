@@ -8,6 +8,7 @@
 // Every fault of a source is reported as "file:line: message" and nothing is written: a help page
 // that would be cut off or garbled on the screen stops the build instead of shipping.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -54,7 +55,7 @@ class HelpCompiler {
     ++faults_;
   }
   void start_page(const Place& at, std::string_view marker);
-  bool name_page(const Place& at, const std::string& name, int page);
+  bool name_page(const Place& at, std::string_view name, int page);
   void add_text_line(const Place& at, std::string_view utf8);
   std::optional<std::string> to_cp437(const Place& at, std::string_view utf8);
 
@@ -81,10 +82,13 @@ std::string hex_code_point(char32_t cp) {
   return text;
 }
 
-std::vector<std::string> blank_separated_words(std::string_view text) {
-  std::vector<std::string> words;
-  std::istringstream in{std::string(text)};
-  for (std::string word; in >> word;) words.push_back(word);
+std::vector<std::string_view> blank_separated_words(std::string_view text) {
+  std::vector<std::string_view> words;
+  for (std::size_t start = text.find_first_not_of(' '); start != text.npos;) {
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    words.push_back(text.substr(start, end - start));
+    start = text.find_first_not_of(' ', end);
+  }
   return words;
 }
 
@@ -114,15 +118,16 @@ std::string place_text(const Place& at) {
   return at.file + ":" + std::to_string(at.line);
 }
 
-bool HelpCompiler::name_page(const Place& at, const std::string& name, int page) {
+bool HelpCompiler::name_page(const Place& at, std::string_view name, int page) {
   if (!is_page_name(name)) {
-    fault(at, "page name \"" + name +
+    fault(at, "page name \"" + std::string(name) +
                   "\" must be k and a capital letter, then letters and digits (like kMainMenu)");
     return false;
   }
-  const auto [known, added] = name_origin_.try_emplace(name, at);
+  const auto [known, added] = name_origin_.try_emplace(std::string(name), at);
   if (!added) {
-    fault(at, "name " + name + " is given twice (first at " + place_text(known->second) + ")");
+    fault(at,
+          "name " + known->first + " is given twice (first at " + place_text(known->second) + ")");
     return false;
   }
   page_name_[page] = name;
