@@ -1,18 +1,21 @@
 // The help compiler: turns the help text written as UTF-8 pages (data/help/*.txt, format in
-// data/help/README.md) into HELP.ZD1 and into a C++ source file that builds the same bytes into
-// the program.
+// data/help/README.md) into HELP.ZD1, into a C++ source file that builds the same bytes into
+// the program, and into a header that names the pages the program opens.
 //
-//   cardoro_help_compiler [--file HELP.ZD1] [--cpp builtin_help.cpp] SOURCE...
+//   cardoro_help_compiler [--file HELP.ZD1] [--cpp builtin_help.cpp] [--header help_pages.hpp]
+//                         SOURCE...
 //
 // Every fault of a source is reported as "file:line: message" and nothing is written: a help page
 // that would be cut off or garbled on the screen stops the build instead of shipping.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -41,6 +44,7 @@ class HelpCompiler {
   void compile_file(const std::string& path);
   int faults() const { return faults_; }
   const std::string& image() const { return image_; }
+  std::string names_header() const;
 
  private:
   void fault(const Place& at, const std::string& message) {
@@ -51,12 +55,15 @@ class HelpCompiler {
     ++faults_;
   }
   void start_page(const Place& at, std::string_view marker);
+  bool name_page(const Place& at, std::string_view name, int page);
   void add_text_line(const Place& at, std::string_view utf8);
   std::optional<std::string> to_cp437(const Place& at, std::string_view utf8);
 
   std::string image_;
   std::vector<std::optional<Place>> page_origin_ =
       std::vector<std::optional<Place>>(help_file_page_count + 1);
+  std::vector<std::string> page_name_ = std::vector<std::string>(help_file_page_count + 1);
+  std::map<std::string, Place> name_origin_;
   int faults_ = 0;
 
   // The page being read: 0 before the first marker of a file, -1 after a refused marker (its lines
@@ -75,18 +82,56 @@ std::string hex_code_point(char32_t cp) {
   return text;
 }
 
-std::optional<int> parse_page_number(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  const auto last = text.find_last_not_of(' ');
-  if (first == std::string_view::npos) return std::nullopt;
-  text = text.substr(first, last - first + 1);
-  if (text.size() > 6) return std::nullopt;
+std::vector<std::string_view> blank_separated_words(std::string_view text) {
+  std::vector<std::string_view> words;
+  for (std::size_t start = text.find_first_not_of(' '); start != text.npos;) {
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    words.push_back(text.substr(start, end - start));
+    start = text.find_first_not_of(' ', end);
+  }
+  return words;
+}
+
+std::optional<int> parse_page_number(std::string_view word) {
+  if (word.empty() || word.size() > 6) return std::nullopt;
   int number = 0;
-  for (char ch : text) {
+  for (char ch : word) {
     if (ch < '0' || ch > '9') return std::nullopt;
     number = number * 10 + (ch - '0');
   }
   return number;
+}
+
+// A name becomes a C++ constant exactly as it is written, in the style of the program's other
+// constants; the leading k and capital also keep every name clear of the language's keywords.
+bool is_page_name(std::string_view word) {
+  if (word.size() < 2 || word[0] != 'k' || word[1] < 'A' || word[1] > 'Z') return false;
+  for (char ch : word) {
+    const bool letter_or_digit =
+        (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+    if (!letter_or_digit) return false;
+  }
+  return true;
+}
+
+std::string place_text(const Place& at) {
+  return at.file + ":" + std::to_string(at.line);
+}
+
+bool HelpCompiler::name_page(const Place& at, std::string_view name, int page) {
+  if (!is_page_name(name)) {
+    fault(at, "page name \"" + std::string(name) +
+                  "\" must be k and a capital letter, then letters and digits (like kMainMenu)");
+    return false;
+  }
+  const auto [known, added] = name_origin_.try_emplace(std::string(name), at);
+  if (!added) {
+    fault(at,
+          "name " + known->first + " is given twice (first at " + place_text(known->second) + ")");
+    return false;
+  }
+  page_name_[page] = name;
+  return true;
 }
 
 void HelpCompiler::start_page(const Place& at, std::string_view marker) {
@@ -100,13 +145,18 @@ void HelpCompiler::start_page(const Place& at, std::string_view marker) {
                               (marker.size() == keyword.size() || marker[keyword.size()] == ' ');
   if (!is_page_marker) {
     fault(at, "unknown command \"" + std::string(marker) +
-                  "\": a line starting with @ must be \"@page N\" (write @@ to start a text line "
-                  "with @)");
+                  "\": a line starting with @ must be \"@page N\" or \"@page N kName\" (write @@ "
+                  "to start a text line with @)");
     return;
   }
-  const auto number = parse_page_number(marker.substr(keyword.size()));
+  const auto words = blank_separated_words(marker.substr(keyword.size()));
+  const auto number = words.empty() ? std::nullopt : parse_page_number(words[0]);
   if (!number) {
     fault(at, "\"@page\" needs one page number");
+    return;
+  }
+  if (words.size() > 2) {
+    fault(at, "\"@page\" takes a page number and at most one name");
     return;
   }
   if (*number < 1 || *number > help_file_page_count) {
@@ -115,10 +165,11 @@ void HelpCompiler::start_page(const Place& at, std::string_view marker) {
     return;
   }
   if (const auto& first = page_origin_[*number]) {
-    fault(at, "page " + std::to_string(*number) + " is given twice (first at " + first->file + ":" +
-                  std::to_string(first->line) + ")");
+    fault(at, "page " + std::to_string(*number) + " is given twice (first at " +
+                  place_text(*first) + ")");
     return;
   }
+  if (words.size() == 2 && !name_page(at, words[1], *number)) return;
   page_origin_[*number] = at;
   page_ = *number;
 }
@@ -239,6 +290,22 @@ std::string builtin_source(const std::string& image) {
   return out;
 }
 
+// The named pages as constants, in page order, each with the file that names it.
+std::string HelpCompiler::names_header() const {
+  std::string out =
+      "// Generated by cardoro_help_compiler from data/help: the pages the program opens, named\n"
+      "// on their \"@page N kName\" lines there.\n"
+      "#pragma once\n\n"
+      "namespace cardoro::help_pages {\n\n";
+  for (int page = 1; page <= help_file_page_count; ++page) {
+    if (page_name_[page].empty()) continue;
+    out += "inline constexpr int " + page_name_[page] + " = " + std::to_string(page) + ";  // " +
+           std::filesystem::path(page_origin_[page]->file).filename().string() + "\n";
+  }
+  out += "\n}  // namespace cardoro::help_pages\n";
+  return out;
+}
+
 // Written beside the target and renamed over it, so that an interrupted build never leaves a
 // half-written file that looks up to date.
 bool write_output(const std::string& path, const std::string& bytes) {
@@ -265,26 +332,27 @@ bool write_output(const std::string& path, const std::string& bytes) {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: cardoro_help_compiler [--file HELP.ZD1] [--cpp OUT.cpp] SOURCE...\n");
+               "usage: cardoro_help_compiler [--file HELP.ZD1] [--cpp OUT.cpp] [--header OUT.hpp] "
+               "SOURCE...\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string file_path, cpp_path;
+  std::string file_path, cpp_path, header_path;
   std::vector<std::string> sources;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if ((arg == "--file" || arg == "--cpp") && i + 1 < argc) {
-      (arg == "--file" ? file_path : cpp_path) = argv[++i];
+    if ((arg == "--file" || arg == "--cpp" || arg == "--header") && i + 1 < argc) {
+      (arg == "--file" ? file_path : arg == "--cpp" ? cpp_path : header_path) = argv[++i];
     } else if (arg.starts_with("--")) {
       return usage();
     } else {
       sources.emplace_back(arg);
     }
   }
-  if (file_path.empty() && cpp_path.empty()) return usage();
+  if (file_path.empty() && cpp_path.empty() && header_path.empty()) return usage();
 
   HelpCompiler compiler;
   for (const auto& source : sources) compiler.compile_file(source);
@@ -292,5 +360,6 @@ int main(int argc, char** argv) {
 
   if (!file_path.empty() && !write_output(file_path, compiler.image())) return 1;
   if (!cpp_path.empty() && !write_output(cpp_path, builtin_source(compiler.image()))) return 1;
+  if (!header_path.empty() && !write_output(header_path, compiler.names_header())) return 1;
   return 0;
 }

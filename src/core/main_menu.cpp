@@ -4,6 +4,7 @@
 #include "general/category_revision.hpp"
 #include "general/help_tour.hpp"
 #include "general/setup_menu.hpp"
+#include "help_pages.hpp"
 #include "print/print_options.hpp"
 #include "records/category_panel.hpp"
 #include "records/record_operations.hpp"
@@ -37,49 +38,54 @@ enum Operation {
 };
 
 const MenuDescription kMainMenu = {
-    "Main Menu",
-    {
-        {"Names/data", "Add"},
-        {"", "Change"},
-        {"", "Delete"},
-        {"", "Inquire"},
-        {"", "Model"},
-        {"", "Print"},
-        {"", ""},
-        {"General", "Revise Categories"},
-        {"", "States/Area Codes"},
-        {"", "Help"},
-    },
-    26,
-    9,
-    7,
-    19,
+    .title = "Main Menu",
+    .rows =
+        {
+            {"Names/data", "Add"},
+            {"", "Change"},
+            {"", "Delete"},
+            {"", "Inquire"},
+            {"", "Model"},
+            {"", "Print"},
+            {"", ""},
+            {"General", "Revise Categories"},
+            {"", "States/Area Codes"},
+            {"", "Help"},
+        },
+    .help_page = help_pages::kMainMenu,
+    .help_key_count = 9,
+    .heading_column = 7,
+    .item_column = 19,
 };
 
 const MenuDescription kTypeMenu = {
-    "Type", {{"", "Personal"}, {"", ""}, {"", "Business"}, {"", ""}, {"", "Notecards"}, {"", ""}},
-    1,      3,
-    5,      11,
+    .title = "Type",
+    .rows = {{"", "Personal"}, {"", ""}, {"", "Business"}, {"", ""}, {"", "Notecards"}, {"", ""}},
+    .help_page = help_pages::kTypeMenu,
+    .help_key_count = 3,
+    .heading_column = 5,
+    .item_column = 11,
 };
 
 const MenuDescription kSelectionMenu = {
-    "Selection",
-    {
-        {"", "Last Name/Key (or portion)"},
-        {"", "Record Number"},
-        {"", "Category"},
-        {"", ""},
-        {"", "Personal Names"},
-        {"", "Business Names"},
-        {"", "All Names"},
-        {"", ""},
-        {"", "Notecards"},
-        {"", "Every Record"},
-    },
-    4,
-    8,
-    5,
-    11,
+    .title = "Selection",
+    .rows =
+        {
+            {"", "Last Name/Key (or portion)"},
+            {"", "Record Number"},
+            {"", "Category"},
+            {"", ""},
+            {"", "Personal Names"},
+            {"", "Business Names"},
+            {"", "All Names"},
+            {"", ""},
+            {"", "Notecards"},
+            {"", "Every Record"},
+        },
+    .help_page = help_pages::kSelectionMenu,
+    .help_key_count = 8,
+    .heading_column = 5,
+    .item_column = 11,
 };
 
 void reset(State& state) {

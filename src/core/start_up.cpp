@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/main_menu.hpp"
+#include "help_pages.hpp"
 #include "store/data_directory.hpp"
 #include "store/data_files.hpp"
 #include "store/names_file_loader.hpp"
@@ -12,13 +13,6 @@
 #include "ui/screen_console.hpp"
 
 namespace cardoro {
-
-namespace {
-
-constexpr int kNamesFileFullPage = 68;
-constexpr int kOpeningPage = 72;
-
-}  // namespace
 
 void start_up(State& state) {
   ScreenConsole& screen = state.screen();
@@ -35,8 +29,9 @@ void start_up(State& state) {
   } catch (const Stop& stop) {
     throw with_new_names_file_hint(stop, *state.data_dir);
   }
-  if (state.RecordCount > names_file_capacity - 1) show_help_page(state, kNamesFileFullPage);
-  show_help_page(state, kOpeningPage);
+  if (state.RecordCount > names_file_capacity - 1)
+    show_help_page(state, help_pages::kNamesFileFull);
+  show_help_page(state, help_pages::kOpening);
   main_menu(state);
 }
 

@@ -1,5 +1,6 @@
 #include "general/help_tour.hpp"
 
+#include "help_pages.hpp"
 #include "ui/help_viewer.hpp"
 #include "ui/keys.hpp"
 #include "ui/menu_panel.hpp"
@@ -8,29 +9,27 @@ namespace cardoro {
 
 namespace {
 
-constexpr int kFirstGuidePage = 50;
-constexpr int kPastLastGuidePage = 64;
-
 const MenuDescription kReferenceMenu = {
-    "Miscellaneous",
-    {
-        {"States", "A to M"},
-        {"", ""},
-        {"", "N to Z"},
-        {"", ""},
-        {"Area Codes", "From 001-399"},
-        {"", ""},
-        {"", "From 400-599"},
-        {"", ""},
-        {"", "From 600-799"},
-        {"", ""},
-        {"", "From 800-999"},
-        {"", ""},
-    },
-    35,
-    6,
-    7,
-    19,
+    .title = "Miscellaneous",
+    .rows =
+        {
+            {"States", "A to M"},
+            {"", ""},
+            {"", "N to Z"},
+            {"", ""},
+            {"Area Codes", "From 001-399"},
+            {"", ""},
+            {"", "From 400-599"},
+            {"", ""},
+            {"", "From 600-799"},
+            {"", ""},
+            {"", "From 800-999"},
+            {"", ""},
+        },
+    .help_page = help_pages::kReferenceMenu,
+    .help_key_count = 6,
+    .heading_column = 7,
+    .item_column = 19,
 };
 constexpr int kReferencePages = 6;
 
@@ -38,14 +37,15 @@ constexpr int kReferencePages = 6;
 
 void help_pages_tour(State& state) {
   state.last_scan_code = scan::F1;
-  for (int page = kFirstGuidePage; page < kPastLastGuidePage; ++page) {
+  for (int page = help_pages::kGuideFirst; page <= help_pages::kGuideLast; ++page) {
     state.help_page = page;
     state.help_key_count = 1;
     show_help(state);
     const std::string& key = state.last_key_text;
     if (key == std::string(1, escape_char)) return;
     // On the first page there is nothing to go back to: the key shows the next page.
-    if (page > kFirstGuidePage && (key == std::string(1, backspace_char) || key == key::Left))
+    if (page > help_pages::kGuideFirst &&
+        (key == std::string(1, backspace_char) || key == key::Left))
       page -= 2;
   }
 }

@@ -7,7 +7,8 @@
 namespace cardoro {
 
 // Main menu pick 9, with current_operation 9 (the viewer then shows the page counter and the bar
-// of keys). Walks pages 50..63: Esc stops, Backspace or Left goes back a page, any other key on.
+// of keys). Walks the guide, help_pages::kGuideFirst to kGuideLast: Esc stops, Backspace or Left
+// goes back a page, any other key on.
 void help_pages_tour(State& state);
 
 // Main menu pick 8: the "Miscellaneous" menu of states and area codes. A pick shows its page and

@@ -1,5 +1,6 @@
 #include "general/setup_menu.hpp"
 
+#include "help_pages.hpp"
 #include "print/print_questions.hpp"
 #include "store/number_text.hpp"
 #include "store/setup_file.hpp"
@@ -12,55 +13,62 @@ namespace cardoro {
 namespace {
 
 const MenuDescription kSetupMenu = {
-    "Setup",
-    {
-        {"Misc.", "Printer"},
-        {"", "Monitor"},
-        {"", "Addr. Labels"},
-        {"", ""},
-        {"Addr. Book", "Left Margin"},
-        {"", "Text column width"},
-        {"", "Column spacing"},
-        {"", "Number text lines"},
-        {"", ""},
-    },
-    21,
-    1,
-    2,
-    15,
+    .title = "Setup",
+    .rows =
+        {
+            {"Misc.", "Printer"},
+            {"", "Monitor"},
+            {"", "Addr. Labels"},
+            {"", ""},
+            {"Addr. Book", "Left Margin"},
+            {"", "Text column width"},
+            {"", "Column spacing"},
+            {"", "Number text lines"},
+            {"", ""},
+        },
+    .help_page = help_pages::kSetupMenu,
+    .help_key_count = 1,
+    .heading_column = 2,
+    .item_column = 15,
 };
 
 const MenuDescription kPageEjectMenu = {
-    "Page Eject",
-    {{"", "Default"}, {"", ""}, {"", "Std. Eject"}, {"", ""}, {"", "Custom"}, {"", ""}},
-    22,
-    1,
-    5,
-    11,
+    .title = "Page Eject",
+    .rows = {{"", "Default"}, {"", ""}, {"", "Std. Eject"}, {"", ""}, {"", "Custom"}, {"", ""}},
+    .help_page = help_pages::kPageEjectMenu,
+    .help_key_count = 1,
+    .heading_column = 5,
+    .item_column = 11,
 };
 
 const MenuDescription kVaryColorMenu = {
-    "Vary Color", {{"", "Foreground"}, {"", ""}, {"", "Background"}, {"", ""}}, 69, 1, 5, 11,
+    .title = "Vary Color",
+    .rows = {{"", "Foreground"}, {"", ""}, {"", "Background"}, {"", ""}},
+    .help_page = help_pages::kVaryColorMenu,
+    .help_key_count = 1,
+    .heading_column = 5,
+    .item_column = 11,
 };
 
 const MenuDescription kLabelWidthMenu = {
-    "Label Width",
-    {
-        {"", "Laser (2 5/8)"},
-        {"", ""},
-        {"", "2 1/2 inch"},
-        {"", ""},
-        {"", "3 inch"},
-        {"", "4 inch"},
-        {"", "5 inch"},
-        {"", ""},
-        {"", "Three 1/2 inch"},
-        {"", ""},
-    },
-    24,
-    1,
-    5,
-    11,
+    .title = "Label Width",
+    .rows =
+        {
+            {"", "Laser (2 5/8)"},
+            {"", ""},
+            {"", "2 1/2 inch"},
+            {"", ""},
+            {"", "3 inch"},
+            {"", "4 inch"},
+            {"", "5 inch"},
+            {"", ""},
+            {"", "Three 1/2 inch"},
+            {"", ""},
+        },
+    .help_page = help_pages::kLabelWidthMenu,
+    .help_key_count = 1,
+    .heading_column = 5,
+    .item_column = 11,
 };
 
 // The page-eject values with a menu item of their own; any other byte is "Custom".

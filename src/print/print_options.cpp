@@ -1,5 +1,6 @@
 #include "print/print_options.hpp"
 
+#include "help_pages.hpp"
 #include "print/line_buffer.hpp"
 #include "print/print_formats.hpp"
 #include "print/print_run.hpp"
@@ -14,23 +15,24 @@ namespace {
 namespace pf = print_format;
 
 const MenuDescription kFormatMenu = {
-    "Format",
-    {
-        {"", "1 Up Labels"},
-        {"", "2 Up Labels"},
-        {"", "3 Up Labels"},
-        {"", ""},
-        {"", "Address Book"},
-        {"", "Page Size"},
-        {"", "File Cards"},
-        {"", "Custom Labels"},
-        {"", ""},
-        {"", "Setup Printer (Compress, etc)"},
-    },
-    13,
-    8,
-    5,
-    11,
+    .title = "Format",
+    .rows =
+        {
+            {"", "1 Up Labels"},
+            {"", "2 Up Labels"},
+            {"", "3 Up Labels"},
+            {"", ""},
+            {"", "Address Book"},
+            {"", "Page Size"},
+            {"", "File Cards"},
+            {"", "Custom Labels"},
+            {"", ""},
+            {"", "Setup Printer (Compress, etc)"},
+        },
+    .help_page = help_pages::kFormatMenu,
+    .help_key_count = 8,
+    .heading_column = 5,
+    .item_column = 11,
 };
 
 // Each item from the third on names one more part of the record in front of the item before it.
@@ -40,47 +42,64 @@ MenuDescription which_data_menu() {
   const std::string comments = "Comments/" + phone;
   const std::string details = "Rec#/Cats/" + comments;
   return {
-      "Which Data",
-      {
-          {"", "Telephone/Name"},
-          {"", ""},
-          {"", name_address},
-          {"", ""},
-          {"", phone},
-          {"", ""},
-          {"", comments},
-          {"", ""},
-          {"", details},
-          {"", ""},
-          {"", "All data"},
-          {"", ""},
-      },
-      77,
-      6,
-      1,
-      7,
+      .title = "Which Data",
+      .rows =
+          {
+              {"", "Telephone/Name"},
+              {"", ""},
+              {"", name_address},
+              {"", ""},
+              {"", phone},
+              {"", ""},
+              {"", comments},
+              {"", ""},
+              {"", details},
+              {"", ""},
+              {"", "All data"},
+              {"", ""},
+          },
+      .help_page = help_pages::kWhichDataMenu,
+      .help_key_count = 6,
+      .heading_column = 1,
+      .item_column = 7,
   };
 }
 
 const MenuDescription kSequenceMenu = {
-    "Sequence",
-    {{"", "Last Name/Key"}, {"", ""}, {"", "Re-sort"}, {"", ""}, {"", "File Rec#"}, {"", ""}},
-    70,
-    1,
-    5,
-    11,
+    .title = "Sequence",
+    .rows =
+        {{"", "Last Name/Key"}, {"", ""}, {"", "Re-sort"}, {"", ""}, {"", "File Rec#"}, {"", ""}},
+    .help_page = help_pages::kSequenceMenu,
+    .help_key_count = 1,
+    .heading_column = 5,
+    .item_column = 11,
 };
 
 const MenuDescription kPrintPagesMenu = {
-    "Print Pages", {{"", "One Side"}, {"", ""}, {"", "Both Sides"}, {"", ""}}, 75, 1, 5, 11,
+    .title = "Print Pages",
+    .rows = {{"", "One Side"}, {"", ""}, {"", "Both Sides"}, {"", ""}},
+    .help_page = help_pages::kPrintPagesMenu,
+    .help_key_count = 1,
+    .heading_column = 5,
+    .item_column = 11,
 };
 
 const MenuDescription kPaperMenu = {
-    "Paper", {{"", "Single Sheets"}, {"", ""}, {"", "Continuous"}, {"", ""}}, 71, 1, 5, 11,
+    .title = "Paper",
+    .rows = {{"", "Single Sheets"}, {"", ""}, {"", "Continuous"}, {"", ""}},
+    .help_page = help_pages::kPaperMenu,
+    .help_key_count = 1,
+    .heading_column = 5,
+    .item_column = 11,
 };
 
 const MenuDescription kCardSizeMenu = {
-    "Card Size", {{"", "2 1/6 x 4"}, {"", ""}, {"", "3 x 5"}, {"", ""}}, 25, 1, 5, 11,
+    .title = "Card Size",
+    .rows = {{"", "2 1/6 x 4"}, {"", ""}, {"", "3 x 5"}, {"", ""}},
+    .help_page = help_pages::kCardSizeMenu,
+    .help_key_count = 1,
+    .heading_column = 5,
+    .item_column = 11,
 };
 
 constexpr int kSingleSheets = 1;

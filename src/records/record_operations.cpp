@@ -1,5 +1,6 @@
 #include "records/record_operations.hpp"
 
+#include "help_pages.hpp"
 #include "records/record_display.hpp"
 #include "records/record_form.hpp"
 #include "records/record_save.hpp"
@@ -17,7 +18,6 @@ namespace {
 constexpr int kDelete = 3;
 constexpr int kInquire = 4;
 constexpr int kByRecordNumber = 2;  // the Selection menu's "Record Number"
-constexpr int kNamesFileFullPage = 68;
 
 IndexEntry& current_entry(State& state) {
   return state.KeyIndex[static_cast<std::size_t>(state.current_record)];
@@ -32,7 +32,7 @@ bool names_file_full(const State& state) {
 void show_names_file_full(State& state) {
   const int help_page = state.help_page;
   const int help_key_count = state.help_key_count;
-  show_help_page(state, kNamesFileFullPage);
+  show_help_page(state, help_pages::kNamesFileFull);
   state.help_page = help_page;
   state.help_key_count = help_key_count;
 }

@@ -1,5 +1,6 @@
 #include "ui/help_viewer.hpp"
 
+#include "help_pages.hpp"
 #include "store/help_file.hpp"
 #include "ui/prompts.hpp"
 #include "ui/screen_console.hpp"
@@ -7,9 +8,10 @@
 namespace cardoro {
 
 namespace {
-// The main menu's Help choice shows the guide pages 50..63 as pages 1 to 14.
+// The main menu's Help choice shows the guide's pages as pages 1 to 14.
 constexpr int kHelpTourOperation = 9;
-constexpr int kFirstGuidePage = 50;
+static_assert(help_pages::kGuideLast - help_pages::kGuideFirst + 1 == 14,
+              "the guide is shown as Page 1 of 14 to Page 14 of 14");
 }  // namespace
 
 void show_help(State& state) {
@@ -22,7 +24,7 @@ void show_help(State& state) {
     normal_colors(state);
     screen.move_cursor(2, std::nullopt);
     screen.write_text("Page");
-    screen.write_number(state.help_page - (kFirstGuidePage - 1));
+    screen.write_number(state.help_page - (help_pages::kGuideFirst - 1));
     screen.write_text("of 14", true);
   } else {
     screen.write_text("On-line HELP:", true);

@@ -20,8 +20,8 @@ struct MenuRow {
 struct MenuDescription {
   std::string title;
   std::vector<MenuRow> rows;
-  int help_page = 0;
-  int help_key_count = 0;
+  int help_page = 0;       // the page of F1, a name of help_pages.hpp; F2 shows the next, ...
+  int help_key_count = 0;  // the function keys that show a page
   int heading_column = 0;
   int item_column = 0;
 };

@@ -23,7 +23,12 @@ struct MenuTest : ::testing::Test {
   }
   void describe(const std::string& title, const std::vector<Row>& rows, int help_page = 4,
                 int help_keys = 0) {
-    set_menu(h.state, {title, rows, help_page, help_keys, 5, 11});
+    set_menu(h.state, {.title = title,
+                       .rows = rows,
+                       .help_page = help_page,
+                       .help_key_count = help_keys,
+                       .heading_column = 5,
+                       .item_column = 11});
   }
   int pick(const std::string& keys) {
     h.type(keys);
