@@ -56,6 +56,13 @@ constexpr std::array<LineLayout, 10> kNotecardLines = {{
     {"", text_line_length, 14},
 }};
 
+// The lines number the record's fields in this order: the two name lines, the address lines,
+// phone, categories, re-sort and the comment lines; a notecard's key, categories, re-sort and its
+// text lines.
+static_assert(2 + address_line_count + 3 + comment_line_count == RecordForm::kLines);
+static_assert(kPersonLines.size() + 2 == RecordForm::kLines);
+static_assert(kNotecardLines.size() == 3 + notecard_line_count);
+
 // The label-width warnings, widest label first: the first width that a name or address line
 // exceeds is the one shown.
 struct LabelWarning {
