@@ -20,6 +20,7 @@
 #include "records/selection_sort.hpp"
 #include "store/data_directory.hpp"
 #include "store/data_files.hpp"
+#include "store/names_file_loader.hpp"
 #include "support/harness.hpp"
 #include "support/pty_session.hpp"
 #include "ui/clock.hpp"
@@ -220,7 +221,7 @@ void run_rounds(ScreenConsole& screen, ScriptedKeys& keys, const std::string& di
   state.console = &screen;
   state.printer = &printer;
   state.data_dir = &dir;
-  load_names_file(state);
+  load_data_files(state);
   for (int run = 0; run < runs; ++run) {
     report(report_fd, time_search(state));
     for (const Format& format : kFormats) report(report_fd, time_print(state, keys, dir, format));

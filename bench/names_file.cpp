@@ -8,14 +8,11 @@
 
 #include "core/program.hpp"
 #include "core/state.hpp"
-#include "store/category_file.hpp"
-#include "store/count_file.hpp"
 #include "store/data_directory.hpp"
 #include "store/data_files.hpp"
 #include "store/help_file.hpp"
-#include "store/index_file.hpp"
 #include "store/index_maintenance.hpp"
-#include "store/setup_file.hpp"
+#include "store/names_file_loader.hpp"
 
 namespace cardoro::bench {
 
@@ -60,8 +57,6 @@ NameRecord filler_record(int n) {
   record.text_lines[0] = "Met in " + std::to_string(1975 + n % 15);
   record.categories = pick(kCategories, n);
   record.resort = n % 3 == 0 ? std::to_string(n % 10) : "";
-  record.date_added = "123189";
-  record.date_changed = "99";
   return record;
 }
 
@@ -76,25 +71,9 @@ void make_full_names_file(const std::string& directory) {
 
   State state;
   state.data_dir = &dir;
-  load_names_file(state);
-  for (int n = state.RecordCount; n < kRecords; ++n) {
-    find_free_slot(state);
-    state.record = filler_record(n);
-    IndexEntry& entry = state.KeyIndex[static_cast<std::size_t>(state.current_record)];
-    entry.type_and_categories = state.record.record_type + state.record.categories;
-    entry.key = state.record.key;
-    entry.resort = state.record.resort;
-    write_record_files(state);
-    count_new_record(state);
-  }
+  load_data_files(state);
+  for (int n = state.RecordCount; n < kRecords; ++n) add_record(state, filler_record(n), "123189");
   if (state.RecordCount != kRecords) throw std::runtime_error("the names file did not fill up");
-}
-
-void load_names_file(State& state) {
-  load_category_table(state);
-  load_record_count(state);
-  load_setup_settings(state);
-  load_key_index(state);
 }
 
 std::string whole_file(const DataDirectory& dir, std::string_view name) {

@@ -18,9 +18,6 @@ inline constexpr int kRecords = 100;
 // The demo names file, filled up to kRecords with made-up people and firms.
 void make_full_names_file(const std::string& directory);
 
-// Loads the categories, the record count, the settings and the index, in the order start-up does.
-void load_names_file(State& state);
-
 // A file that the benchmark made, read whole (the program itself reads only what a file can
 // hold).
 std::string whole_file(const DataDirectory& dir, std::string_view name);

@@ -4,13 +4,11 @@
 
 #include "core/program.hpp"
 #include "core/state.hpp"
-#include "store/category_file.hpp"
-#include "store/count_file.hpp"
 #include "store/data_directory.hpp"
 #include "store/date_stamps.hpp"
-#include "store/index_file.hpp"
 #include "store/index_maintenance.hpp"
-#include "store/setup_file.hpp"
+#include "store/names_file_loader.hpp"
+#include "store/record_layout.hpp"
 #include "ui/clock.hpp"
 #include "ui/cp437.hpp"
 
@@ -318,17 +316,13 @@ void create_demo_names_file(DataDirectory& dir, std::FILE* report) {
   create_new_installation(dir, report);
   State state;
   state.data_dir = &dir;
-  load_category_table(state);
-  load_record_count(state);
-  load_setup_settings(state);
-  load_key_index(state);
+  load_data_files(state);
   if (state.RecordCount > 0) {
     std::fprintf(report, "A names file is already here: no sample records added\n");
     return;
   }
-  const std::string date = date_text(SystemClock().now());
+  const std::string added_on = today_stamp(date_text(SystemClock().now()));
   for (const DemoRecord& demo : demo_records()) {
-    find_free_slot(state);
     // The table is written in UTF-8; the names file holds code page 437.
     const auto text = [](const char* utf8) { return utf8_to_cp437(utf8); };
     NameRecord record;
@@ -336,21 +330,13 @@ void create_demo_names_file(DataDirectory& dir, std::FILE* report) {
     record.key = text(demo.key);
     record.name = text(demo.name);
     record.phone = text(demo.phone);
-    for (std::size_t i = 0; i < demo.address.size() && i < 3; ++i)
+    for (std::size_t i = 0; i < demo.address.size() && i < address_line_count; ++i)
       record.address_lines[i] = text(demo.address[i]);
-    for (std::size_t i = 0; i < demo.lines.size() && i < 7; ++i)
+    for (std::size_t i = 0; i < demo.lines.size() && i < notecard_line_count; ++i)
       record.text_lines[i] = text(demo.lines[i]);
     record.categories = demo.categories;
     record.resort = demo.resort;
-    record.date_added = today_stamp(date);
-    record.date_changed = "99";
-    state.record = record;
-    IndexEntry& entry = state.KeyIndex[state.current_record];
-    entry.type_and_categories = std::string(demo.type) + demo.categories;
-    entry.key = record.key;
-    entry.resort = demo.resort;
-    write_record_files(state);
-    count_new_record(state);
+    add_record(state, record, added_on);
   }
   std::fprintf(report, "%d sample records added\n", state.RecordCount);
 }

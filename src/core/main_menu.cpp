@@ -13,6 +13,7 @@
 #include "records/selection_list.hpp"
 #include "records/selection_sort.hpp"
 #include "store/number_text.hpp"
+#include "store/record_layout.hpp"
 #include "ui/field_editor.hpp"
 #include "ui/menu_panel.hpp"
 #include "ui/prompts.hpp"
@@ -169,7 +170,7 @@ void selection_operation(State& state) {
   switch (state.menu_pick) {
     case 1:
       show_prompt_screen(state);
-      ask_search_text(state, "Which Key? ", 17, "Key Search: ");
+      ask_search_text(state, "Which Key? ", index_key_length, "Key Search: ");
       search_by_key(state);
       break;
     case 2:
@@ -179,7 +180,7 @@ void selection_operation(State& state) {
       show_prompt_screen(state);
       show_category_panel(state);
       state.screen().move_cursor(7, 2);
-      ask_search_text(state, "Which Category? ", 8, "Category Search: ");
+      ask_search_text(state, "Which Category? ", record_category_length, "Category Search: ");
       search_by_category(state);
       break;
     case kQuitPick:

@@ -1,8 +1,8 @@
 // The program-wide state: every variable the dialogues share, held in one object.
 //
-// This header is a leaf: it includes no other header of the program, so every folder may include
-// it. The services (screen, clock, printer, data directory) are reached through the pointers below;
-// their interfaces live in ui/ and store/.
+// This header includes no other header of the program but the record layout, itself a leaf, so
+// every folder may include it. The services (screen, clock, printer, data directory) are reached
+// through the pointers below; their interfaces live in ui/ and store/.
 #pragma once
 
 #include <array>
@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 #include <utility>
+
+#include "store/record_layout.hpp"
 
 namespace cardoro {
 
@@ -94,13 +96,14 @@ struct NameRecord {
   std::string key;          // last name (personal) or key
   std::string name;         // first name (personal) or business name
   std::string phone;
-  std::array<std::string, 3> address_lines;
-  std::array<std::string, 7> text_lines;  // 4 comment lines, or a notecard's 7 lines
+  std::array<std::string, address_line_count> address_lines;
+  std::array<std::string, notecard_line_count> text_lines;  // the comment lines, or a notecard's
   std::string categories;
   std::string resort;
   std::string date_added;    // MMDDYY
   std::string date_changed;  // MMDDYY, or "99" while never changed
 };
+static_assert(comment_line_count <= notecard_line_count, "the text lines hold the comment lines");
 
 // One slot of the in-memory index; texts held without trailing blanks.
 struct IndexEntry {
@@ -112,10 +115,11 @@ struct IndexEntry {
 // Entries 1..names_file_capacity (entry 0 is not used).
 using KeyIndex = std::array<IndexEntry, names_file_capacity + 1>;
 
-// 15 categories held in 30 positions: position 2k - 1 is the code of category k, 2k its
+// The categories, two positions each: position 2k - 1 is the code of category k, 2k its
 // description.
 struct CategoryTable {
-  std::array<std::string, 31> positions;  // 1..30; position 0 is not used
+  static constexpr int kPositions = 2 * category_count;
+  std::array<std::string, kPositions + 1> positions;  // 1..kPositions; position 0 is not used
   std::string& code(int k) { return positions[2 * k - 1]; }
   std::string& description(int k) { return positions[2 * k]; }
   const std::string& code(int k) const { return positions[2 * k - 1]; }

@@ -11,11 +11,8 @@
 #include "exchange/csv_writer.hpp"
 #include "exchange/text_lines.hpp"
 #include "exchange/vcard_writer.hpp"
-#include "store/category_file.hpp"
-#include "store/count_file.hpp"
 #include "store/data_directory.hpp"
 #include "store/date_stamps.hpp"
-#include "store/index_file.hpp"
 #include "store/index_maintenance.hpp"
 #include "store/read_record.hpp"
 
@@ -30,23 +27,6 @@ bool is_live(const IndexEntry& entry) {
 
 int live_records(const State& state) {
   return state.RecordCount - state.DeletedCount;
-}
-
-// The record goes where Add would put it, and through the same writes.
-int add_record(State& state, const NameRecord& fitted, std::string_view system_date) {
-  find_free_slot(state);
-  if (state.current_record > names_file_capacity) throw Stop{"The names file is full", 1};
-  state.record = fitted;
-  state.record.date_added = today_stamp(system_date);
-  state.record.date_changed = "99";
-  IndexEntry& entry = state.KeyIndex[static_cast<std::size_t>(state.current_record)];
-  entry.type_and_categories = fitted.record_type + fitted.categories;
-  // A personal key is built from the names when the entry is written.
-  entry.key = fitted.record_type == "p" ? "" : fitted.key;
-  entry.resort = fitted.resort;
-  write_record_files(state);
-  count_new_record(state);
-  return state.current_record;
 }
 
 // "3, 7, 10-14"
@@ -98,12 +78,6 @@ void add_section(std::string& out, const ImportReport& report, std::string_view 
 
 }  // namespace
 
-void load_names_file(State& state) {
-  load_category_table(state);
-  load_record_count(state);
-  load_key_index(state);
-}
-
 std::string export_names_file(State& state, ExchangeFormat format) {
   std::vector<Contact> contacts;
   state.which_data = 0;
@@ -143,8 +117,9 @@ ImportReport import_contacts(State& state, std::string_view file_name, std::stri
                    " holds " + std::to_string(fitted.size()) + " contacts. Nothing was imported.",
                1};
 
+  const std::string added_on = today_stamp(system_date);
   for (FittedRecord& record : fitted) {
-    const int slot = add_record(state, record.record, system_date);
+    const int slot = add_record(state, record.record, added_on);
     report.added.push_back({slot, std::move(record)});
   }
   report.live_records = live_records(state);

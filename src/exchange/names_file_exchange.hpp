@@ -9,6 +9,7 @@
 
 #include "core/state.hpp"
 #include "exchange/record_contacts.hpp"
+#include "store/names_file_loader.hpp"
 
 namespace cardoro {
 
@@ -18,10 +19,6 @@ enum class ExchangeFormat { Vcard, Csv };
 
 // Files larger than this are not contact files for a names file of 100 records.
 inline constexpr std::size_t max_contact_file_bytes = 64u << 20;
-
-// The category table, the record count and the index, through the screen program's own loaders
-// and their checks.
-void load_names_file(State& state);
 
 // Every live record of the loaded names file, in slot order.
 std::string export_names_file(State& state, ExchangeFormat format);
@@ -52,7 +49,8 @@ std::string import_summary(const ImportReport& report, std::string_view file_nam
 // max_contact_file_bytes is a Stop.
 std::string read_contact_file(const std::string& path);
 
-// The two commands on the data directory, which they lock as the screen program does.
+// The two commands on the data directory, which they lock as the screen program does; they open
+// the names file with load_names_file, which leaves the settings unread.
 void run_export(DataDirectory& dir, ExchangeFormat format, std::FILE* out);
 void run_import(DataDirectory& dir, const std::string& path, std::string_view system_date,
                 std::FILE* out);

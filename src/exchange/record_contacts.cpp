@@ -5,25 +5,13 @@
 
 #include "exchange/person_names.hpp"
 #include "exchange/text_lines.hpp"
-#include "store/index_key.hpp"
+#include "store/record_layout.hpp"
 #include "store/text_fields.hpp"
 #include "ui/cp437.hpp"
 
 namespace cardoro {
 
 namespace {
-
-// The widths of the record's fields in the names file and its index.
-constexpr std::size_t kKeyWidth = index_key_length;
-constexpr std::size_t kNameWidth = 28;
-constexpr std::size_t kPhoneWidth = 14;
-constexpr std::size_t kAddressWidth = 28;
-constexpr std::size_t kTextWidth = 29;
-constexpr std::size_t kCategoriesWidth = 8;
-constexpr std::size_t kResortWidth = 10;
-constexpr std::size_t kAddressLines = 3;
-constexpr std::size_t kCommentLines = 4;
-constexpr std::size_t kNotecardLines = 7;
 
 std::string utf8_of(std::string_view cp437) {
   return cp437_to_utf8(strip_trailing_blanks(cp437));
@@ -62,7 +50,7 @@ std::vector<std::string> category_names(std::string_view codes, const CategoryTa
   std::vector<std::string> names;
   for (char code : codes) {
     std::string name(1, code);
-    for (int k = 1; k <= 15; ++k)
+    for (int k = 1; k <= category_count; ++k)
       if (table.code(k) == name && !table.description(k).empty()) {
         name = table.description(k);
         break;
@@ -161,11 +149,11 @@ int matching_category(const std::string& name, const CategoryTable& table) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return text;
   };
-  for (int k = 1; k <= 15; ++k)
+  for (int k = 1; k <= category_count; ++k)
     if (!table.description(k).empty() && table.description(k) == name) return k;
-  for (int k = 1; k <= 15; ++k)
+  for (int k = 1; k <= category_count; ++k)
     if (!table.description(k).empty() && folded(table.description(k)) == folded(name)) return k;
-  for (int k = 1; k <= 15; ++k)
+  for (int k = 1; k <= category_count; ++k)
     if (!table.code(k).empty() && table.code(k) == name) return k;
   return 0;
 }
@@ -186,13 +174,13 @@ std::string category_codes(const Contact& contact, const CategoryTable& table, F
     }
     const char code = table.code(k)[0];
     if (codes.find(code) != std::string::npos) continue;
-    if (codes.size() == kCategoriesWidth)
+    if (codes.size() == record_category_length)
       ++beyond;
     else
       codes += code;
   }
   if (beyond > 0)
-    notes.cut.push_back("categories cut to " + std::to_string(kCategoriesWidth) + " (" +
+    notes.cut.push_back("categories cut to " + std::to_string(record_category_length) + " (" +
                         std::to_string(beyond) + " more left out)");
   return codes;
 }
@@ -204,12 +192,12 @@ Contact contact_of_record(const NameRecord& record, const CategoryTable& categor
   if (record.record_type == "n") {
     contact.kind = ContactKind::Notecard;
     contact.key = contact.full_name = utf8_of(record.key);
-    contact.note_lines = utf8_lines(record.text_lines, kNotecardLines);
+    contact.note_lines = utf8_lines(record.text_lines, notecard_line_count);
   } else {
     if (!record.phone.empty()) contact.phones.push_back(utf8_of(record.phone));
-    std::vector<std::string> address = utf8_lines(record.address_lines, kAddressLines);
+    std::vector<std::string> address = utf8_lines(record.address_lines, address_line_count);
     if (!address.empty()) contact.addresses.push_back(std::move(address));
-    contact.note_lines = utf8_lines(record.text_lines, kCommentLines);
+    contact.note_lines = utf8_lines(record.text_lines, comment_line_count);
     if (record.record_type == "b") {
       contact.kind = ContactKind::Business;
       contact.organization = utf8_of(record.name);
@@ -245,17 +233,17 @@ FittedRecord fit_contact(const Contact& contact, const CategoryTable& categories
   if (kind == ContactKind::Person) {
     const PersonName name = person_name(contact);
     record.record_type = "p";
-    record.key = fit.text(name.last, kKeyWidth, "last name");
-    record.name = fit.text(name.first, kNameWidth, "first name");
+    record.key = fit.text(name.last, index_key_length, "last name");
+    record.name = fit.text(name.first, name_length, "first name");
     // A personal record has no field for the firm a person works for.
     fit.left_out(has_text(contact.organization) ? 1 : 0, "organisation");
   } else if (kind == ContactKind::Business) {
     record.record_type = "b";
     const std::string& name =
         has_text(contact.organization) ? contact.organization : contact.full_name;
-    record.name = fit.text(name, kNameWidth, "business name");
-    record.key = has_text(contact.key) ? fit.text(contact.key, kKeyWidth, "key")
-                                       : fit.quietly(trim_blanks(name), kKeyWidth);
+    record.name = fit.text(name, name_length, "business name");
+    record.key = has_text(contact.key) ? fit.text(contact.key, index_key_length, "key")
+                                       : fit.quietly(trim_blanks(name), index_key_length);
     // A full name beside the firm's own (a person at the firm, a longer form of its name) has
     // no field of its own either.
     const std::string_view full_name = trim_blanks(contact.full_name);
@@ -267,33 +255,33 @@ FittedRecord fit_contact(const Contact& contact, const CategoryTable& categories
   } else {
     record.record_type = "n";
     record.key =
-        fit.text(has_text(contact.key) ? contact.key : contact.full_name, kKeyWidth, "key");
+        fit.text(has_text(contact.key) ? contact.key : contact.full_name, index_key_length, "key");
   }
 
   std::vector<std::string> lines;
   if (kind == ContactKind::Notecard) {
-    lines = fit.lines(contact.note_lines, kTextWidth, kNotecardLines, "text");
+    lines = fit.lines(contact.note_lines, text_line_length, notecard_line_count, "text");
     fit.left_out(contact.phones.size(), "phone");
     fit.left_out(contact.addresses.size(), "address");
   } else {
-    lines = fit.lines(contact.note_lines, kTextWidth, kCommentLines, "note");
+    lines = fit.lines(contact.note_lines, text_line_length, comment_line_count, "note");
     if (!contact.phones.empty()) {
-      record.phone = fit.text(contact.phones[0], kPhoneWidth, "phone");
+      record.phone = fit.text(contact.phones[0], phone_length, "phone");
       fit.left_out(contact.phones.size() - 1, "more phone");
     }
     if (!contact.addresses.empty()) {
       const std::vector<std::string>& address = contact.addresses[0];
-      for (std::size_t i = 0; i < kAddressLines && i < address.size(); ++i)
+      for (std::size_t i = 0; i < address_line_count && i < address.size(); ++i)
         record.address_lines[i] =
-            fit.text(address[i], kAddressWidth, "address line " + std::to_string(i + 1));
-      if (address.size() > kAddressLines)
-        fit.left_out(address.size() - kAddressLines, "more address line");
+            fit.text(address[i], address_line_length, "address line " + std::to_string(i + 1));
+      if (address.size() > address_line_count)
+        fit.left_out(address.size() - address_line_count, "more address line");
       fit.left_out(contact.addresses.size() - 1, "more address");
     }
   }
   for (std::size_t i = 0; i < lines.size(); ++i) record.text_lines[i] = lines[i];
   record.categories = category_codes(contact, categories, fitted.notes);
-  record.resort = fit.text(contact.resort, kResortWidth, "re-sort text");
+  record.resort = fit.text(contact.resort, resort_length, "re-sort text");
 
   fitted.has_name = !record.key.empty() || !record.name.empty();
   if (record.record_type == "p")

@@ -1,6 +1,7 @@
 #include "general/category_revision.hpp"
 
 #include "store/category_file.hpp"
+#include "store/record_layout.hpp"
 #include "ui/field_editor.hpp"
 #include "ui/keys.hpp"
 #include "ui/menu_panel.hpp"
@@ -10,17 +11,16 @@ namespace cardoro {
 
 namespace {
 
-constexpr int kCategoryCount = 15;
 constexpr int kCodeColumn = 5;
 constexpr int kDescriptionColumn = 13;
 constexpr int kCodeLength = 1;
-constexpr int kDescriptionLength = 15;
+constexpr int kDescriptionLength = static_cast<int>(category_field_length);
 // Category k stands on row 8 + k.
 constexpr int kRowBeforeFirstCategory = 8;
 // The code of the last row: Down moves to the row below only from a position before it.
-constexpr int kLastRowCodePosition = 29;
+constexpr int kLastRowCodePosition = CategoryTable::kPositions - 1;
 // The position after the last description: moving forward out of that description saves.
-constexpr int kPastLastPosition = 31;
+constexpr int kPastLastPosition = CategoryTable::kPositions + 1;
 
 enum class Column { Code, Description };
 
@@ -43,7 +43,7 @@ void draw_category_screen(State& state) {
   show_prompt_screen(state);
   screen.show_page(1);
   screen.write_text("Category   Description");
-  for (int k = 1; k <= kCategoryCount; ++k) {
+  for (int k = 1; k <= category_count; ++k) {
     const int row = kRowBeforeFirstCategory + k;
     screen.move_cursor(row, kCodeColumn);
     screen.write_text(std::string(1, fill_char));

@@ -1,4 +1,4 @@
-// Category revision: the 15 category codes and descriptions edited on one screen, then either saved
+// Category revision: the category codes and descriptions edited on one screen, then either saved
 // whole to CATEGORY.ZD0 or thrown away by reading the file again.
 #pragma once
 

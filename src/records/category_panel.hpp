@@ -1,4 +1,4 @@
-// The list of the 15 categories at the right of record screens and of the category prompt.
+// The list of the categories at the right of record screens and of the category prompt.
 #pragma once
 
 #include "core/state.hpp"

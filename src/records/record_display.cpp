@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "store/date_stamps.hpp"
+#include "store/record_layout.hpp"
 #include "ui/prompts.hpp"
 #include "ui/screen_console.hpp"
 
@@ -57,15 +58,15 @@ void show_record(State& state) {
   show_status_line(state);
   show_header(state);
   if (record.record_type == "n") {
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < static_cast<int>(notecard_line_count); ++i)
       write_line(screen, 9 + i, record.text_lines[static_cast<std::size_t>(i)]);
     return;
   }
   write_line(screen, 8, record.record_type == "p" ? record.name + " " + record.key : record.name);
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < static_cast<int>(address_line_count); ++i)
     write_line(screen, 9 + i, record.address_lines[static_cast<std::size_t>(i)]);
   write_line(screen, 13, record.phone);
-  for (int i = 0; i < 4; ++i)
+  for (int i = 0; i < static_cast<int>(comment_line_count); ++i)
     write_line(screen, 15 + i, record.text_lines[static_cast<std::size_t>(i)]);
 }
 

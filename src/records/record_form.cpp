@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "records/category_panel.hpp"
+#include "store/record_layout.hpp"
 #include "store/text_fields.hpp"
 #include "ui/field_editor.hpp"
 #include "ui/keys.hpp"
@@ -24,36 +25,43 @@ constexpr std::size_t kMessageLength = 25;
 
 struct LineLayout {
   const char* label;
-  int width;
+  std::size_t width;
   int row;  // 0: the row of the first or second line, kept in the state
 };
 
 // The person/business layout from line 3 on; lines 1 and 2 depend on the type.
 constexpr std::array<LineLayout, 10> kPersonLines = {{
-    {"Address:", 28, 6},
-    {"", 28, 7},
-    {"", 28, 8},
-    {"Phone:", 14, 10},
-    {"Categories:", 8, 12},
-    {"Re-sort:", 10, 14},
-    {"Comments:", 29, 16},
-    {"", 29, 17},
-    {"", 29, 18},
-    {"", 29, 19},
+    {"Address:", address_line_length, 6},
+    {"", address_line_length, 7},
+    {"", address_line_length, 8},
+    {"Phone:", phone_length, 10},
+    {"Categories:", record_category_length, 12},
+    {"Re-sort:", resort_length, 14},
+    {"Comments:", text_line_length, 16},
+    {"", text_line_length, 17},
+    {"", text_line_length, 18},
+    {"", text_line_length, 19},
 }};
 
 constexpr std::array<LineLayout, 10> kNotecardLines = {{
-    {"Key:", 17, 0},
-    {"Categories:", 8, 0},
-    {"Re-sort:", 10, 6},
-    {"Comments:", 29, 8},
-    {"", 29, 9},
-    {"", 29, 10},
-    {"", 29, 11},
-    {"", 29, 12},
-    {"", 29, 13},
-    {"", 29, 14},
+    {"Key:", index_key_length, 0},
+    {"Categories:", record_category_length, 0},
+    {"Re-sort:", resort_length, 6},
+    {"Comments:", text_line_length, 8},
+    {"", text_line_length, 9},
+    {"", text_line_length, 10},
+    {"", text_line_length, 11},
+    {"", text_line_length, 12},
+    {"", text_line_length, 13},
+    {"", text_line_length, 14},
 }};
+
+// The lines number the record's fields in this order: the two name lines, the address lines,
+// phone, categories, re-sort and the comment lines; a notecard's key, categories, re-sort and its
+// text lines.
+static_assert(2 + address_line_count + 3 + comment_line_count == RecordForm::kLines);
+static_assert(kPersonLines.size() + 2 == RecordForm::kLines);
+static_assert(kNotecardLines.size() == 3 + notecard_line_count);
 
 // The label-width warnings, widest label first: the first width that a name or address line
 // exceeds is the one shown.
@@ -69,9 +77,9 @@ constexpr std::array<LabelWarning, 3> kLabelWarnings = {{
 
 constexpr const char* kCategoryNotDefined = "Category not defined     ";
 
-void set_layout(FormLine& line, const char* label, int width, int row) {
+void set_layout(FormLine& line, const char* label, std::size_t width, int row) {
   line.label = label;
-  line.width = width;
+  line.width = static_cast<int>(width);
   line.row = row;
 }
 
@@ -107,7 +115,7 @@ void show_message(State& state, std::string_view message, bool highlighted) {
 std::size_t first_undefined_code(const State& state, std::string_view categories) {
   for (std::size_t i = 0; i < categories.size(); ++i) {
     bool defined = false;
-    for (int k = 1; k <= 15 && !defined; ++k)
+    for (int k = 1; k <= category_count && !defined; ++k)
       defined = state.CategoryTable.code(k) == categories.substr(i, 1);
     if (!defined) return i;
   }
@@ -178,8 +186,10 @@ void edit_line(State& state, RecordForm& form, int n) {
 
 void set_up_person_form(State& state, RecordForm& form) {
   const bool business = is_business(state);
-  set_layout(form.line(1), business ? "Key:" : "First:", business ? 17 : 28, state.form_rows[0]);
-  set_layout(form.line(2), business ? "Bus. Name:" : "Last:", business ? 28 : 17,
+  set_layout(form.line(1), business ? "Key:" : "First:", business ? index_key_length : name_length,
+             state.form_rows[0]);
+  set_layout(form.line(2),
+             business ? "Bus. Name:" : "Last:", business ? name_length : index_key_length,
              state.form_rows[1]);
   for (std::size_t i = 0; i < kPersonLines.size(); ++i) {
     const LineLayout& layout = kPersonLines[i];
@@ -216,7 +226,7 @@ void record_to_form(const State& state, RecordForm& form) {
     form.line(1).value = entry.key;
     form.line(2).value = record.categories;
     form.line(3).value = entry.resort;
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < static_cast<int>(notecard_line_count); ++i)
       form.line(4 + i).value =
           strip_trailing_blanks(record.text_lines[static_cast<std::size_t>(i)]);
     return;
@@ -228,12 +238,12 @@ void record_to_form(const State& state, RecordForm& form) {
     form.line(1).value = entry.key;
     form.line(2).value = record.name;
   }
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < static_cast<int>(address_line_count); ++i)
     form.line(3 + i).value = record.address_lines[static_cast<std::size_t>(i)];
   form.line(6).value = record.phone;
   form.line(7).value = record.categories;
   form.line(8).value = entry.resort;
-  for (int i = 0; i < 4; ++i)
+  for (int i = 0; i < static_cast<int>(comment_line_count); ++i)
     form.line(9 + i).value = strip_trailing_blanks(record.text_lines[static_cast<std::size_t>(i)]);
 }
 
@@ -289,7 +299,7 @@ void form_to_record(State& state, const RecordForm& form) {
     entry.key = form.line(1).value;
     record.categories = form.line(2).value;
     entry.resort = form.line(3).value;
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < static_cast<int>(notecard_line_count); ++i)
       record.text_lines[static_cast<std::size_t>(i)] = form.line(4 + i).value;
   } else {
     if (is_personal(state)) {
@@ -299,12 +309,12 @@ void form_to_record(State& state, const RecordForm& form) {
       entry.key = form.line(1).value;
       record.name = form.line(2).value;
     }
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < static_cast<int>(address_line_count); ++i)
       record.address_lines[static_cast<std::size_t>(i)] = form.line(3 + i).value;
     record.phone = form.line(6).value;
     record.categories = form.line(7).value;
     entry.resort = form.line(8).value;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < static_cast<int>(comment_line_count); ++i)
       record.text_lines[static_cast<std::size_t>(i)] = form.line(9 + i).value;
   }
   entry.type_and_categories = record.record_type + record.categories;

@@ -8,9 +8,17 @@
 
 namespace cardoro {
 
-void save_record(State& state) {
+namespace {
+
+void show_saving(State& state) {
   clear_to_prompt(state);
   state.screen().write_text("Saving record");
+}
+
+}  // namespace
+
+void save_record(State& state) {
+  show_saving(state);
   write_record_files(state);
 }
 
@@ -19,10 +27,8 @@ void store_new_record(State& state) {
     give_back_slot(state);
     return;
   }
-  state.record.date_added = today_stamp(state.screen().today_text());
-  state.record.date_changed = "99";
-  save_record(state);
-  count_new_record(state);
+  write_new_record(state, today_stamp(state.screen().today_text()),
+                   [&state] { show_saving(state); });
 }
 
 void delete_record(State& state) {

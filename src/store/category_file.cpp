@@ -8,7 +8,7 @@ namespace cardoro {
 
 namespace {
 
-constexpr std::size_t kPositions = 30;
+constexpr std::size_t kPositions = CategoryTable::kPositions;
 static_assert(kPositions * category_field_length == category_file_length);
 
 bool is_code_position(std::size_t position) {

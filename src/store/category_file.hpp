@@ -1,4 +1,5 @@
-// CATEGORY.ZD0: exactly 450 bytes, thirty 15-byte fields alternating code and description.
+// CATEGORY.ZD0: exactly 450 bytes, a field of category_field_length bytes for each position of the
+// category table, alternating code and description.
 #pragma once
 
 #include <cstddef>
@@ -6,15 +7,15 @@
 #include <string_view>
 
 #include "core/state.hpp"
+#include "store/record_layout.hpp"
 
 namespace cardoro {
 
-inline constexpr std::size_t category_field_length = 15;
 inline constexpr std::size_t category_file_length = 450;
 
 std::string encode_category_file(const CategoryTable& table);
 
-// The thirty fields without their trailing blanks. A file shorter than 450 bytes is the stop
+// The fields without their trailing blanks. A file shorter than 450 bytes is the stop
 // "Input past end"; bytes after the 450th are ignored, and the loader does not read them. A code
 // is one character: a code field with more in it keeps its first byte, and a blank first byte
 // gives the empty code.

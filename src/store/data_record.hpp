@@ -1,5 +1,6 @@
-// DATA.ZD0: 254-byte records, in the person/business layout (types "p" and "b") or the notecard
-// layout ("n"). The type is not in the record; it comes from the index.
+// DATA.ZD0: records in the person/business layout (types "p" and "b") or the notecard layout
+// ("n"), as store/record_layout.hpp gives them. The type is not in the record; it comes from the
+// index.
 #pragma once
 
 #include <cstddef>
@@ -7,14 +8,11 @@
 #include <string_view>
 
 #include "core/state.hpp"
+#include "store/record_layout.hpp"
 
 namespace cardoro {
 
-inline constexpr std::size_t data_record_length = 254;
-// A notecard's fields end here; the rest of its record carries no data.
-inline constexpr std::size_t notecard_data_length = 215;
-
-// The 254 bytes of the record in the layout of its type; a notecard's unused tail is zero bytes.
+// The whole record in the layout of its type; a notecard's unused tail is zero bytes.
 std::string encode_data_record(const NameRecord& record);
 
 // Fills the record's DATA fields from the bytes of one slot, in the layout of `record_type`.

@@ -8,29 +8,21 @@
 
 namespace cardoro {
 
-namespace {
-
-constexpr std::size_t kTypeOffset = 0, kTypeWidth = 9;
-constexpr std::size_t kKeyOffset = 9, kKeyWidth = 17;
-constexpr std::size_t kResortOffset = 26, kResortWidth = 10;
-static_assert(kResortOffset + kResortWidth == index_entry_length);
-
-}  // namespace
-
 std::string encode_index_entry(const IndexEntry& entry) {
   std::string bytes(index_entry_length, ' ');
-  put_field(bytes, kTypeOffset, kTypeWidth, entry.type_and_categories);
-  put_field(bytes, kKeyOffset, kKeyWidth, entry.key);
-  put_field(bytes, kResortOffset, kResortWidth, entry.resort);
+  put_field(bytes, index_layout::type_and_categories, entry.type_and_categories);
+  put_field(bytes, index_layout::key, entry.key);
+  put_field(bytes, index_layout::resort, entry.resort);
   return bytes;
 }
 
 IndexEntry decode_index_entry(std::string_view bytes) {
   IndexEntry entry;
-  entry.type_and_categories = strip_trailing_blanks(field_at(bytes, kTypeOffset, kTypeWidth));
+  entry.type_and_categories =
+      strip_trailing_blanks(field_at(bytes, index_layout::type_and_categories));
   if (entry.type_and_categories.starts_with('d')) return entry;
-  entry.key = strip_trailing_blanks(field_at(bytes, kKeyOffset, kKeyWidth));
-  entry.resort = strip_trailing_blanks(field_at(bytes, kResortOffset, kResortWidth));
+  entry.key = strip_trailing_blanks(field_at(bytes, index_layout::key));
+  entry.resort = strip_trailing_blanks(field_at(bytes, index_layout::resort));
   return entry;
 }
 

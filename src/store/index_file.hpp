@@ -1,5 +1,5 @@
-// INDEX.ZD0: one 36-byte entry per slot (type and categories, key, re-sort text), and the
-// in-memory KeyIndex built from it at start-up.
+// INDEX.ZD0: one entry per slot (type and categories, key, re-sort text, as store/record_layout.hpp
+// lays them out), and the in-memory KeyIndex built from it at start-up.
 #pragma once
 
 #include <cstddef>
@@ -7,10 +7,9 @@
 #include <string_view>
 
 #include "core/state.hpp"
+#include "store/record_layout.hpp"
 
 namespace cardoro {
-
-inline constexpr std::size_t index_entry_length = 36;
 
 std::string encode_index_entry(const IndexEntry& entry);
 

@@ -4,16 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "store/record_layout.hpp"
+
 namespace cardoro {
 
-inline constexpr std::size_t index_key_length = 17;
-
 // The first word of a first name: up to the first blank found from the second character on, at
-// most 16 characters. A blank in the first position does not end it.
+// most index_key_length - 1 characters. A blank in the first position does not end it.
 std::string first_word(std::string_view first_name);
 
-// Last name, the separator byte 4, the first word of the first name; cut to 17 characters, so a
-// 17-character last name stands alone.
+// Last name, the separator byte 4, the first word of the first name; cut to index_key_length
+// characters, so a last name of that length stands alone.
 std::string personal_index_key(std::string_view last_name, std::string_view first_name);
 
 // The key as the record reader gives it: cut before the first byte 4, so a personal record's key

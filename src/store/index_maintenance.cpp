@@ -54,6 +54,28 @@ void count_new_record(State& state) {
   }
 }
 
+void write_new_record(State& state, std::string_view date_added,
+                      const std::function<void()>& before_writing) {
+  state.record.date_added = date_added;
+  state.record.date_changed = "99";
+  if (before_writing) before_writing();
+  write_record_files(state);
+  count_new_record(state);
+}
+
+int add_record(State& state, const NameRecord& record, std::string_view date_added) {
+  find_free_slot(state);
+  if (state.current_record > names_file_capacity) throw Stop{"The names file is full", 1};
+  state.record = record;
+  IndexEntry& entry = current_entry(state);
+  entry.type_and_categories = record.record_type + record.categories;
+  // A personal key is built from the names when the entry is written.
+  entry.key = record.record_type == "p" ? "" : record.key;
+  entry.resort = record.resort;
+  write_new_record(state, date_added);
+  return state.current_record;
+}
+
 void mark_slot_deleted(State& state) {
   IndexEntry& entry = current_entry(state);
   entry.type_and_categories = "d";

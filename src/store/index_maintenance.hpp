@@ -3,6 +3,9 @@
 // records/ and call these for the bytes and the slot bookkeeping.
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "core/state.hpp"
 
 namespace cardoro {
@@ -25,6 +28,19 @@ void give_back_slot(State& state);
 // A new record was saved into current_record: a slot past the end grows RecordCount, written to
 // COUNT.ZD0 after the record and its entry; a reused deleted slot lowers DeletedCount.
 void count_new_record(State& state);
+
+// The one way a new record is added, whether typed on the form, imported or made for the demo: the
+// current record goes into slot current_record, whose KeyIndex entry is filled, stamped as added on
+// `date_added` (MMDDYY) and never changed, then through write_record_files and count_new_record:
+// the DATA record, its index entry, then COUNT.ZD0 when the names file grows. `before_writing`
+// runs once the record is stamped, before the first write: Add shows "Saving record" there.
+void write_new_record(State& state, std::string_view date_added,
+                      const std::function<void()>& before_writing = {});
+
+// Adds `record` (its type, texts, categories and re-sort text) where Add puts a new one, with the
+// index entry Add's form gives it, through write_new_record; returns the slot. A names file with
+// no free slot is the stop "The names file is full", before anything is written.
+int add_record(State& state, const NameRecord& record, std::string_view date_added);
 
 // Marks current_record deleted in the KeyIndex and in INDEX.ZD0, keeping its re-sort text; the
 // DATA record keeps its bytes.

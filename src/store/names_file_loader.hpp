@@ -1,5 +1,5 @@
-// Start-up's reading of the data files, the one sequence that the program, its tests and its fuzz
-// targets all open a names file with.
+// Opening a names file: the one sequence of loaders that the program, its exchange commands, its
+// tests, benchmarks and fuzz targets all read the data files with.
 #pragma once
 
 #include <functional>
@@ -13,5 +13,10 @@ namespace cardoro {
 // unread. `settings_in`, when given, runs once the settings are in and before the index is read:
 // start-up takes its colours there. Nothing is written.
 void load_data_files(State& state, const std::function<void()>& settings_in = {});
+
+// The same without SETUP.ZD0, for the export and the import: they show no screen and print
+// nothing, so the settings are not theirs to read, and a settings file out of its ranges does not
+// stop them.
+void load_names_file(State& state);
 
 }  // namespace cardoro

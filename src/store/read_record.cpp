@@ -14,7 +14,8 @@ void read_record(State& state) {
   NameRecord& record = state.record;
 
   record.record_type = entry.type_and_categories.substr(0, 1);
-  // A notecard of the last slot may end after its 215 bytes; the reader takes what is there.
+  // A notecard of the last slot may end with its fields (notecard_data_length); the reader takes
+  // what is there.
   const std::string bytes = state.data_dir->read_at(data_file_name, offset, data_record_length);
   ++state.records_read_count;
   record.categories = entry.type_and_categories.empty() ? "" : entry.type_and_categories.substr(1);

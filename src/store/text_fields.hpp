@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/record_layout.hpp"
+
 namespace cardoro {
 
 // The text without its trailing blanks (byte 32 only); an all-blank text gives the empty text.
@@ -21,5 +23,13 @@ void put_field(std::string& bytes, std::size_t offset, std::size_t width, std::s
 // The field of `width` bytes at `offset`, as stored. Bytes past the end of `bytes` read as blanks,
 // so a record cut short by a damaged file gives empty fields instead of reading out of bounds.
 std::string field_at(std::string_view bytes, std::size_t offset, std::size_t width);
+
+// The same for a field of the record layout.
+inline void put_field(std::string& bytes, RecordField field, std::string_view value) {
+  put_field(bytes, field.offset, field.width, value);
+}
+inline std::string field_at(std::string_view bytes, RecordField field) {
+  return field_at(bytes, field.offset, field.width);
+}
 
 }  // namespace cardoro

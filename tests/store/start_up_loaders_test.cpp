@@ -63,5 +63,24 @@ TEST(StartUpLoaders, TheSettingsAreInBeforeTheIndexIsRead) {
   EXPECT_EQ(foreground_then, 14);
 }
 
+// The export and the import load without the settings: a names file whose SETUP.ZD0 is gone
+// still exports and imports, though the screen program would stop on it.
+TEST(StartUpLoaders, TheExchangeLoaderLeavesTheSettingsUnread) {
+  Harness h;
+  h.write_file("CATEGORY.ZD0", "F" + blanks(14) + "Family" + blanks(9) + blanks(28 * 15));
+  h.write_file("COUNT.ZD0", "1\r\n");
+  h.write_file("INDEX.ZD0", "bF" + blanks(7) + "Acme" + blanks(13) + "West" + blanks(6));
+  EXPECT_EQ(stop_of([&] { load_names_file(h.state); }), "(no stop)");
+  EXPECT_EQ(h.state.CategoryTable.description(1), "Family");
+  EXPECT_EQ(h.state.RecordCount, 1);
+  EXPECT_EQ(h.state.KeyIndex[1].type_and_categories, "bF");
+  EXPECT_EQ(h.state.KeyIndex[1].resort, "West");
+  EXPECT_FALSE(h.has_file("SETUP.ZD0"));
+
+  State screen_program;
+  screen_program.data_dir = &h.data_dir();
+  EXPECT_EQ(stop_of([&] { load_data_files(screen_program); }), "File not found (SETUP.ZD0)");
+}
+
 }  // namespace
 }  // namespace cardoro
