@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "core/which_data.hpp"
 #include "exchange/contact_file.hpp"
 #include "exchange/csv_writer.hpp"
 #include "exchange/text_lines.hpp"
@@ -23,11 +24,6 @@ namespace cardoro {
 
 namespace {
 
-bool is_live(const IndexEntry& entry) {
-  const std::string& type = entry.type_and_categories;
-  return !type.empty() && (type[0] == 'p' || type[0] == 'b' || type[0] == 'n');
-}
-
 int live_records(const State& state) {
   return state.RecordCount - state.DeletedCount;
 }
@@ -42,7 +38,7 @@ int add_record(State& state, const NameRecord& fitted, std::string_view system_d
   IndexEntry& entry = state.KeyIndex[static_cast<std::size_t>(state.current_record)];
   entry.type_and_categories = fitted.record_type + fitted.categories;
   // A personal key is built from the names when the entry is written.
-  entry.key = fitted.record_type == "p" ? "" : fitted.key;
+  entry.key = is_personal(fitted) ? "" : fitted.key;
   entry.resort = fitted.resort;
   write_record_files(state);
   count_new_record(state);
@@ -106,7 +102,7 @@ void load_names_file(State& state) {
 
 std::string export_names_file(State& state, ExchangeFormat format) {
   std::vector<Contact> contacts;
-  state.which_data = 0;
+  state.which_data = which_data::kNotAsked;
   for (int slot = 1; slot <= state.RecordCount; ++slot) {
     if (!is_live(state.KeyIndex[static_cast<std::size_t>(slot)])) continue;
     state.current_record = static_cast<std::int16_t>(slot);

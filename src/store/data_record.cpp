@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/which_data.hpp"
 #include "store/data_directory.hpp"
 #include "store/data_files.hpp"
 #include "store/text_fields.hpp"
@@ -37,10 +38,6 @@ constexpr Field note_line(std::size_t i) {
   return {i * kTextWidth, kTextWidth};
 }
 
-bool is_notecard(std::string_view record_type) {
-  return record_type == "n";
-}
-
 void put(std::string& bytes, Field field, std::string_view value) {
   put_field(bytes, field.offset, field.width, value);
 }
@@ -57,7 +54,7 @@ std::string stripped(std::string_view bytes, Field field) {
 
 std::string encode_data_record(const NameRecord& record) {
   std::string bytes(data_record_length, '\0');
-  if (is_notecard(record.record_type)) {
+  if (is_notecard(record)) {
     for (std::size_t i = 0; i < kNotecardLines; ++i) put(bytes, note_line(i), record.text_lines[i]);
     put(bytes, kNoteDateAdded, record.date_added);
     put(bytes, kNoteDateChanged, record.date_changed);
@@ -86,10 +83,10 @@ void decode_data_record(std::string_view bytes, std::string_view record_type, in
   record.date_changed = stored(bytes, kDateChanged);
   record.name = stripped(bytes, kName);
   record.phone = stripped(bytes, kPhone);
-  if (which_data == 1) return;
+  if (which_data == which_data::kTelephoneName) return;
   for (std::size_t i = 0; i < kAddress.size(); ++i)
     record.address_lines[i] = stripped(bytes, kAddress[i]);
-  if (which_data == 2 || which_data == 3) return;
+  if (which_data == which_data::kNameAddress || which_data == which_data::kPhoneNameAddress) return;
   for (std::size_t i = 0; i < kComment.size(); ++i)
     record.text_lines[i] = stored(bytes, kComment[i]);
 }
