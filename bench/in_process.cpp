@@ -11,7 +11,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/operations.hpp"
 #include "core/state.hpp"
+#include "core/which_data.hpp"
 #include "names_file.hpp"
 #include "print/print_formats.hpp"
 #include "print/print_run.hpp"
@@ -34,6 +36,7 @@ namespace cardoro::bench {
 namespace {
 
 namespace pf = print_format;
+namespace wd = which_data;
 using Seconds = std::chrono::duration<double>;
 
 // Searches and sorts are a few microseconds, print runs a few milliseconds: each run times this
@@ -67,21 +70,21 @@ class ScriptedKeys final : public Terminal {
 struct Format {
   int number;
   const char* name;
-  int which_data;  // 0 where the format does not ask
+  int which_data;
   // The answers to its questions with the starter settings (page ends by blank lines, labels not
   // on laser sheets): any key at the printer check, continuous paper, no title, one side.
   const char* keys;
 };
 
 const Format kFormats[] = {
-    {pf::kOneUpLabels, "1 Up Labels", 0, "x"},
-    {pf::kTwoUpLabels, "2 Up Labels", 0, "x"},
-    {pf::kThreeUpLabels, "3 Up Labels", 0, "x"},
-    {pf::kAddressBook, "Address Book", 6, "{Enter}ny12x"},
-    {pf::kPageSize, "Page Size", 6, "x{Enter}2"},
-    {pf::kFileCards, "File Cards", 6, "x1"},
-    {pf::kCustomLabels, "Custom Labels", 0, "x{Enter}1{Enter}"},
-    {pf::kSetupPrinter, "Setup Printer", 0, "x"},
+    {pf::kOneUpLabels, "1 Up Labels", wd::kNotAsked, "x"},
+    {pf::kTwoUpLabels, "2 Up Labels", wd::kNotAsked, "x"},
+    {pf::kThreeUpLabels, "3 Up Labels", wd::kNotAsked, "x"},
+    {pf::kAddressBook, "Address Book", wd::kAllData, "{Enter}ny12x"},
+    {pf::kPageSize, "Page Size", wd::kAllData, "x{Enter}2"},
+    {pf::kFileCards, "File Cards", wd::kAllData, "x1"},
+    {pf::kCustomLabels, "Custom Labels", wd::kNotAsked, "x{Enter}1{Enter}"},
+    {pf::kSetupPrinter, "Setup Printer", wd::kNotAsked, "x"},
 };
 
 double elapsed(SteadyClock::time_point since) {
@@ -91,12 +94,12 @@ double elapsed(SteadyClock::time_point since) {
 // What the Format and Which Data menus would have set, and a selection of the whole names file
 // in key order.
 void prepare_print(State& state, const Format& format) {
-  state.current_operation = 6;  // Print, on the main menu
+  state.current_operation = operation::kPrint;  // on the main menu
   state.print_format = format.number;
   state.which_data = format.which_data;
   const bool labels = format.number <= pf::kThreeUpLabels || format.number == pf::kCustomLabels;
   const bool names_only = (format.number == pf::kAddressBook || format.number == pf::kPageSize) &&
-                          format.which_data <= 3;
+                          format.which_data <= wd::kPhoneNameAddress;
   state.excluded_type = labels || names_only ? "n" : "";
   state.search_text = "a";
   search_by_type(state);

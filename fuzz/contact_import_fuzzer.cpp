@@ -56,8 +56,7 @@ void load(DataDirectory& dir, Loaded& loaded) {
   fuzzing::load_names_file(loaded.state);
   loaded.records.assign(static_cast<std::size_t>(loaded.state.RecordCount) + 1, NameRecord{});
   for (int n = 1; n <= loaded.state.RecordCount; ++n) {
-    if (loaded.state.KeyIndex[static_cast<std::size_t>(n)].type_and_categories.starts_with('d'))
-      continue;
+    if (is_deleted(loaded.state.KeyIndex[static_cast<std::size_t>(n)])) continue;
     loaded.state.current_record = static_cast<std::int16_t>(n);
     read_record(loaded.state);
     loaded.records[static_cast<std::size_t>(n)] = loaded.state.record;
@@ -112,14 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expect(record.slot >= 1 && record.slot <= after.state.RecordCount,
            "a record added outside the names file");
     expect(added.insert(record.slot).second, "two contacts added into one slot");
-    expect(!after.state.KeyIndex[static_cast<std::size_t>(record.slot)]
-                .type_and_categories.starts_with('d'),
+    expect(!is_deleted(after.state.KeyIndex[static_cast<std::size_t>(record.slot)]),
            "an added record's slot is deleted");
   }
   int live = 0;
   for (int n = 1; n <= after.state.RecordCount; ++n) {
-    const bool is_live =
-        !after.state.KeyIndex[static_cast<std::size_t>(n)].type_and_categories.starts_with('d');
+    const bool is_live = !is_deleted(after.state.KeyIndex[static_cast<std::size_t>(n)]);
     live += is_live;
     if (added.count(n) || n > before.state.RecordCount) continue;
     const IndexEntry &was = before.state.KeyIndex[static_cast<std::size_t>(n)],

@@ -88,10 +88,10 @@ std::string field_difference(const NameRecord& a, const NameRecord& b) {
     return x == y ? std::string() : std::string(field) + " '" + x + "' / '" + y + "'";
   };
   std::string found = differs("type", a.record_type, b.record_type);
-  const std::size_t lines = a.record_type == "n" ? 7 : 4;
+  const std::size_t lines = is_notecard(a) ? 7 : 4;
   for (std::size_t i = 0; i < lines && found.empty(); ++i)
     found = differs("text line", a.text_lines[i], b.text_lines[i]);
-  if (a.record_type != "n") {
+  if (!is_notecard(a)) {
     if (found.empty()) found = differs("name", a.name, b.name);
     if (found.empty()) found = differs("phone", a.phone, b.phone);
     for (std::size_t i = 0; i < 3 && found.empty(); ++i)

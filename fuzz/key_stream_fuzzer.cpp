@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/operations.hpp"
 #include "core/start_up.hpp"
 #include "fuzz_support.hpp"
 #include "store/category_file.hpp"
@@ -222,9 +223,8 @@ void check_reloaded(State& live, const std::map<int, NameRecord>& last_saved, At
     const std::string where = " of slot " + std::to_string(n) + " (memory '" +
                               in_memory.type_and_categories + "' '" + in_memory.key + "', files '" +
                               on_disk.type_and_categories + "' '" + on_disk.key + "')";
-    const bool deleted = on_disk.type_and_categories.starts_with('d');
-    expect(in_memory.type_and_categories.starts_with('d') == deleted,
-           "deleted in one of memory and files only" + where);
+    const bool deleted = is_deleted(on_disk);
+    expect(is_deleted(in_memory) == deleted, "deleted in one of memory and files only" + where);
     if (deleted) continue;
     expect(same_entry(in_memory, on_disk), "the index entry" + where + " is not the one in memory");
     const auto saved = last_saved.find(n);
@@ -284,7 +284,7 @@ class KeyStream final : public Terminal {
 };
 
 bool at_main_menu(const State& state) {
-  return state.current_operation == 0 && state.menu_heading[1] == "Main Menu";
+  return state.current_operation == operation::kMainMenu && state.menu_heading[1] == "Main Menu";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/which_data.hpp"
 #include "fuzz_support.hpp"
 #include "store/data_directory.hpp"
 #include "store/data_record.hpp"
@@ -29,12 +30,12 @@ std::string_view file_named_by(const Stop& stop) {
 
 void check_entry(const IndexEntry& entry, int n) {
   const std::string where = " in entry " + std::to_string(n);
-  expect(!entry.type_and_categories.empty() && is_record_type_letter(entry.type_and_categories[0]),
+  expect(is_record_type_letter(type_letter(entry)),
          "an entry of no known type was accepted" + where);
   expect(
       entry.type_and_categories.size() <= 9 && entry.key.size() <= 17 && entry.resort.size() <= 10,
       "an index field longer than its width" + where);
-  if (entry.type_and_categories[0] == 'd')
+  if (is_deleted(entry))
     expect(entry.key.empty() && entry.resort.empty(), "a deleted entry kept its texts" + where);
   const IndexEntry again = decode_index_entry(encode_index_entry(entry));
   expect(again.type_and_categories == entry.type_and_categories && again.key == entry.key &&
@@ -46,13 +47,13 @@ void check_record(const State& state, int n) {
   const NameRecord& record = state.record;
   const IndexEntry& entry = state.KeyIndex[static_cast<std::size_t>(n)];
   const std::string where = " in slot " + std::to_string(n);
-  expect(record.record_type == entry.type_and_categories.substr(0, 1),
+  expect(record.record_type == record_type_of(entry),
          "the record's type is not its entry's" + where);
   expect(record.key.find(key_separator) == std::string::npos, "a key kept its separator" + where);
   expect(record.date_added.size() == 6 && record.date_changed.size() == 6,
          "a date of other than six characters" + where);
-  if (state.which_data == 0 || record.record_type == "n") {
-    const std::size_t lines = record.record_type == "n" ? 7 : 4;
+  if (state.which_data == which_data::kNotAsked || is_notecard(record)) {
+    const std::size_t lines = is_notecard(record) ? 7 : 4;
     for (std::size_t i = 0; i < lines; ++i)
       expect(record.text_lines[i].size() == 29, "a text line of other than 29 bytes" + where);
     const std::string difference = fuzzing::field_difference(fuzzing::stored_form(record), record);
@@ -80,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int deleted = 0;
   for (int n = 1; n <= state.RecordCount; ++n) {
     check_entry(state.KeyIndex[static_cast<std::size_t>(n)], n);
-    deleted += state.KeyIndex[static_cast<std::size_t>(n)].type_and_categories[0] == 'd';
+    deleted += is_deleted(state.KeyIndex[static_cast<std::size_t>(n)]);
   }
   expect(deleted == state.DeletedCount, "DeletedCount is not the number of deleted entries");
 

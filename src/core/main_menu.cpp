@@ -1,6 +1,8 @@
 #include "core/main_menu.hpp"
 
+#include "core/operations.hpp"
 #include "core/start_up.hpp"
+#include "core/which_data.hpp"
 #include "general/category_revision.hpp"
 #include "general/help_tour.hpp"
 #include "general/setup_menu.hpp"
@@ -23,20 +25,9 @@ namespace cardoro {
 
 namespace {
 
-enum Operation {
-  kMainMenuShown = 0,
-  kAdd = 1,
-  kChange = 2,
-  kDelete = 3,
-  kInquire = 4,
-  kModel = 5,
-  kPrint = 6,
-  kReviseCategories = 7,
-  kStatesAreaCodes = 8,
-  kHelpTour = 9,
-  kQuit = 10,
-  kSetup = 11,
-};
+namespace op = operation;
+// The main menu's pick is the operation it starts.
+static_assert(op::kQuit == kQuitPick && op::kSetup == kVarySetupPick);
 
 const MenuDescription kMainMenu = {
     .title = "Main Menu",
@@ -91,9 +82,9 @@ const MenuDescription kSelectionMenu = {
 
 void reset(State& state) {
   state.record.name.clear();
-  state.current_operation = kMainMenuShown;
+  state.current_operation = op::kMainMenu;
   state.excluded_type.clear();
-  state.which_data = 0;
+  state.which_data = which_data::kNotAsked;
   state.PrintRun.current_column = 0;
   state.left_key_label = " Help  ";
   state.right_key_label = " Help  ";
@@ -116,8 +107,7 @@ void ask_search_text(State& state, const char* question, int length, const char*
 }
 
 bool is_valid_record_number(const State& state, long number) {
-  return number >= 1 && number <= state.RecordCount &&
-         state.KeyIndex[number].type_and_categories.rfind('d', 0) != 0;
+  return number >= 1 && number <= state.RecordCount && !is_deleted(state.KeyIndex[number]);
 }
 
 }  // namespace
@@ -128,19 +118,19 @@ void append_record_total(State& state) {
 
 void run_operation(State& state) {
   switch (state.current_operation) {
-    case kChange:
+    case op::kChange:
       change_record(state);
       break;
-    case kDelete:
+    case op::kDelete:
       delete_record(state);
       break;
-    case kInquire:
+    case op::kInquire:
       after_operation(state);
       break;
-    case kModel:
+    case op::kModel:
       model_record(state);
       break;
-    case kPrint:
+    case op::kPrint:
       choose_sequence(state);
       break;
     default:
@@ -160,7 +150,7 @@ void add_operation(State& state) {
 
 void selection_operation(State& state) {
   // Print asks its format first: the format decides whether the searches leave notecards out.
-  if (state.current_operation == kPrint) {
+  if (state.current_operation == op::kPrint) {
     choose_print_format(state);
     if (state.print_format == kQuitPick || state.which_data == kQuitPick) return;
   }
@@ -200,7 +190,7 @@ void selection_operation(State& state) {
     return;
   }
   if (state.menu_pick == 1 || state.menu_pick == 3) state.status_text += "=" + state.search_text;
-  if (state.current_operation == kPrint) {
+  if (state.current_operation == op::kPrint) {
     run_operation(state);
     return;
   }
@@ -233,12 +223,13 @@ void choose_by_record_number(State& state) {
       edit_field(state);
       number = read_rounded(state.editor_answer);
       if (state.quit_flag) {
-        if (state.current_operation == kPrint && state.selection_count > 0) run_operation(state);
+        if (state.current_operation == op::kPrint && state.selection_count > 0)
+          run_operation(state);
         return;
       }
       // The selection has room for 101 records: a further number is refused like a wrong one.
       const bool full =
-          state.current_operation == kPrint && state.selection_count >= selection_capacity;
+          state.current_operation == op::kPrint && state.selection_count >= selection_capacity;
       if (is_valid_record_number(state, number) && !full) break;
       screen.beep();
       return_to_field(state);
@@ -246,7 +237,7 @@ void choose_by_record_number(State& state) {
     state.current_record = static_cast<std::int16_t>(number);
     clear_to_prompt(state);
     show_status_line(state);
-    if (state.current_operation == kPrint) {
+    if (state.current_operation == op::kPrint) {
       state.SelectionList[++state.selection_count] = state.current_record;
       continue;
     }
@@ -263,29 +254,29 @@ void main_menu(State& state) {
     run_menu(state);
     state.current_operation = state.menu_pick;
     switch (state.current_operation) {
-      case kAdd:
+      case op::kAdd:
         add_operation(state);
         break;
-      case kChange:
-      case kDelete:
-      case kInquire:
-      case kModel:
-      case kPrint:
+      case op::kChange:
+      case op::kDelete:
+      case op::kInquire:
+      case op::kModel:
+      case op::kPrint:
         selection_operation(state);
         break;
-      case kQuit:
+      case op::kQuit:
         end_program(state);
         return;
-      case kReviseCategories:
+      case op::kReviseCategories:
         revise_categories(state);
         break;
-      case kStatesAreaCodes:
+      case op::kStatesAreaCodes:
         reference_menu(state);
         break;
-      case kHelpTour:
+      case op::kHelpTour:
         help_pages_tour(state);
         break;
-      case kSetup:
+      case op::kSetup:
         setup_menu(state);
         break;
       default:

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "store/record_layout.hpp"
@@ -78,13 +79,10 @@ inline constexpr int names_file_capacity = 100;
 
 // Character constants (code page 437).
 inline constexpr char cursor_left_char = 29;
-inline constexpr char enter_char = 13;
 inline constexpr char dash_char = '-';
 inline constexpr char fill_char = '_';
 inline constexpr char frame_line_char = static_cast<char>(196);
 inline constexpr char key_separator = 4;
-inline constexpr char backspace_char = 8;
-inline constexpr char escape_char = 27;
 inline constexpr char dot_char = '.';
 inline constexpr char frame_bar_char = static_cast<char>(179);
 inline const std::string select_hint_text = std::string("Select Items with ") + char(25) + char(24);
@@ -111,6 +109,64 @@ struct IndexEntry {
   std::string key;
   std::string resort;
 };
+
+// The record types, as NameRecord holds them and as an index entry begins.
+inline bool is_personal(std::string_view record_type) {
+  return record_type == "p";
+}
+inline bool is_business(std::string_view record_type) {
+  return record_type == "b";
+}
+inline bool is_notecard(std::string_view record_type) {
+  return record_type == "n";
+}
+inline bool is_personal(const NameRecord& record) {
+  return is_personal(record.record_type);
+}
+inline bool is_business(const NameRecord& record) {
+  return is_business(record.record_type);
+}
+inline bool is_notecard(const NameRecord& record) {
+  return is_notecard(record.record_type);
+}
+
+// "p", "b" or "n": a slot in use.
+inline bool is_live_type_letter(char letter) {
+  return letter == 'p' || letter == 'b' || letter == 'n';
+}
+// "p", "b", "n" or "d": every letter an index entry may begin with.
+inline bool is_record_type_letter(char letter) {
+  return is_live_type_letter(letter) || letter == 'd';
+}
+
+// The record type of an entry, as NameRecord holds it: its first letter; "" for an entry that was
+// never loaded from the index.
+inline std::string_view record_type_of(const IndexEntry& entry) {
+  return std::string_view(entry.type_and_categories).substr(0, 1);
+}
+// The same as a letter; 0 for an entry never loaded.
+inline char type_letter(const IndexEntry& entry) {
+  return entry.type_and_categories.empty() ? '\0' : entry.type_and_categories[0];
+}
+inline bool is_personal(const IndexEntry& entry) {
+  return type_letter(entry) == 'p';
+}
+inline bool is_business(const IndexEntry& entry) {
+  return type_letter(entry) == 'b';
+}
+inline bool is_live(const IndexEntry& entry) {
+  return is_live_type_letter(type_letter(entry));
+}
+// Two tests of a deleted slot, kept apart on purpose. A slot is free when its type letter is "d",
+// whatever follows the letter: that is how the index is read, searched and counted.
+inline bool is_deleted(const IndexEntry& entry) {
+  return type_letter(entry) == 'd';
+}
+// Writing a personal record's index entry rebuilds its key unless the entry is exactly "d": the
+// mark a delete has just set, key emptied, while the deleted record is still the current one.
+inline bool is_deletion_mark(const IndexEntry& entry) {
+  return entry.type_and_categories == "d";
+}
 
 // Entries 1..names_file_capacity (entry 0 is not used).
 using KeyIndex = std::array<IndexEntry, names_file_capacity + 1>;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "core/which_data.hpp"
 #include "exchange/contact_file.hpp"
 #include "exchange/csv_writer.hpp"
 #include "exchange/text_lines.hpp"
@@ -19,11 +20,6 @@
 namespace cardoro {
 
 namespace {
-
-bool is_live(const IndexEntry& entry) {
-  const std::string& type = entry.type_and_categories;
-  return !type.empty() && (type[0] == 'p' || type[0] == 'b' || type[0] == 'n');
-}
 
 int live_records(const State& state) {
   return state.RecordCount - state.DeletedCount;
@@ -80,7 +76,7 @@ void add_section(std::string& out, const ImportReport& report, std::string_view 
 
 std::string export_names_file(State& state, ExchangeFormat format) {
   std::vector<Contact> contacts;
-  state.which_data = 0;
+  state.which_data = which_data::kNotAsked;
   for (int slot = 1; slot <= state.RecordCount; ++slot) {
     if (!is_live(state.KeyIndex[static_cast<std::size_t>(slot)])) continue;
     state.current_record = static_cast<std::int16_t>(slot);

@@ -189,7 +189,7 @@ std::string category_codes(const Contact& contact, const CategoryTable& table, F
 
 Contact contact_of_record(const NameRecord& record, const CategoryTable& categories) {
   Contact contact;
-  if (record.record_type == "n") {
+  if (is_notecard(record)) {
     contact.kind = ContactKind::Notecard;
     contact.key = contact.full_name = utf8_of(record.key);
     contact.note_lines = utf8_lines(record.text_lines, notecard_line_count);
@@ -198,7 +198,7 @@ Contact contact_of_record(const NameRecord& record, const CategoryTable& categor
     std::vector<std::string> address = utf8_lines(record.address_lines, address_line_count);
     if (!address.empty()) contact.addresses.push_back(std::move(address));
     contact.note_lines = utf8_lines(record.text_lines, comment_line_count);
-    if (record.record_type == "b") {
+    if (is_business(record)) {
       contact.kind = ContactKind::Business;
       contact.organization = utf8_of(record.name);
       contact.key = utf8_of(record.key);
@@ -284,7 +284,7 @@ FittedRecord fit_contact(const Contact& contact, const CategoryTable& categories
   record.resort = fit.text(contact.resort, resort_length, "re-sort text");
 
   fitted.has_name = !record.key.empty() || !record.name.empty();
-  if (record.record_type == "p")
+  if (is_personal(record))
     fitted.label = cp437_to_utf8(record.name.empty() ? record.key : record.name + " " + record.key);
   else
     fitted.label = cp437_to_utf8(record.name.empty() ? record.key : record.name);

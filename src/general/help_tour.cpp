@@ -42,11 +42,9 @@ void help_pages_tour(State& state) {
     state.help_key_count = 1;
     show_help(state);
     const std::string& key = state.last_key_text;
-    if (key == std::string(1, escape_char)) return;
+    if (key == key::Esc) return;
     // On the first page there is nothing to go back to: the key shows the next page.
-    if (page > help_pages::kGuideFirst &&
-        (key == std::string(1, backspace_char) || key == key::Left))
-      page -= 2;
+    if (page > help_pages::kGuideFirst && (key == key::Backspace || key == key::Left)) page -= 2;
   }
 }
 

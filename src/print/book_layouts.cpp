@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/which_data.hpp"
 #include "print/line_buffer.hpp"
 #include "print/page_control.hpp"
 #include "print/print_formats.hpp"
@@ -77,9 +78,9 @@ void compose_book_entry(State& state, int position) {
   next_column(run);
   to_slot(state, 1);
   compose_entry_name(state);
-  if (state.which_data == 1) return;
+  if (state.which_data == which_data::kTelephoneName) return;
   const Indented indented(run);
-  if (state.record.record_type == "n") {
+  if (is_notecard(state.record)) {
     for (int i = 1; i <= 7; ++i) {
       to_slot(state, i + 1);
       compose_text_piece(state, i);
@@ -90,7 +91,7 @@ void compose_book_entry(State& state, int position) {
     to_slot(state, i + 1);
     compose_address_piece(state, i);
   }
-  if (state.which_data < 4) return;
+  if (state.which_data < which_data::kComments) return;
   for (int i = 1; i <= 4; ++i) {
     to_slot(state, i + 4);
     compose_text_piece(state, i);

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "core/which_data.hpp"
 #include "print/book_layouts.hpp"
 #include "print/line_buffer.hpp"
 #include "print/page_control.hpp"
@@ -64,7 +65,10 @@ void set_book_geometry(State& state) {
 void count_pages(State& state) {
   PrintRun& run = state.PrintRun;
   const int which = state.which_data;
-  run.lines_per_entry = which == 1 ? 1 : which <= 3 ? 4 : 8;
+  if (which == which_data::kTelephoneName)
+    run.lines_per_entry = 1;
+  else
+    run.lines_per_entry = which <= which_data::kPhoneNameAddress ? 4 : 8;
   run.page_lines = state.SetupSettings.text_lines_per_page;
   const int lines = state.selection_count * run.lines_per_entry;
   run.book_pages = std::max(1, (lines + run.page_lines - 1) / run.page_lines);

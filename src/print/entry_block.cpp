@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/which_data.hpp"
 #include "print/line_buffer.hpp"
 #include "print/print_formats.hpp"
 #include "print/record_pieces.hpp"
@@ -18,14 +19,14 @@ void to_slot(State& state, int n) {
 }
 
 void compose_details_or_blank(State& state) {
-  if (state.which_data >= 5)
+  if (state.which_data >= which_data::kRecordDetails)
     compose_record_piece(state);
   else
     compose_blank_piece(state);
 }
 
 void compose_dates_if_asked(State& state) {
-  if (state.which_data != 6) return;
+  if (state.which_data != which_data::kAllData) return;
   to_slot(state, 10);
   compose_dates_piece(state);
 }
@@ -45,12 +46,12 @@ void compose_notecard_entry(State& state) {
 void compose_name_entry(State& state) {
   to_slot(state, 1);
   compose_name_phone_line(state);
-  if (state.which_data == 1) return;
+  if (state.which_data == which_data::kTelephoneName) return;
   for (int i = 1; i <= 3; ++i) {
     to_slot(state, i + 1);
     compose_address_piece(state, i);
   }
-  if (state.which_data < 4) return;
+  if (state.which_data < which_data::kComments) return;
   to_slot(state, 5);
   compose_details_or_blank(state);
   for (int i = 1; i <= 4; ++i) {
@@ -65,7 +66,7 @@ bool compose_next_entry(State& state) {
   PrintRun& run = state.PrintRun;
   if (run.print_index >= state.selection_count) return false;
   read_selected_record(state, ++run.print_index);
-  if (state.record.record_type == "n")
+  if (is_notecard(state.record))
     compose_notecard_entry(state);
   else
     compose_name_entry(state);
@@ -74,8 +75,8 @@ bool compose_next_entry(State& state) {
 
 // The slots compaction looks at: the pieces that which_data can fill.
 int compacted_slots(int which_data) {
-  if (which_data <= 3) return 4;
-  return which_data <= 5 ? 9 : 10;
+  if (which_data <= which_data::kPhoneNameAddress) return 4;
+  return which_data <= which_data::kRecordDetails ? 9 : 10;
 }
 
 // One column of a slot: `width` characters from `offset`; characters past the slot's end are

@@ -1,3 +1,4 @@
+#include "core/which_data.hpp"
 #include "print/entry_block.hpp"
 #include "print/page_control.hpp"
 #include "print/page_size_layouts.hpp"
@@ -81,7 +82,7 @@ void run_page_size(State& state) {
     run.page_lines = kPageLines;
     run.text_width = kColumnWidth;
     run.column_gap = kColumnGap;
-    if (state.which_data == 1)
+    if (state.which_data == which_data::kTelephoneName)
       print_phone_list(state);
     else
       print_blocks(state);

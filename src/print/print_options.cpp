@@ -1,5 +1,6 @@
 #include "print/print_options.hpp"
 
+#include "core/which_data.hpp"
 #include "help_pages.hpp"
 #include "print/line_buffer.hpp"
 #include "print/print_formats.hpp"
@@ -130,7 +131,9 @@ void choose_print_format(State& state) {
     case pf::kAddressBook:
     case pf::kPageSize:
       choose_which_data(state);
-      if (state.which_data >= 1 && state.which_data <= 3) state.excluded_type = "n";
+      if (state.which_data >= which_data::kTelephoneName &&
+          state.which_data <= which_data::kPhoneNameAddress)
+        state.excluded_type = "n";
       break;
     case pf::kFileCards:
       choose_which_data(state);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/which_data.hpp"
 #include "print/line_buffer.hpp"
 #include "store/date_stamps.hpp"
 #include "store/read_record.hpp"
@@ -10,14 +11,6 @@
 namespace cardoro {
 
 namespace {
-
-bool is_business(const NameRecord& record) {
-  return record.record_type == "b";
-}
-
-bool is_notecard(const NameRecord& record) {
-  return record.record_type == "n";
-}
 
 int length(const std::string& text) {
   return static_cast<int>(text.size());
@@ -52,7 +45,7 @@ void compose_name_phone_line(State& state) {
   const NameRecord& record = state.record;
   const int width = state.PrintRun.text_width;
   std::string text = is_business(record) ? record.name : record.key + ", " + record.name;
-  const bool no_phone = state.which_data == 2 || record.phone.empty();
+  const bool no_phone = state.which_data == which_data::kNameAddress || record.phone.empty();
   const std::string phone = no_phone ? std::string() : record.phone;
   const char filler = no_phone ? ' ' : '.';
   const int room = width - length(phone);

@@ -37,7 +37,7 @@ void run_setup_printer(State& state) {
   for (int position = 1; position <= state.selection_count; ++position) {
     state.current_record = state.SelectionList[static_cast<std::size_t>(position)];
     read_record(state);
-    if (state.record.record_type != "n") continue;
+    if (!is_notecard(state.record)) continue;
     for (const std::string& line : state.record.text_lines) send_codes(state, line);
   }
   state.printer->close_printer();

@@ -46,9 +46,9 @@ void show_header(State& state) {
 }  // namespace
 
 std::string type_name(const std::string& record_type) {
-  if (record_type == "p") return "Personal";
-  if (record_type == "b") return "Business";
-  if (record_type == "n") return "Notecard";
+  if (is_personal(record_type)) return "Personal";
+  if (is_business(record_type)) return "Business";
+  if (is_notecard(record_type)) return "Notecard";
   return "";
 }
 
@@ -57,12 +57,12 @@ void show_record(State& state) {
   const NameRecord& record = state.record;
   show_status_line(state);
   show_header(state);
-  if (record.record_type == "n") {
+  if (is_notecard(record)) {
     for (int i = 0; i < static_cast<int>(notecard_line_count); ++i)
       write_line(screen, 9 + i, record.text_lines[static_cast<std::size_t>(i)]);
     return;
   }
-  write_line(screen, 8, record.record_type == "p" ? record.name + " " + record.key : record.name);
+  write_line(screen, 8, is_personal(record) ? record.name + " " + record.key : record.name);
   for (int i = 0; i < static_cast<int>(address_line_count); ++i)
     write_line(screen, 9 + i, record.address_lines[static_cast<std::size_t>(i)]);
   write_line(screen, 13, record.phone);

@@ -83,16 +83,6 @@ void set_layout(FormLine& line, const char* label, std::size_t width, int row) {
   line.row = row;
 }
 
-bool is_personal(const State& state) {
-  return state.record.record_type == "p";
-}
-bool is_business(const State& state) {
-  return state.record.record_type == "b";
-}
-bool is_notecard(const State& state) {
-  return state.record.record_type == "n";
-}
-
 IndexEntry& current_entry(State& state) {
   return state.KeyIndex[static_cast<std::size_t>(state.current_record)];
 }
@@ -125,7 +115,7 @@ std::size_t first_undefined_code(const State& state, std::string_view categories
 // The longest line that an address label would print: the name line and the three address lines.
 std::size_t longest_label_line(const State& state, const RecordForm& form) {
   std::size_t longest = 0;
-  if (is_personal(state))
+  if (is_personal(state.record))
     longest = form.line(1).value.size() + form.line(2).value.size() + 1;
   else
     longest = form.line(2).value.size();
@@ -134,7 +124,7 @@ std::size_t longest_label_line(const State& state, const RecordForm& form) {
 }
 
 void check_label_width(State& state, const RecordForm& form) {
-  if (is_notecard(state)) {
+  if (is_notecard(state.record)) {
     show_message(state, std::string(kMessageLength, ' '), false);
     return;
   }
@@ -170,7 +160,7 @@ void edit_line(State& state, RecordForm& form, int n) {
   edit_field(state);
   std::string answer = state.editor_answer;
   // "=" alone as the business name repeats the key.
-  if (is_business(state) && n == 2 && answer == "=") {
+  if (is_business(state.record) && n == 2 && answer == "=") {
     answer = form.line(1).value;
     // Padded with the field's underscores, so no part of the "=" stays on screen when the key is
     // empty.
@@ -185,7 +175,7 @@ void edit_line(State& state, RecordForm& form, int n) {
 }  // namespace
 
 void set_up_person_form(State& state, RecordForm& form) {
-  const bool business = is_business(state);
+  const bool business = is_business(state.record);
   set_layout(form.line(1), business ? "Key:" : "First:", business ? index_key_length : name_length,
              state.form_rows[0]);
   set_layout(form.line(2),
@@ -209,7 +199,7 @@ void set_up_notecard_form(State& state, RecordForm& form) {
 }
 
 void set_up_form(State& state, RecordForm& form) {
-  if (is_notecard(state))
+  if (is_notecard(state.record))
     set_up_notecard_form(state, form);
   else
     set_up_person_form(state, form);
@@ -222,7 +212,7 @@ void clear_form_values(RecordForm& form) {
 void record_to_form(const State& state, RecordForm& form) {
   const NameRecord& record = state.record;
   const IndexEntry& entry = current_entry(state);
-  if (is_notecard(state)) {
+  if (is_notecard(state.record)) {
     form.line(1).value = entry.key;
     form.line(2).value = record.categories;
     form.line(3).value = entry.resort;
@@ -231,7 +221,7 @@ void record_to_form(const State& state, RecordForm& form) {
           strip_trailing_blanks(record.text_lines[static_cast<std::size_t>(i)]);
     return;
   }
-  if (is_personal(state)) {
+  if (is_personal(state.record)) {
     form.line(1).value = record.name;
     form.line(2).value = record.key;
   } else {
@@ -295,14 +285,14 @@ void enter_form(State& state, RecordForm& form) {
 void form_to_record(State& state, const RecordForm& form) {
   NameRecord& record = state.record;
   IndexEntry& entry = current_entry(state);
-  if (is_notecard(state)) {
+  if (is_notecard(state.record)) {
     entry.key = form.line(1).value;
     record.categories = form.line(2).value;
     entry.resort = form.line(3).value;
     for (int i = 0; i < static_cast<int>(notecard_line_count); ++i)
       record.text_lines[static_cast<std::size_t>(i)] = form.line(4 + i).value;
   } else {
-    if (is_personal(state)) {
+    if (is_personal(state.record)) {
       record.key = form.line(2).value;
       record.name = form.line(1).value;
     } else {

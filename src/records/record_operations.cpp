@@ -1,5 +1,6 @@
 #include "records/record_operations.hpp"
 
+#include "core/operations.hpp"
 #include "help_pages.hpp"
 #include "records/record_display.hpp"
 #include "records/record_form.hpp"
@@ -15,8 +16,6 @@ namespace cardoro {
 
 namespace {
 
-constexpr int kDelete = 3;
-constexpr int kInquire = 4;
 constexpr int kByRecordNumber = 2;  // the Selection menu's "Record Number"
 
 IndexEntry& current_entry(State& state) {
@@ -59,7 +58,9 @@ void add_records(State& state, const std::string& record_type) {
 
 void open_chosen_record(State& state) {
   read_record(state);
-  if (state.current_operation == kDelete || state.current_operation == kInquire) show_record(state);
+  if (state.current_operation == operation::kDelete ||
+      state.current_operation == operation::kInquire)
+    show_record(state);
 }
 
 void change_record(State& state) {
@@ -100,7 +101,7 @@ void model_record(State& state) {
 }
 
 void after_operation(State& state) {
-  if (state.current_operation == kInquire) press_any_key(state);
+  if (state.current_operation == operation::kInquire) press_any_key(state);
   const bool go_on = state.selection_count > 1 || state.selection_method == kByRecordNumber;
   state.editor_answer.assign(go_on ? 1 : 0, 'y');
 }

@@ -9,12 +9,6 @@ namespace cardoro {
 
 namespace {
 
-// Only these kinds are ever found: "d" is a free slot, and anything else an entry that was never
-// loaded from the index.
-bool is_live_type(char type) {
-  return type == 'p' || type == 'b' || type == 'n';
-}
-
 template <typename Test>
 void search(State& state, Test matches) {
   state.selection_count = 0;
@@ -22,8 +16,8 @@ void search(State& state, Test matches) {
   const int last_slot = std::clamp<int>(state.RecordCount, 0, names_file_capacity);
   for (int n = 1; n <= last_slot; ++n) {
     const IndexEntry& entry = state.KeyIndex[n];
-    const std::string_view type = std::string_view(entry.type_and_categories).substr(0, 1);
-    if (type.empty() || !is_live_type(type[0]) || type == state.excluded_type) continue;
+    // Only live slots are ever found: not a free one, nor an entry never loaded from the index.
+    if (!is_live(entry) || record_type_of(entry) == state.excluded_type) continue;
     if (!matches(entry)) continue;
     // A selection has no room beyond its last position; the slots of a names file never fill it.
     if (state.selection_count == selection_capacity) break;
@@ -57,10 +51,9 @@ void search_by_category(State& state) {
 void search_by_type(State& state) {
   const std::string_view wanted = state.search_text;
   search(state, [wanted](const IndexEntry& entry) {
-    const char type = entry.type_and_categories[0];
     if (wanted == "a") return true;
-    if (wanted == "c") return type == 'p' || type == 'b';
-    return wanted.size() == 1 && wanted[0] == type;
+    if (wanted == "c") return is_personal(entry) || is_business(entry);
+    return wanted.size() == 1 && wanted[0] == type_letter(entry);
   });
 }
 

@@ -31,8 +31,7 @@ const IndexEntry* entry_of(const State& state, int record) {
 // cannot be chosen.
 bool can_be_chosen(const State& state, int record) {
   const IndexEntry* entry = entry_of(state, record);
-  return entry != nullptr && !entry->type_and_categories.empty() &&
-         entry->type_and_categories[0] != 'd';
+  return entry != nullptr && !entry->type_and_categories.empty() && !is_deleted(*entry);
 }
 
 int selection_size(const State& state) {

@@ -1,5 +1,6 @@
 #include "store/data_record.hpp"
 
+#include "core/which_data.hpp"
 #include "store/data_directory.hpp"
 #include "store/data_files.hpp"
 #include "store/text_fields.hpp"
@@ -7,10 +8,6 @@
 namespace cardoro {
 
 namespace {
-
-bool is_notecard(std::string_view record_type) {
-  return record_type == "n";
-}
 
 std::string stripped(std::string_view bytes, RecordField field) {
   return strip_trailing_blanks(field_at(bytes, field));
@@ -20,7 +17,7 @@ std::string stripped(std::string_view bytes, RecordField field) {
 
 std::string encode_data_record(const NameRecord& record) {
   std::string bytes(data_record_length, '\0');
-  if (is_notecard(record.record_type)) {
+  if (is_notecard(record)) {
     for (std::size_t i = 0; i < notecard_line_count; ++i)
       put_field(bytes, notecard_layout::text_lines[i], record.text_lines[i]);
     put_field(bytes, notecard_layout::date_added, record.date_added);
@@ -51,10 +48,10 @@ void decode_data_record(std::string_view bytes, std::string_view record_type, in
   record.date_changed = field_at(bytes, person_layout::date_changed);
   record.name = stripped(bytes, person_layout::name);
   record.phone = stripped(bytes, person_layout::phone);
-  if (which_data == 1) return;
+  if (which_data == which_data::kTelephoneName) return;
   for (std::size_t i = 0; i < address_line_count; ++i)
     record.address_lines[i] = stripped(bytes, person_layout::address_lines[i]);
-  if (which_data == 2 || which_data == 3) return;
+  if (which_data == which_data::kNameAddress || which_data == which_data::kPhoneNameAddress) return;
   for (std::size_t i = 0; i < comment_line_count; ++i)
     record.text_lines[i] = field_at(bytes, person_layout::comment_lines[i]);
 }

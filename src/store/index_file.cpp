@@ -20,18 +20,10 @@ IndexEntry decode_index_entry(std::string_view bytes) {
   IndexEntry entry;
   entry.type_and_categories =
       strip_trailing_blanks(field_at(bytes, index_layout::type_and_categories));
-  if (entry.type_and_categories.starts_with('d')) return entry;
+  if (is_deleted(entry)) return entry;
   entry.key = strip_trailing_blanks(field_at(bytes, index_layout::key));
   entry.resort = strip_trailing_blanks(field_at(bytes, index_layout::resort));
   return entry;
-}
-
-bool is_record_type_letter(char letter) {
-  return is_live_type_letter(letter) || letter == 'd';
-}
-
-bool is_live_type_letter(char letter) {
-  return letter == 'p' || letter == 'b' || letter == 'n';
 }
 
 void load_key_index(State& state) {
@@ -57,9 +49,9 @@ void load_key_index(State& state) {
 
   for (int n = 1; n <= count; ++n) {
     IndexEntry entry = decode_index_entry(entry_at(n));
-    if (entry.type_and_categories.empty() || !is_record_type_letter(entry.type_and_categories[0]))
+    if (!is_record_type_letter(type_letter(entry)))
       throw file_stop("Unknown record type in entry " + std::to_string(n), index_file_name);
-    if (entry.type_and_categories[0] == 'd') ++state.DeletedCount;
+    if (is_deleted(entry)) ++state.DeletedCount;
     state.KeyIndex[static_cast<std::size_t>(n)] = std::move(entry);
   }
 

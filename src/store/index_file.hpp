@@ -18,11 +18,6 @@ std::string encode_index_entry(const IndexEntry& entry);
 // end read as blanks.
 IndexEntry decode_index_entry(std::string_view bytes);
 
-// "p", "b", "n" or "d".
-bool is_record_type_letter(char letter);
-// "p", "b" or "n": a slot in use.
-bool is_live_type_letter(char letter);
-
 // Builds KeyIndex entries 1..RecordCount from INDEX.ZD0 and counts DeletedCount; entries above
 // RecordCount are emptied. With RecordCount 0 a missing index file is a new names file. An index
 // shorter than the count, or an entry of an unknown type, is a stop: the slots cannot be trusted.

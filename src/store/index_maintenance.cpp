@@ -17,7 +17,7 @@ IndexEntry& current_entry(State& state) {
 
 void write_index_entry(State& state) {
   IndexEntry& entry = current_entry(state);
-  if (state.record.record_type == "p" && entry.type_and_categories != "d")
+  if (is_personal(state.record) && !is_deletion_mark(entry))
     entry.key = personal_index_key(state.record.key, state.record.name);
   write_index_record(state);
 }
@@ -32,7 +32,7 @@ void find_free_slot(State& state) {
   // index, a new record still gets a slot of its own instead of a live one.
   if (state.DeletedCount > 0) {
     for (int n = 1; n <= state.RecordCount; ++n) {
-      if (state.KeyIndex[static_cast<std::size_t>(n)].type_and_categories.starts_with('d')) {
+      if (is_deleted(state.KeyIndex[static_cast<std::size_t>(n)])) {
         state.current_record = static_cast<std::int16_t>(n);
         return;
       }
@@ -70,7 +70,7 @@ int add_record(State& state, const NameRecord& record, std::string_view date_add
   IndexEntry& entry = current_entry(state);
   entry.type_and_categories = record.record_type + record.categories;
   // A personal key is built from the names when the entry is written.
-  entry.key = record.record_type == "p" ? "" : record.key;
+  entry.key = is_personal(record) ? "" : record.key;
   entry.resort = record.resort;
   write_new_record(state, date_added);
   return state.current_record;

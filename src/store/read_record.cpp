@@ -13,7 +13,7 @@ void read_record(State& state) {
   const IndexEntry& entry = state.KeyIndex[static_cast<std::size_t>(slot)];
   NameRecord& record = state.record;
 
-  record.record_type = entry.type_and_categories.substr(0, 1);
+  record.record_type = record_type_of(entry);
   // A notecard of the last slot may end with its fields (notecard_data_length); the reader takes
   // what is there.
   const std::string bytes = state.data_dir->read_at(data_file_name, offset, data_record_length);

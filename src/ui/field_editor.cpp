@@ -117,7 +117,7 @@ Entry::Outcome Entry::handle(const std::string& key_text) {
       return Outcome::NextKey;
     }
   }
-  const bool function_key = extended && scan_code >= scan::F1 && scan_code <= scan::F10;
+  const bool function_key = extended && is_function_key(scan_code);
   if (length_ == 1 && !state_.form_mode) {
     if (function_key && state_.help_key_count > 0) {
       show_help(state_);

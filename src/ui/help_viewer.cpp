@@ -1,7 +1,9 @@
 #include "ui/help_viewer.hpp"
 
+#include "core/operations.hpp"
 #include "help_pages.hpp"
 #include "store/help_file.hpp"
+#include "ui/keys.hpp"
 #include "ui/prompts.hpp"
 #include "ui/screen_console.hpp"
 
@@ -9,7 +11,6 @@ namespace cardoro {
 
 namespace {
 // The main menu's Help choice shows the guide's pages as pages 1 to 14.
-constexpr int kHelpTourOperation = 9;
 static_assert(help_pages::kGuideLast - help_pages::kGuideFirst + 1 == 14,
               "the guide is shown as Page 1 of 14 to Page 14 of 14");
 }  // namespace
@@ -17,10 +18,11 @@ static_assert(help_pages::kGuideLast - help_pages::kGuideFirst + 1 == 14,
 void show_help(State& state) {
   ScreenConsole& screen = state.screen();
   clear_to_prompt(state);
-  if (state.current_operation == kHelpTourOperation) {
+  if (state.current_operation == operation::kHelpTour) {
     screen.move_cursor(25, 1);
     inverse_colors(state);
-    screen.write_text(std::string("ESCape = stop,  ") + escape_char + " = prior page");
+    // Character 27 is the left arrow of code page 437.
+    screen.write_text("ESCape = stop,  \x1b = prior page");
     normal_colors(state);
     screen.move_cursor(2, std::nullopt);
     screen.write_text("Page");
@@ -30,7 +32,7 @@ void show_help(State& state) {
     screen.write_text("On-line HELP:", true);
   }
   new_prompt_line(state);
-  const int k = state.last_scan_code - 58;
+  const int k = state.last_scan_code - scan::F1 + 1;
   if (k > state.help_key_count) {
     screen.write_text("Use another Function Key", true);
   } else {
@@ -47,7 +49,7 @@ void show_help(State& state) {
 }
 
 void show_help_page(State& state, int page) {
-  state.last_scan_code = 59;
+  state.last_scan_code = scan::F1;
   state.help_page = page;
   state.help_key_count = 1;
   show_help(state);

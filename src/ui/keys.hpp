@@ -58,6 +58,11 @@ inline int scan_code_of(std::string_view key_text) {
   return is_extended(key_text) ? static_cast<unsigned char>(key_text[1]) : 0;
 }
 
+// F1..F10.
+inline bool is_function_key(int scan_code) {
+  return scan_code >= scan::F1 && scan_code <= scan::F10;
+}
+
 // A readable name for a key text ("F1", "Up", "Enter", "a"), as the key test shows it. Typed
 // characters are named by their code page 437 glyph in UTF-8.
 std::string key_name(std::string_view key_text);

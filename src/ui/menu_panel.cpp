@@ -3,7 +3,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/operations.hpp"
 #include "ui/field_editor.hpp"
+#include "ui/keys.hpp"
 #include "ui/prompts.hpp"
 #include "ui/screen_console.hpp"
 
@@ -12,7 +14,6 @@ namespace cardoro {
 namespace {
 
 constexpr int kLegendColumn = 55;
-constexpr int kMainMenu = 0;  // current_operation while the main menu is shown
 // The last slot a menu row may use, so that its prompt stays on row 22 or 23.
 constexpr int kLastSlot = 13;
 
@@ -63,7 +64,7 @@ void draw_panel(State& state) {
 }
 
 bool is_main_menu(const State& state) {
-  return state.current_operation == kMainMenu;
+  return state.current_operation == operation::kMainMenu;
 }
 
 // Draws the title and the rows from row 7 down, noting each item's text under its number.
@@ -130,12 +131,12 @@ enum class Next { Done, WholePanel, Rows, Field };
 Next decide(State& state) {
   const std::string& answer = state.editor_answer;
   // A function key ends a one-character field only after its help page was shown.
-  if (state.last_scan_code >= 59 && state.last_scan_code <= 68) return Next::WholePanel;
-  if (state.last_scan_code == 72 && state.menu_highlight > 1) {
+  if (is_function_key(state.last_scan_code)) return Next::WholePanel;
+  if (state.last_scan_code == scan::Up && state.menu_highlight > 1) {
     --state.menu_highlight;
     return Next::Rows;
   }
-  if (state.last_scan_code == 80 && state.menu_highlight < state.menu_item_count) {
+  if (state.last_scan_code == scan::Down && state.menu_highlight < state.menu_item_count) {
     ++state.menu_highlight;
     return Next::Rows;
   }

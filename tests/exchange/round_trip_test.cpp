@@ -14,7 +14,7 @@ std::vector<std::string> live_records(State& state) {
   std::vector<std::string> records;
   for (int slot = 1; slot <= state.RecordCount; ++slot) {
     const IndexEntry& entry = state.KeyIndex[static_cast<std::size_t>(slot)];
-    if (entry.type_and_categories.starts_with('d')) continue;
+    if (is_deleted(entry)) continue;
     state.current_record = static_cast<std::int16_t>(slot);
     state.which_data = 0;
     read_record(state);
@@ -23,7 +23,7 @@ std::vector<std::string> live_records(State& state) {
                        r.name + "|" + r.phone;
     for (const std::string& address : r.address_lines) line += "|" + address;
     // A personal or business record has four comment lines; the reader leaves the other three.
-    const std::size_t lines = r.record_type == "n" ? 7 : 4;
+    const std::size_t lines = is_notecard(r) ? 7 : 4;
     for (std::size_t i = 0; i < lines; ++i) line += "|" + r.text_lines[i];
     records.push_back(line);
   }

@@ -89,10 +89,10 @@ bool same_fields(const SlotView& a, const SlotView& b) {
   if (!a.live() || !b.live()) return a.live() == b.live();
   const NameRecord &x = a.record, &y = b.record;
   // A notecard has seven text lines, a personal or business record four comment lines.
-  const std::size_t lines = x.record_type == "n" ? 7 : 4;
+  const std::size_t lines = is_notecard(x) ? 7 : 4;
   for (std::size_t i = 0; i < lines; ++i)
     if (x.text_lines[i] != y.text_lines[i]) return false;
-  if (x.record_type != "n" &&
+  if (!is_notecard(x) &&
       (x.name != y.name || x.phone != y.phone || x.address_lines != y.address_lines))
     return false;
   return x.record_type == y.record_type && x.date_added == y.date_added &&
@@ -126,7 +126,7 @@ FileSnapshot sample_names_file(int slots, const std::vector<int>& deleted) {
     data += encode_data_record(record);
     const bool gone = std::find(deleted.begin(), deleted.end(), n) != deleted.end();
     const std::string key =
-        record.record_type == "p" ? personal_index_key(record.key, record.name) : record.key;
+        is_personal(record) ? personal_index_key(record.key, record.name) : record.key;
     index += encode_index_entry(gone ? IndexEntry{"d", "", "R" + number}
                                      : IndexEntry{record.record_type + "A", key, "R" + number});
   }

@@ -24,7 +24,7 @@ struct SlotView {
   bool present = false;  // within RecordCount
   IndexEntry entry;
   NameRecord record;  // read whole, for a live slot only
-  bool live() const { return present && !entry.type_and_categories.starts_with('d'); }
+  bool live() const { return present && !is_deleted(entry); }
 };
 
 struct NamesFileView {

@@ -70,7 +70,7 @@ TEST(HelpViewer, EachFunctionKeyShowsItsPageCountedFromTheFirst) {
     }
     EXPECT_EQ(h.state.help_page, c.help_page);
     EXPECT_EQ(h.state.help_key_count, c.help_key_count);
-    EXPECT_EQ(h.state.last_key_text, std::string(1, escape_char));
+    EXPECT_EQ(h.state.last_key_text, key::Esc);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/which_data.hpp"
 #include "print_fixture.hpp"
 
 namespace cardoro::testing {
@@ -79,7 +80,7 @@ struct BookTest : PrintTest {
   void use_book(int which_data, int lines_per_page = 8) {
     h.state.print_format = 4;
     h.state.which_data = which_data;
-    h.state.excluded_type = which_data <= 3 ? "n" : "";
+    h.state.excluded_type = which_data <= which_data::kPhoneNameAddress ? "n" : "";
     h.state.SetupSettings.text_lines_per_page = static_cast<std::int16_t>(lines_per_page);
   }
   // Firms 1..n, each with an 8-character phone.

@@ -2,6 +2,7 @@
 // entries with their compaction, the page header, page ends and new sheets.
 #include <gtest/gtest.h>
 
+#include "core/which_data.hpp"
 #include "print/print_options.hpp"
 #include "print/record_pieces.hpp"
 #include "print_fixture.hpp"
@@ -23,7 +24,7 @@ struct PageSizeTest : PrintTest {
   void use_page_size(int which_data) {
     h.state.print_format = 5;
     h.state.which_data = which_data;
-    h.state.excluded_type = which_data <= 3 ? "n" : "";
+    h.state.excluded_type = which_data <= which_data::kPhoneNameAddress ? "n" : "";
   }
   // Firms 1..n with a 14-character phone each.
   void add_firms(int n) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/operations.hpp"
 #include "store/data_record.hpp"
 #include "store/index_key.hpp"
 #include "support/harness.hpp"
@@ -55,7 +56,7 @@ struct PrintTest : ::testing::Test {
   void SetUp() override {
     h.state.SetupSettings = {7, 1, 0, 2, 1, 40, 4, 48};
     h.state.status_text = "Print, 1 Up Labels";
-    h.state.current_operation = 6;  // Print
+    h.state.current_operation = operation::kPrint;
   }
 
   // Adds the record in the next slot of the names file; returns the slot.
@@ -67,8 +68,7 @@ struct PrintTest : ::testing::Test {
     h.write_file("DATA.ZD0", data);
     IndexEntry& entry = h.state.KeyIndex[static_cast<std::size_t>(slot)];
     entry.type_and_categories = record.record_type + record.categories;
-    entry.key =
-        record.record_type == "p" ? personal_index_key(record.key, record.name) : record.key;
+    entry.key = is_personal(record) ? personal_index_key(record.key, record.name) : record.key;
     entry.resort = resort;
     return slot;
   }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/operations.hpp"
 #include "records/selection_list.hpp"
 #include "store/data_record.hpp"
 #include "store/index_file.hpp"
@@ -14,8 +15,6 @@ namespace {
 
 using testing::Harness;
 
-constexpr int kChange = 2;
-constexpr int kInquire = 4;
 const std::pair<int, int> kNormal{7, 1};
 const std::pair<int, int> kInverse{0, 7};
 const std::string kHint = "Select Items with ↓↑ or SEL letter";
@@ -36,7 +35,7 @@ struct SelectionListTest : ::testing::Test {
     h.state.CategoryTable.code(1) = "A";
     h.state.CategoryTable.description(1) = "Alpha";
     h.state.status_text = "Change, Last Name/Key =K, 3 Recs";
-    h.state.current_operation = kChange;
+    h.state.current_operation = operation::kChange;
     h.state.list_page_end = 0;
     h.state.highlight_line = 1;
   }
@@ -52,7 +51,7 @@ struct SelectionListTest : ::testing::Test {
     record.date_changed = "99";
     data += encode_data_record(record);
     IndexEntry entry{type + categories, key, ""};
-    if (type == "p") entry.key = key + std::string(1, key_separator) + name;
+    if (is_personal(record)) entry.key = key + std::string(1, key_separator) + name;
     index += encode_index_entry(entry);
     h.state.KeyIndex[++h.state.RecordCount] = entry;
   }
@@ -304,7 +303,7 @@ TEST_F(SelectionListTest, ARecordDeletedMeanwhileShowsAsDAndCannotBeChosen) {
 
 TEST_F(SelectionListTest, AfterInquireTheSamePageComesBackWithTheChosenLineHighlighted) {
   names(25);
-  h.state.current_operation = kInquire;
+  h.state.current_operation = operation::kInquire;
   ASSERT_TRUE(show("{F2}c"));
   EXPECT_EQ(h.text(3, 7, 12), "Record: # 23") << "Inquire shows the chosen record\n" << h.dump();
   EXPECT_FALSE(show(""));

@@ -41,7 +41,7 @@ void install_names_file(const std::string& directory, const std::vector<NameReco
     if (record.date_changed.empty()) record.date_changed = "99";
     data += encode_data_record(record);
     const std::string key =
-        record.record_type == "p" ? personal_index_key(record.key, record.name) : record.key;
+        is_personal(record) ? personal_index_key(record.key, record.name) : record.key;
     index += encode_index_entry({record.record_type + record.categories, key, record.resort});
   }
   write_file(directory + "/DATA.ZD0", data);

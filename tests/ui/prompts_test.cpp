@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/harness.hpp"
+#include "ui/keys.hpp"
 #include "ui/prompts.hpp"
 
 namespace cardoro {
@@ -84,7 +85,7 @@ TEST_F(PromptTest, TheKeyWaitKeepsTheKeyThatEndedIt) {
     const char* key;
     std::string text;
   } cases[] = {
-      {"{Esc}", std::string(1, escape_char)},
+      {"{Esc}", key::Esc},
       {"{Left}", std::string("\0K", 2)},  // code 0 and the scan code of Left
       {"K", "K"},
   };
