@@ -86,8 +86,6 @@ void reset(State& state) {
   state.excluded_type.clear();
   state.which_data = which_data::kNotAsked;
   state.PrintRun.current_column = 0;
-  state.left_key_label = " Help  ";
-  state.right_key_label = " Help  ";
   state.status_text.clear();
 }
 
@@ -96,9 +94,7 @@ void reset(State& state) {
 void ask_search_text(State& state, const char* question, int length, const char* shown_as) {
   ScreenConsole& screen = state.screen();
   screen.write_text(question);
-  state.editor_max_length = length;
-  edit_field(state);
-  state.search_text = state.editor_answer;
+  state.search_text = edit_field(state, {.max_length = length}).answer;
   clear_to_prompt(state);
   show_status_line(state);
   inverse_colors(state);
@@ -140,9 +136,7 @@ void run_operation(State& state) {
 }
 
 void add_operation(State& state) {
-  set_menu(state, kTypeMenu);
-  run_menu(state);
-  state.selection_method = state.menu_pick;
+  state.selection_method = ask_menu(state, kTypeMenu);
   static const char* const kRecordTypes[] = {"p", "b", "n"};
   if (state.menu_pick < 1 || state.menu_pick > 3) return;  // Quit
   add_records(state, kRecordTypes[state.menu_pick - 1]);
@@ -154,9 +148,7 @@ void selection_operation(State& state) {
     choose_print_format(state);
     if (state.print_format == kQuitPick || state.which_data == kQuitPick) return;
   }
-  set_menu(state, kSelectionMenu);
-  run_menu(state);
-  state.selection_method = state.menu_pick;
+  state.selection_method = ask_menu(state, kSelectionMenu);
   switch (state.menu_pick) {
     case 1:
       show_prompt_screen(state);
@@ -212,17 +204,14 @@ void choose_by_record_number(State& state) {
   ScreenConsole& screen = state.screen();
   state.selection_count = 0;
   for (;;) {
-    state.left_key_label = " Quit  ";
-    state.help_key_count = 1;
-    show_prompt_screen(state);
-    state.help_key_count = 0;
+    // F1 is shown as Quit, but no key opens help.
+    show_prompt_screen(state, {1, " Quit  "});
     screen.write_text("Which Rec#? ");
     long number = 0;
     for (;;) {
-      state.editor_max_length = 4;
-      edit_field(state);
-      number = read_rounded(state.editor_answer);
-      if (state.quit_flag) {
+      const FieldAnswer field = edit_field(state, {.max_length = 4});
+      number = read_rounded(field.answer);
+      if (field.quit) {
         if (state.current_operation == op::kPrint && state.selection_count > 0)
           run_operation(state);
         return;
@@ -250,9 +239,7 @@ void choose_by_record_number(State& state) {
 void main_menu(State& state) {
   for (;;) {
     reset(state);
-    set_menu(state, kMainMenu);
-    run_menu(state);
-    state.current_operation = state.menu_pick;
+    state.current_operation = ask_menu(state, kMainMenu);
     switch (state.current_operation) {
       case op::kAdd:
         add_operation(state);

@@ -28,18 +28,10 @@ int row_of(int position) {
   return kRowBeforeFirstCategory + (position + 1) / 2;
 }
 
-// A field's text as the editor starts it: the value followed by underscores up to the length.
-std::string initial_text(const std::string& value, int length) {
-  std::string text = value.substr(0, static_cast<std::size_t>(length));
-  text.resize(static_cast<std::size_t>(length), fill_char);
-  return text;
-}
-
 void draw_category_screen(State& state) {
   ScreenConsole& screen = state.screen();
-  state.left_key_label = " Quit  ";
-  state.right_key_label = " Update";
-  state.help_key_count = 2;
+  // The keys stay in the legend for the whole screen; form_mode keeps them from opening help.
+  set_key_legend(state, {2, " Quit  ", " Update"});
   show_prompt_screen(state);
   screen.show_page(1);
   screen.write_text("Category   Description");
@@ -74,26 +66,24 @@ void revise_categories(State& state) {
     const bool in_code = column == Column::Code;
     const int length = in_code ? kCodeLength : kDescriptionLength;
     std::string& text = state.CategoryTable.positions[position];
-    state.editor_max_length = length;
-    state.editor_initial_text = initial_text(text, length);
     screen.move_cursor(row_of(position), in_code ? kCodeColumn : kDescriptionColumn);
-    edit_field(state);
+    const FieldAnswer field = edit_field(state, {.max_length = length, .initial_text = text});
     // Kept at once, so that every way out but quit saves what the field holds.
-    text = state.editor_answer;
+    text = field.answer;
 
-    if (state.last_scan_code == scan::Up && position > 2) {
+    if (field.scan_code == scan::Up && position > 2) {
       position -= in_code ? 2 : 3;
       column = Column::Code;
       continue;
     }
-    if (state.quit_flag) {
+    if (field.quit) {
       screen.clear_screen();
       load_category_table(state);
       state.form_mode = false;
       return;
     }
-    if (state.last_scan_code == scan::F2) break;
-    if (state.last_scan_code == scan::Down && position < kLastRowCodePosition) {
+    if (field.scan_code == scan::F2) break;
+    if (field.scan_code == scan::Down && position < kLastRowCodePosition) {
       position += in_code ? 2 : 1;
       column = Column::Code;
       continue;

@@ -49,11 +49,7 @@ void help_pages_tour(State& state) {
 }
 
 void reference_menu(State& state) {
-  state.left_key_label = " Help  ";
-  state.right_key_label = " Help  ";
-  set_menu(state, kReferenceMenu);
-  run_menu(state);
-  const int pick = state.menu_pick;
+  const int pick = ask_menu(state, kReferenceMenu);
   if (pick < 1 || pick > kReferencePages) return;
   // The page of a pick is the page of the function key with its number.
   state.help_page = kReferenceMenu.help_page;

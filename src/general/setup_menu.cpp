@@ -90,24 +90,13 @@ enum SetupPick {
   kTextLines,
 };
 
-void show_menu(State& state, const MenuDescription& menu, int highlight) {
-  state.left_key_label = " Help  ";
-  state.right_key_label = " Help  ";
-  set_menu(state, menu);
-  state.menu_highlight = highlight;
-  run_menu_keeping_highlight(state);
-}
-
 // "TOF value (1-255)? " until a byte from 1 to 255 is typed: the field starts empty and no key
 // leads out of it otherwise.
 std::int16_t ask_custom_eject(State& state) {
   for (;;) {
     show_prompt_screen(state);
     state.screen().write_text("TOF value (1-255)? ");
-    state.editor_max_length = 3;
-    state.editor_initial_text.clear();
-    edit_field(state);
-    const long value = read_rounded(state.editor_answer);
+    const long value = read_rounded(edit_field(state, {.max_length = 3}).answer);
     if (value >= kLowestCustomEject && value <= kHighestCustomEject)
       return static_cast<std::int16_t>(value);
     state.screen().beep();
@@ -137,7 +126,7 @@ void choose_page_eject(State& state) {
   const int current = page_eject == kDefaultEject    ? kDefaultItem
                       : page_eject == kStandardEject ? kStandardItem
                                                      : kCustomItem;
-  show_menu(state, kPageEjectMenu, current);
+  ask_menu(state, kPageEjectMenu, current);
   switch (state.menu_pick) {
     case kDefaultItem:
       page_eject = kDefaultEject;
@@ -163,7 +152,7 @@ void vary_colors(State& state) {
     screen.set_colors(settings.foreground_color, settings.background_color,
                       settings.background_color);
     state.status_text.clear();
-    show_menu(state, kVaryColorMenu, 1);
+    ask_menu(state, kVaryColorMenu, 1);
     if (state.menu_pick == kQuitPick) break;
     // One colour steps on, wrapping round, past the value of the other, so that text never
     // disappears into its background.
@@ -183,16 +172,15 @@ void vary_colors(State& state) {
 }
 
 void choose_label_width(State& state) {
-  show_menu(state, kLabelWidthMenu, state.SetupSettings.label_width_choice);
+  ask_menu(state, kLabelWidthMenu, state.SetupSettings.label_width_choice);
   if (state.menu_pick == kQuitPick) return;
   state.SetupSettings.label_width_choice = static_cast<std::int16_t>(state.menu_pick);
   save_settings(state);
 }
 
 void ask_setup_margin(State& state) {
-  state.editor_initial_text = default_number_text(state.SetupSettings.setup_left_margin);
   // The question keeps every margin in 1..99, a negative answer included.
-  ask_left_margin(state);
+  ask_left_margin(state, default_number_text(state.SetupSettings.setup_left_margin));
   state.SetupSettings.setup_left_margin = static_cast<std::int16_t>(state.PrintJob.left_margin);
   save_settings(state);
 }
@@ -202,12 +190,10 @@ void ask_setting_number(State& state, const SettingNumber& number) {
   for (;;) {
     show_prompt_screen(state);
     state.screen().write_text(number.prompt);
-    state.editor_initial_text = default_number_text(setting);
-    state.editor_max_length = 2;
-    edit_field(state);
     // The quit flag is not looked at: F1 and Esc keep the field's text, which is then the answer.
     // A refused value stays in memory until an accepted one replaces it.
-    const long value = read_rounded(state.editor_answer);
+    const long value = read_rounded(
+        edit_field(state, {.max_length = 2, .initial_text = default_number_text(setting)}).answer);
     setting = static_cast<std::int16_t>(value);
     if (accepts(number, value)) break;
     state.screen().beep();
@@ -218,7 +204,7 @@ void ask_setting_number(State& state, const SettingNumber& number) {
 void setup_menu(State& state) {
   for (;;) {
     state.status_text.clear();
-    show_menu(state, kSetupMenu, 1);
+    ask_menu(state, kSetupMenu, 1);
     switch (state.menu_pick) {
       case kPrinter:
         choose_page_eject(state);

@@ -107,16 +107,6 @@ constexpr int kSingleSheets = 1;
 constexpr int kContinuous = 2;
 constexpr int kFileOrder = 3;
 
-// Every menu of the dialogue offers help on both legend keys, whatever the question before it
-// showed there.
-int ask_menu(State& state, const MenuDescription& menu) {
-  state.left_key_label = " Help  ";
-  state.right_key_label = " Help  ";
-  set_menu(state, menu);
-  run_menu(state);
-  return state.menu_pick;
-}
-
 }  // namespace
 
 void choose_print_format(State& state) {

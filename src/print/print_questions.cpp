@@ -12,50 +12,47 @@ namespace cardoro {
 namespace {
 
 // The question on the redrawn frame, then the first reading of its field.
-void ask(State& state, const char* question, int length) {
+std::string ask(State& state, const char* question, const FieldRequest& field) {
   show_prompt_screen(state);
   state.screen().write_text(question);
-  state.editor_max_length = length;
-  edit_field(state);
+  return edit_field(state, field).answer;
 }
 
 // The same field read again at the same place.
-void ask_again(State& state, int length) {
+std::string ask_again(State& state, int length) {
   return_to_field(state);
-  state.editor_max_length = length;
-  edit_field(state);
+  return edit_field(state, {.max_length = length}).answer;
 }
 
 }  // namespace
 
 void ask_title(State& state) {
-  ask(state, "Title (optional): ", 26);
-  state.PrintJob.print_title = state.editor_answer;
+  state.PrintJob.print_title = ask(state, "Title (optional): ", {.max_length = 26});
 }
 
 void ask_copies(State& state) {
-  ask(state, "Copies (1-999) ", 3);
-  while (read_decimal(state.editor_answer) < 1) ask_again(state, 3);
-  state.PrintJob.copies = read_decimal(state.editor_answer);
+  std::string answer = ask(state, "Copies (1-999) ", {.max_length = 3});
+  while (read_decimal(answer) < 1) answer = ask_again(state, 3);
+  state.PrintJob.copies = read_decimal(answer);
 }
 
-void ask_left_margin(State& state) {
-  ask(state, "Left Margin Spaces (default=1): ", 2);
+void ask_left_margin(State& state, const std::string& initial_text) {
+  const std::string answer = ask(
+      state, "Left Margin Spaces (default=1): ", {.max_length = 2, .initial_text = initial_text});
   // Two characters hold at most 99; a margin below 1 would print nothing sensible.
-  state.PrintJob.left_margin =
-      static_cast<int>(std::clamp(read_rounded_down(state.editor_answer), 1L, 99L));
+  state.PrintJob.left_margin = static_cast<int>(std::clamp(read_rounded_down(answer), 1L, 99L));
 }
 
 void ask_label_height(State& state) {
-  ask(state, "Height in inches (1-11) ", 4);
+  std::string answer = ask(state, "Height in inches (1-11) ", {.max_length = 4});
   for (;;) {
-    const double height = read_decimal(state.editor_answer);
+    const double height = read_decimal(answer);
     if (height >= 1 && height <= 11) {
       state.PrintJob.label_height = height;
       return;
     }
     state.screen().beep();
-    ask_again(state, 4);
+    answer = ask_again(state, 4);
   }
 }
 

@@ -1,6 +1,8 @@
 // The typed answers of the print dialogue, each asked on the redrawn menu frame at row 7, column 2.
 #pragma once
 
+#include <string>
+
 #include "core/state.hpp"
 
 namespace cardoro {
@@ -12,9 +14,10 @@ void ask_title(State& state);
 // 1. Sets PrintJob.copies, fractions kept.
 void ask_copies(State& state);
 
-// "Left Margin Spaces (default=1): " on the redrawn menu frame; sets PrintJob.left_margin, rounded
-// down, with anything below 1 (an empty answer, 0, a negative number) counting as 1.
-void ask_left_margin(State& state);
+// "Left Margin Spaces (default=1): " on the redrawn menu frame, the field starting from
+// `initial_text`; sets PrintJob.left_margin, rounded down, with anything below 1 (an empty answer,
+// 0, a negative number) counting as 1.
+void ask_left_margin(State& state, const std::string& initial_text = "");
 
 // "Height in inches (1-11) "; beeps and asks again while the answer is below 1 or above 11. Sets
 // PrintJob.label_height, fractions kept.

@@ -154,11 +154,8 @@ void edit_line(State& state, RecordForm& form, int n) {
   FormLine& line = form.line(n);
   ScreenConsole& screen = state.screen();
   screen.move_cursor(line.row, kFieldColumn);
-  state.editor_max_length = line.width;
-  state.editor_initial_text = line.value.substr(0, static_cast<std::size_t>(line.width));
-  state.editor_initial_text.resize(static_cast<std::size_t>(line.width), fill_char);
-  edit_field(state);
-  std::string answer = state.editor_answer;
+  std::string answer =
+      edit_field(state, {.max_length = line.width, .initial_text = line.value}).answer;
   // "=" alone as the business name repeats the key.
   if (is_business(state.record) && n == 2 && answer == "=") {
     answer = form.line(1).value;
@@ -243,16 +240,11 @@ void paint_form(State& state, const RecordForm& form) {
   screen.clear_screen();
   screen.show_page(1);
   show_status_line(state);
-  // The legend offers F1 Quit and F2 Update; with help_key_count back at 0 afterwards no function
-  // key opens a help page inside the form.
-  state.help_key_count = 2;
-  state.left_key_label = " Quit  ";
-  state.right_key_label = " Update";
+  // The legend offers F1 Quit and F2 Update, but no function key opens a help page inside the
+  // form; the screens after the form find Help on both keys again.
   screen.move_cursor(1, 1);
-  draw_key_legend(state);
-  state.help_key_count = 0;
-  state.left_key_label = " Help  ";
-  state.right_key_label = " Help  ";
+  draw_key_legend(state, {2, " Quit  ", " Update"});
+  set_help_labels(state);
   show_category_panel(state);
   normal_colors(state);
   for (int n = 1; form.line(n).width > 0; ++n) {

@@ -55,17 +55,13 @@ void write_line(State& state, int line, bool highlighted) {
 int draw_page(State& state) {
   ScreenConsole& screen = state.screen();
   const int count = selection_size(state);
-  state.left_key_label = " Quit  ";
-  state.right_key_label = " More  ";
-  state.help_key_count = count > kLinesPerPage ? 2 : 1;
   normal_colors(state);
   screen.clear_screen();
   screen.show_page(1);
   show_status_line(state);
-  draw_key_legend(state);
   // The legend names F1 and F2 for this list only: a function key at a later question of the
   // operation must not open help over the record.
-  state.help_key_count = 0;
+  draw_key_legend(state, {count > kLinesPerPage ? 2 : 1, " Quit  ", " More  "});
   show_category_panel(state);
 
   if (state.list_page_end >= count || state.list_page_end < 0) state.list_page_end = 0;

@@ -198,4 +198,11 @@ void edit_field(State& state) {
   entry.run();
 }
 
+FieldAnswer edit_field(State& state, const FieldRequest& request) {
+  state.editor_max_length = request.max_length;
+  state.editor_initial_text = request.initial_text;
+  edit_field(state);
+  return {state.editor_answer, state.last_scan_code, state.quit_flag};
+}
+
 }  // namespace cardoro

@@ -225,6 +225,23 @@ void draw_key_legend(State& state) {
   }
 }
 
+void set_key_legend(State& state, const KeyLegend& legend) {
+  state.help_key_count = legend.help_key_count;
+  state.left_key_label = legend.left_key_label;
+  if (legend.right_key_label) state.right_key_label = *legend.right_key_label;
+}
+
+void set_help_labels(State& state) {
+  state.left_key_label = " Help  ";
+  state.right_key_label = " Help  ";
+}
+
+void draw_key_legend(State& state, const KeyLegend& legend) {
+  set_key_legend(state, legend);
+  draw_key_legend(state);
+  state.help_key_count = 0;
+}
+
 void draw_title_panel(State& state) {
   draw_panel(state);
   state.screen().show_page(0);
@@ -233,6 +250,20 @@ void draw_title_panel(State& state) {
 void show_prompt_screen(State& state) {
   draw_title_panel(state);
   state.screen().move_cursor(7, 2);
+}
+
+void show_prompt_screen(State& state, const KeyLegend& legend) {
+  set_key_legend(state, legend);
+  show_prompt_screen(state);
+  state.help_key_count = 0;
+}
+
+int ask_menu(State& state, const MenuDescription& menu, int highlight) {
+  set_help_labels(state);
+  set_menu(state, menu);
+  state.menu_highlight = highlight;
+  run_menu_keeping_highlight(state);
+  return state.menu_pick;
 }
 
 void run_menu(State& state) {
@@ -248,9 +279,7 @@ void run_menu_keeping_highlight(State& state) {
   while (next != Next::Done) {
     if (next == Next::WholePanel) draw_panel(state);
     if (next != Next::Field) draw_rows(state);
-    state.editor_max_length = 1;
-    state.editor_initial_text.clear();
-    edit_field(state);
+    edit_field(state, {.max_length = 1});
     state.help_page = help_page;
     next = decide(state);
   }

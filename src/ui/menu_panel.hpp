@@ -1,8 +1,10 @@
-// Menus and the title panel. A caller fills the menu description in the state (menu_heading,
-// menu_item, the two columns, help_page, help_key_count), calls a menu, and reads menu_pick:
-// 1..9 an item, 10 Quit (Q or Esc), 11 Vary Setup (V, main menu only).
+// Menus and the title panel. A menu's description goes into the state (menu_heading, menu_item,
+// the two columns, help_page, help_key_count) from a MenuDescription table; the menu leaves its
+// result in menu_pick: 1..9 an item, 10 Quit (Q or Esc), 11 Vary Setup (V, main menu only).
+// ask_menu does all of it in one call.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,10 @@ void run_menu(State& state);
 // Starts with the item menu_highlight highlighted.
 void run_menu_keeping_highlight(State& state);
 
+// A menu with Help on both legend keys, whatever an earlier screen left there: sets the labels and
+// the menu description, runs the menu from item `highlight` and returns menu_pick.
+int ask_menu(State& state, const MenuDescription& menu, int highlight = 1);
+
 // Clears the screen and draws the frame, the program's name, the record count, date and time, the
 // status line and the function-key legend; ends with the panel visible.
 void draw_title_panel(State& state);
@@ -43,5 +49,21 @@ void draw_title_panel(State& state);
 void show_prompt_screen(State& state);
 // The legend of the function keys in the 18 rows from the output position down.
 void draw_key_legend(State& state);
+
+// The keys of a legend that offers more than help (F1 Quit, F2 Update or More).
+struct KeyLegend {
+  int help_key_count = 0;
+  std::string left_key_label = "";
+  std::optional<std::string> right_key_label = std::nullopt;  // none: F2 keeps the label it has
+};
+
+// Sets help_key_count and the labels the legend gives.
+void set_key_legend(State& state, const KeyLegend& legend);
+// " Help  " on both legend keys.
+void set_help_labels(State& state);
+// These two draw with the legend's keys, then set help_key_count back to 0: the legend shows the
+// keys, but a function key at a later field of the screen opens no help page. The labels stay.
+void draw_key_legend(State& state, const KeyLegend& legend);
+void show_prompt_screen(State& state, const KeyLegend& legend);
 
 }  // namespace cardoro

@@ -78,8 +78,7 @@ void ask_yes_no(State& state) {
   normal_colors(state);
   state.screen().write_text(" ");
   for (;;) {
-    state.editor_max_length = 1;
-    edit_field(state);
+    edit_field(state, {.max_length = 1});
     std::string& answer = state.editor_answer;
     if (!answer.empty() && static_cast<unsigned char>(answer[0]) < 91)
       answer[0] = static_cast<char>(answer[0] + 32);

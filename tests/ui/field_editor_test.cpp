@@ -69,6 +69,39 @@ TEST_F(FieldTest, AnswersAndTheKeysThatEndThem) {
   }
 }
 
+TEST_F(FieldTest, ARequestIsWhatTheEntryGetsAndItsAnswerIsWhatTheEntryLeft) {
+  const struct {
+    FieldRequest request;
+    std::string keys, shown, answer;
+    int scan_code;
+    bool quit;
+  } cases[] = {
+      {{.max_length = 5, .initial_text = "ab"}, "{Right*2}c{Down}", "abc__", "abc", 80, false},
+      {{.max_length = 3, .initial_text = "abcdef"}, "{Right*3}{Enter}", "abc", "abc", 0, false},
+      {{.max_length = 4}, "Sm{Esc}", "Sm__", "Sm", 0, true},
+      {{.max_length = 1}, "y", "y", "y", 0, false},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    // What an earlier caller left by hand does not reach this entry.
+    h.state.editor_max_length = 9;
+    h.state.editor_initial_text = "left over";
+    h.screen().move_cursor(kRow, kColumn);
+    h.type(c.keys);
+    const FieldAnswer answer = edit_field(h.state, c.request);
+    EXPECT_EQ(h.text(kRow, kColumn, c.request.max_length + 1), c.shown + " ") << c.keys;
+    EXPECT_EQ(answer.answer, c.answer) << c.keys;
+    EXPECT_EQ(answer.scan_code, c.scan_code) << c.keys;
+    EXPECT_EQ(answer.quit, c.quit) << c.keys;
+    // The state holds the same, for the dialogues that read it after a later call.
+    EXPECT_EQ(h.state.editor_answer, c.answer) << c.keys;
+    EXPECT_EQ(h.state.last_scan_code, c.scan_code) << c.keys;
+    EXPECT_EQ(h.state.quit_flag, c.quit) << c.keys;
+    EXPECT_EQ(h.state.editor_max_length, c.request.max_length) << c.keys;
+    EXPECT_TRUE(h.state.editor_initial_text.empty()) << c.keys;
+  }
+}
+
 TEST_F(FieldTest, KeysThatDoNothingBeepAndChangeNothing) {
   const struct {
     int length;

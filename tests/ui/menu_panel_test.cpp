@@ -141,6 +141,39 @@ TEST_F(MenuTest, TheMenuAsDrawn) {
   EXPECT_TRUE(h.state.status_text.empty());
 }
 
+TEST_F(MenuTest, AskMenuOffersHelpOnBothKeysWhateverAnEarlierScreenLeftThere) {
+  h.state.left_key_label = " Quit  ";
+  h.state.right_key_label = " More  ";
+  h.type("{Enter}");
+  EXPECT_EQ(ask_menu(h.state, {"Selection", kSelection, 4, 2, 5, 11}, 3), 3);
+  EXPECT_EQ(h.state.menu_pick, 3);
+  EXPECT_EQ(h.text(10, 60, 19), " Help        Help  ");
+  EXPECT_EQ(h.state.left_key_label, " Help  ");
+  EXPECT_EQ(h.state.right_key_label, " Help  ");
+  EXPECT_EQ(h.state.help_key_count, 0);
+}
+
+TEST_F(MenuTest, ALegendOfOtherKeysIsDrawnButOpensNoHelpAfterwards) {
+  h.state.right_key_label = " More  ";
+  h.screen().move_cursor(1, 1);
+  draw_key_legend(h.state, {2, " Quit  ", " Update"});
+  EXPECT_EQ(h.text(4, 55, 25), "│      F1          F2    ");
+  EXPECT_EQ(h.text(5, 60, 19), " Quit        Update");
+  EXPECT_EQ(h.state.help_key_count, 0);
+  EXPECT_EQ(h.state.left_key_label, " Quit  ");
+  EXPECT_EQ(h.state.right_key_label, " Update");
+
+  // A legend of F1 alone leaves F2's label as it stands.
+  h.state.right_key_label = " More  ";
+  show_prompt_screen(h.state, {1, " Quit  "});
+  EXPECT_EQ(h.text(9, 55, 25), "│      F1                ");
+  EXPECT_EQ(h.text(10, 60, 19), " Quit              ");
+  EXPECT_EQ(h.state.help_key_count, 0);
+  EXPECT_EQ(h.state.right_key_label, " More  ");
+  EXPECT_EQ(h.screen().cursor_row(), 7);
+  EXPECT_EQ(h.screen().cursor_column(), 2);
+}
+
 TEST_F(MenuTest, AfterEveryCallTheDescriptionIsEmptied) {
   describe("Selection", kSelection, 4, 8);
   pick("1");
