@@ -284,7 +284,8 @@ class KeyStream final : public Terminal {
 };
 
 bool at_main_menu(const State& state) {
-  return state.current_operation == operation::kMainMenu && state.menu_heading[1] == "Main Menu";
+  return state.current_operation == operation::kMainMenu &&
+         state.menu.menu_heading[1] == "Main Menu";
 }
 
 }  // namespace
