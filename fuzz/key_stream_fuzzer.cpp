@@ -284,7 +284,7 @@ class KeyStream final : public Terminal {
 };
 
 bool at_main_menu(const State& state) {
-  return state.current_operation == 0 && state.menu_heading[1] == "Main Menu";
+  return state.current_operation == 0 && state.menu.menu_heading[1] == "Main Menu";
 }
 
 }  // namespace

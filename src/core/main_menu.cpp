@@ -133,7 +133,7 @@ void run_operation(State& state) {
       choose_sequence(state);
       break;
     default:
-      state.editor_answer.clear();
+      state.editor.editor_answer.clear();
       break;
   }
 }
@@ -141,8 +141,8 @@ void run_operation(State& state) {
 void add_operation(State& state) {
   state.selection_method = ask_menu(state, kTypeMenu);
   static const char* const kRecordTypes[] = {"p", "b", "n"};
-  if (state.menu_pick < 1 || state.menu_pick > 3) return;  // Quit
-  add_records(state, kRecordTypes[state.menu_pick - 1]);
+  if (state.menu.menu_pick < 1 || state.menu.menu_pick > 3) return;  // Quit
+  add_records(state, kRecordTypes[state.menu.menu_pick - 1]);
 }
 
 void selection_operation(State& state) {
@@ -152,7 +152,7 @@ void selection_operation(State& state) {
     if (state.print_format == kQuitPick || state.which_data == kQuitPick) return;
   }
   state.selection_method = ask_menu(state, kSelectionMenu);
-  switch (state.menu_pick) {
+  switch (state.menu.menu_pick) {
     case 1:
       show_prompt_screen(state);
       ask_search_text(state, "Which Key? ", 17, "Key Search: ");
@@ -172,8 +172,8 @@ void selection_operation(State& state) {
       return;
     default: {
       static const char* const kTypeSearches[] = {"p", "b", "c", "n", "a"};
-      if (state.menu_pick < 4 || state.menu_pick > 8) return;
-      state.search_text = kTypeSearches[state.menu_pick - 4];
+      if (state.menu.menu_pick < 4 || state.menu.menu_pick > 8) return;
+      state.search_text = kTypeSearches[state.menu.menu_pick - 4];
       clear_to_prompt(state);
       show_status_line(state);
       search_by_type(state);
@@ -184,7 +184,8 @@ void selection_operation(State& state) {
     press_any_key(state);
     return;
   }
-  if (state.menu_pick == 1 || state.menu_pick == 3) state.status_text += "=" + state.search_text;
+  if (state.menu.menu_pick == 1 || state.menu.menu_pick == 3)
+    state.status_text += "=" + state.search_text;
   if (state.current_operation == kPrint) {
     run_operation(state);
     return;
@@ -198,9 +199,9 @@ void selection_operation(State& state) {
   // there opens the record and then goes back to the main menu.
   do {
     show_selection_list(state);
-    if (state.quit_flag) return;
+    if (state.editor.quit_flag) return;
     run_operation(state);
-  } while (state.editor_answer == "y");
+  } while (state.editor.editor_answer == "y");
 }
 
 void choose_by_record_number(State& state) {
@@ -234,7 +235,7 @@ void choose_by_record_number(State& state) {
     }
     open_chosen_record(state);
     run_operation(state);
-    if (state.editor_answer != "y") return;
+    if (state.editor.editor_answer != "y") return;
   }
 }
 

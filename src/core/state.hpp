@@ -187,6 +187,40 @@ struct PrintRun {
   int side_layout = 1;  // 1 lower page on the left, 2 higher page on the left
 };
 
+// A menu's description, filled before each menu call, and its result.
+struct MenuVariables {
+  // Slot 1 of menu_heading is the title, slots 2..14 the rows ("end" closes the list).
+  std::array<std::string, 15> menu_heading;
+  std::array<std::string, 15> menu_item;
+  int menu_heading_column = 0;
+  int menu_item_column = 0;
+  int menu_highlight = 1;
+  int menu_pick = 0;
+  // The texts of the items of the menu being shown, by item number (1..9).
+  std::array<std::string, 10> menu_item_list;
+  int menu_item_count = 0;
+};
+
+// What the field editor is given, and what the last entry left.
+struct EditorVariables {
+  bool form_mode = false;
+  int editor_max_length = 1;
+  std::string editor_initial_text;
+  int last_scan_code = 0;
+  bool quit_flag = false;
+  std::string editor_answer;
+  int field_row = 1, field_column = 1;
+};
+
+// The function keys of the current dialogue: the help pages they open and the legend that names
+// them.
+struct LegendVariables {
+  int help_page = 0;
+  int help_key_count = 0;
+  std::string left_key_label = " Help  ";
+  std::string right_key_label = " Help  ";
+};
+
 struct State {
   // Services, owned by whoever built the program (main() or the test harness).
   ScreenConsole* console = nullptr;
@@ -212,33 +246,13 @@ struct State {
   std::array<std::int16_t, selection_capacity + 1> SelectionList{};
   int selection_count = 0;
 
-  // A menu's description, filled by the caller before each menu call: slot 1 of menu_heading is
-  // the title, slots 2..14 the rows ("end" closes the list).
-  std::array<std::string, 15> menu_heading;
-  std::array<std::string, 15> menu_item;
-  int menu_heading_column = 0;
-  int menu_item_column = 0;
-  int menu_highlight = 1;
-  int menu_pick = 0;
-  // The texts of the items of the menu being shown, by item number (1..9).
-  std::array<std::string, 10> menu_item_list;
-  int menu_item_count = 0;
-
   // Dialogue variables.
   int current_operation = 0;
   int selection_method = 0;
   std::string status_text;
-  int help_page = 0;
-  int help_key_count = 0;
-  std::string left_key_label = " Help  ";
-  std::string right_key_label = " Help  ";
-  bool form_mode = false;
-  int editor_max_length = 1;
-  std::string editor_initial_text;
-  int last_scan_code = 0;
-  bool quit_flag = false;
-  std::string editor_answer;
-  int field_row = 1, field_column = 1;
+  MenuVariables menu;
+  EditorVariables editor;
+  LegendVariables legend;
   std::string last_key_text;
   std::string search_text;
   std::string excluded_type;

@@ -59,7 +59,7 @@ void save_category_table(State& state) {
 void revise_categories(State& state) {
   ScreenConsole& screen = state.screen();
   draw_category_screen(state);
-  state.form_mode = true;
+  state.editor.form_mode = true;
   int position = 1;
   Column column = Column::Code;
   for (;;) {
@@ -79,7 +79,7 @@ void revise_categories(State& state) {
     if (field.quit) {
       screen.clear_screen();
       load_category_table(state);
-      state.form_mode = false;
+      state.editor.form_mode = false;
       return;
     }
     if (field.scan_code == scan::F2) break;
@@ -93,7 +93,7 @@ void revise_categories(State& state) {
     if (++position == kPastLastPosition) break;
   }
   save_category_table(state);
-  state.form_mode = false;
+  state.editor.form_mode = false;
 }
 
 }  // namespace cardoro

@@ -37,10 +37,10 @@ constexpr int kReferencePages = 6;
 }  // namespace
 
 void help_pages_tour(State& state) {
-  state.last_scan_code = scan::F1;
+  state.editor.last_scan_code = scan::F1;
   for (int page = kFirstGuidePage; page < kPastLastGuidePage; ++page) {
-    state.help_page = page;
-    state.help_key_count = 1;
+    state.legend.help_page = page;
+    state.legend.help_key_count = 1;
     show_help(state);
     const std::string& key = state.last_key_text;
     if (key == std::string(1, escape_char)) return;
@@ -54,9 +54,9 @@ void reference_menu(State& state) {
   const int pick = ask_menu(state, kReferenceMenu);
   if (pick < 1 || pick > kReferencePages) return;
   // The page of a pick is the page of the function key with its number.
-  state.help_page = kReferenceMenu.help_page;
-  state.help_key_count = kReferencePages;
-  state.last_scan_code = scan::F1 + pick - 1;
+  state.legend.help_page = kReferenceMenu.help_page;
+  state.legend.help_key_count = kReferencePages;
+  state.editor.last_scan_code = scan::F1 + pick - 1;
   show_help(state);
 }
 

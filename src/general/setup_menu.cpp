@@ -119,7 +119,7 @@ void choose_page_eject(State& state) {
                       : page_eject == kStandardEject ? kStandardItem
                                                      : kCustomItem;
   ask_menu(state, kPageEjectMenu, current);
-  switch (state.menu_pick) {
+  switch (state.menu.menu_pick) {
     case kDefaultItem:
       page_eject = kDefaultEject;
       break;
@@ -145,10 +145,10 @@ void vary_colors(State& state) {
                       settings.background_color);
     state.status_text.clear();
     ask_menu(state, kVaryColorMenu, 1);
-    if (state.menu_pick == kQuitPick) break;
+    if (state.menu.menu_pick == kQuitPick) break;
     // One colour steps on, wrapping round, past the value of the other, so that text never
     // disappears into its background.
-    if (state.menu_pick == kBackgroundItem) {
+    if (state.menu.menu_pick == kBackgroundItem) {
       do {
         settings.background_color =
             static_cast<std::int16_t>((settings.background_color + 1) % kBackgroundCount);
@@ -165,8 +165,8 @@ void vary_colors(State& state) {
 
 void choose_label_width(State& state) {
   ask_menu(state, kLabelWidthMenu, state.SetupSettings.label_width_choice);
-  if (state.menu_pick == kQuitPick) return;
-  state.SetupSettings.label_width_choice = static_cast<std::int16_t>(state.menu_pick);
+  if (state.menu.menu_pick == kQuitPick) return;
+  state.SetupSettings.label_width_choice = static_cast<std::int16_t>(state.menu.menu_pick);
   save_settings(state);
 }
 
@@ -197,7 +197,7 @@ void setup_menu(State& state) {
   for (;;) {
     state.status_text.clear();
     ask_menu(state, kSetupMenu, 1);
-    switch (state.menu_pick) {
+    switch (state.menu.menu_pick) {
       case kPrinter:
         choose_page_eject(state);
         break;

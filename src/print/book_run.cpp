@@ -92,7 +92,7 @@ bool book_pause(State& state) {
 
 bool preview_left(State& state) {
   ask_continue_preview(state);
-  return state.editor_answer == "n";
+  return state.editor.editor_answer == "n";
 }
 
 void compose_column(State& state, int position) {
@@ -188,7 +188,7 @@ bool ask_book_question(State& state, const char* question) {
   show_status_line(state);
   state.screen().write_text(question);
   ask_yes_no(state);
-  return state.editor_answer == "y";
+  return state.editor.editor_answer == "y";
 }
 
 }  // namespace
@@ -213,7 +213,7 @@ void run_address_book(State& state) {
   job.continuous_paper = "n";
   if (job.print_sides == kOneSide) {
     choose_paper(state);
-    if (state.menu_pick == kQuitPick) return;
+    if (state.menu.menu_pick == kQuitPick) return;
   }
   check_printer(state);
   show_printing(state);

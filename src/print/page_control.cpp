@@ -110,18 +110,18 @@ bool check_pause(State& state) {
     screen.write_text("of");
     screen.write_number(state.selection_count);
   }
-  state.editor_answer.clear();
+  state.editor.editor_answer.clear();
   if (screen.read_key() == key::Esc) {
     screen.move_cursor(10, 7);
     screen.write_text("Continue (Y/N)?");
     ask_yes_no(state);
   }
-  return state.editor_answer == "n";
+  return state.editor.editor_answer == "n";
 }
 
 void ask_continue_preview(State& state) {
   if (!previewing(state)) {
-    state.editor_answer.clear();
+    state.editor.editor_answer.clear();
     return;
   }
   ScreenConsole& screen = state.screen();
@@ -132,7 +132,7 @@ void ask_continue_preview(State& state) {
   screen.move_cursor(kPreviewQuestionRow, std::nullopt);
   screen.write_text("Continue Preview (Y/N)?");
   ask_yes_no(state);
-  screen.move_cursor(state.field_row - 1, std::nullopt);
+  screen.move_cursor(state.editor.field_row - 1, std::nullopt);
 }
 
 void widen_printer(State& state, int longest) {

@@ -123,7 +123,7 @@ void choose_sequence(State& state) {
     state.sort_field = ask_menu(state, kSequenceMenu);
     show_working(state);
     if (state.sort_field == kQuitPick) {
-      state.editor_answer.clear();
+      state.editor.editor_answer.clear();
       return;
     }
     if (state.sort_field != kFileOrder) sort_selection(state);
@@ -137,11 +137,11 @@ void choose_print_sides(State& state) {
 
 void choose_paper(State& state) {
   if (state.SetupSettings.page_eject != 0) {
-    state.menu_pick = kContinuous;
+    state.menu.menu_pick = kContinuous;
   } else {
     ask_menu(state, kPaperMenu);
   }
-  state.PrintJob.continuous_paper = state.menu_pick == kSingleSheets ? "n" : "y";
+  state.PrintJob.continuous_paper = state.menu.menu_pick == kSingleSheets ? "n" : "y";
 }
 
 void choose_card_size(State& state) {

@@ -39,7 +39,7 @@ void run_print(State& state) {
       break;
   }
   state.printer->close_printer();
-  state.editor_answer.clear();
+  state.editor.editor_answer.clear();
 }
 
 void finish_run(State& state) {

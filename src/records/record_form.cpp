@@ -265,9 +265,9 @@ void enter_form(State& state, RecordForm& form) {
   for (;;) {
     edit_line(state, form, n);
     check_line(state, form, n);
-    if (state.quit_flag || state.last_scan_code == scan::F2) return;
+    if (state.editor.quit_flag || state.editor.last_scan_code == scan::F2) return;
     // Up on the first line goes on to the second; Enter and Down on the last line stay on it.
-    if (state.last_scan_code == scan::Up && n > 1)
+    if (state.editor.last_scan_code == scan::Up && n > 1)
       --n;
     else if (form.line(n + 1).width > 0)
       ++n;
@@ -310,7 +310,7 @@ void run_record_form(State& state, RecordForm& form) {
 }
 
 bool ended_with_update(const State& state) {
-  return !state.quit_flag && state.last_scan_code == scan::F2;
+  return !state.editor.quit_flag && state.editor.last_scan_code == scan::F2;
 }
 
 }  // namespace cardoro

@@ -30,11 +30,11 @@ bool names_file_full(const State& state) {
 // The help page shown instead of a form; the help settings of the screen that called it are kept,
 // so the list or prompt that comes back offers the help it offered before.
 void show_names_file_full(State& state) {
-  const int help_page = state.help_page;
-  const int help_key_count = state.help_key_count;
+  const int help_page = state.legend.help_page;
+  const int help_key_count = state.legend.help_key_count;
   show_help_page(state, kNamesFileFullPage);
-  state.help_page = help_page;
-  state.help_key_count = help_key_count;
+  state.legend.help_page = help_page;
+  state.legend.help_key_count = help_key_count;
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ void model_record(State& state) {
 void after_operation(State& state) {
   if (state.current_operation == kInquire) press_any_key(state);
   const bool go_on = state.selection_count > 1 || state.selection_method == kByRecordNumber;
-  state.editor_answer.assign(go_on ? 1 : 0, 'y');
+  state.editor.editor_answer.assign(go_on ? 1 : 0, 'y');
 }
 
 }  // namespace cardoro

@@ -15,7 +15,7 @@ void save_record(State& state) {
 }
 
 void store_new_record(State& state) {
-  if (state.quit_flag) {
+  if (state.editor.quit_flag) {
     give_back_slot(state);
     return;
   }
@@ -30,7 +30,7 @@ void delete_record(State& state) {
   inverse_colors(state);
   state.screen().write_text("Delete this one (Y/N)?");
   ask_yes_no(state);
-  if (state.editor_answer == "y") mark_slot_deleted(state);
+  if (state.editor.editor_answer == "y") mark_slot_deleted(state);
   after_operation(state);
 }
 

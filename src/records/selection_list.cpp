@@ -131,7 +131,7 @@ void print_list_line(State& state, int line) {
 void show_selection_list(State& state) {
   const int count = selection_size(state);
   if (count == 0) {
-    state.quit_flag = true;
+    state.editor.quit_flag = true;
     return;
   }
   if (count == 1) {
@@ -143,11 +143,11 @@ void show_selection_list(State& state) {
   int lines = draw_page(state);
   for (;;) {
     wait_for_key(state);
-    state.quit_flag = false;
+    state.editor.quit_flag = false;
     const std::string& key_text = state.last_key_text;
     const int scan_code = scan_code_of(key_text);
     if (scan_code == scan::F1 || key_text == key::Esc) {
-      state.quit_flag = true;
+      state.editor.quit_flag = true;
       return;
     }
     if (scan_code == scan::F2) {

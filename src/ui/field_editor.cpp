@@ -21,12 +21,12 @@ class Entry {
   explicit Entry(State& state)
       : state_(state),
         screen_(state.screen()),
-        length_(std::max(1, state.editor_max_length)),
-        text_(state.editor_initial_text) {
+        length_(std::max(1, state.editor.editor_max_length)),
+        text_(state.editor.editor_initial_text) {
     // The initial text is the value followed by underscores up to the field length.
     if (text_.empty()) text_.assign(length_, fill_char);
     text_.resize(length_, fill_char);
-    state.editor_initial_text.clear();
+    state.editor.editor_initial_text.clear();
   }
 
   void run();
@@ -59,7 +59,7 @@ void Entry::draw_cursor_cell() {
 }
 
 void Entry::redraw() {
-  screen_.move_cursor(state_.field_row, state_.field_column);
+  screen_.move_cursor(state_.editor.field_row, state_.editor.field_column);
   normal_colors(state_);
   screen_.write_text(text_.substr(0, cursor_));
   const int row = screen_.cursor_row();
@@ -84,24 +84,24 @@ void Entry::finish() {
   redraw();
   normal_colors(state_);
   screen_.write_text(cursor_char(), true);
-  state_.editor_answer = text_.substr(0, k);
+  state_.editor.editor_answer = text_.substr(0, k);
 }
 
 Entry::Outcome Entry::handle(const std::string& key_text) {
-  state_.last_scan_code = 0;
+  state_.editor.last_scan_code = 0;
   if (key_text == key::Enter) {
     // The text right of the cursor is dropped.
     for (int i = cursor_; i < length_; ++i) text_[i] = fill_char;
     return Outcome::End;
   }
   if (key_text == key::Esc) {
-    state_.quit_flag = true;
+    state_.editor.quit_flag = true;
     return Outcome::End;
   }
   const bool extended = is_extended(key_text);
   const int scan_code = scan_code_of(key_text);
   if (extended) {
-    state_.last_scan_code = scan_code;
+    state_.editor.last_scan_code = scan_code;
     if (scan_code == scan::Up || scan_code == scan::Down) return Outcome::End;
   }
   if (cursor_ > 0) {
@@ -118,18 +118,18 @@ Entry::Outcome Entry::handle(const std::string& key_text) {
     }
   }
   const bool function_key = extended && scan_code >= scan::F1 && scan_code <= scan::F10;
-  if (length_ == 1 && !state_.form_mode) {
-    if (function_key && state_.help_key_count > 0) {
+  if (length_ == 1 && !state_.editor.form_mode) {
+    if (function_key && state_.legend.help_key_count > 0) {
       show_help(state_);
       // Back at once, untrimmed: the caller draws its screen again.
-      state_.editor_answer = text_;
-      state_.last_scan_code = scan_code;
-      state_.quit_flag = false;
+      state_.editor.editor_answer = text_;
+      state_.editor.last_scan_code = scan_code;
+      state_.editor.quit_flag = false;
       return Outcome::HelpShown;
     }
   } else {
     if (scan_code == scan::F1 && extended) {
-      state_.quit_flag = true;
+      state_.editor.quit_flag = true;
       return Outcome::End;
     }
     if (scan_code == scan::F2 && extended) return Outcome::End;
@@ -168,7 +168,7 @@ Entry::Outcome Entry::handle(const std::string& key_text) {
 
 void Entry::run() {
   screen_.write_text(text_);
-  screen_.move_cursor(state_.field_row, state_.field_column);
+  screen_.move_cursor(state_.editor.field_row, state_.editor.field_column);
   // The cursor is drawn before the poll shows the screen, so that the terminal is sent the field
   // once, not the field and then its cursor.
   draw_cursor_cell();
@@ -183,26 +183,26 @@ void Entry::run() {
 }  // namespace
 
 void save_cursor(State& state) {
-  state.field_row = state.screen().cursor_row();
-  state.field_column = state.screen().cursor_column();
+  state.editor.field_row = state.screen().cursor_row();
+  state.editor.field_column = state.screen().cursor_column();
 }
 
 void return_to_field(State& state) {
-  state.screen().move_cursor(state.field_row, state.field_column);
+  state.screen().move_cursor(state.editor.field_row, state.editor.field_column);
 }
 
 void edit_field(State& state) {
   save_cursor(state);
-  state.quit_flag = false;
+  state.editor.quit_flag = false;
   Entry entry(state);
   entry.run();
 }
 
 FieldAnswer edit_field(State& state, const FieldRequest& request) {
-  state.editor_max_length = request.max_length;
-  state.editor_initial_text = request.initial_text;
+  state.editor.editor_max_length = request.max_length;
+  state.editor.editor_initial_text = request.initial_text;
   edit_field(state);
-  return {state.editor_answer, state.last_scan_code, state.quit_flag};
+  return {state.editor.editor_answer, state.editor.last_scan_code, state.editor.quit_flag};
 }
 
 }  // namespace cardoro

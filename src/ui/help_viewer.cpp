@@ -22,17 +22,17 @@ void show_help(State& state) {
     normal_colors(state);
     screen.move_cursor(2, std::nullopt);
     screen.write_text("Page");
-    screen.write_number(state.help_page - (kFirstGuidePage - 1));
+    screen.write_number(state.legend.help_page - (kFirstGuidePage - 1));
     screen.write_text("of 14", true);
   } else {
     screen.write_text("On-line HELP:", true);
   }
   new_prompt_line(state);
-  const int k = state.last_scan_code - 58;
-  if (k > state.help_key_count) {
+  const int k = state.editor.last_scan_code - 58;
+  if (k > state.legend.help_key_count) {
     screen.write_text("Use another Function Key", true);
   } else {
-    const auto lines = read_help_page(*state.data_dir, state.help_page + k - 1);
+    const auto lines = read_help_page(*state.data_dir, state.legend.help_page + k - 1);
     new_prompt_line(state);
     normal_colors(state);
     for (const std::string& line : lines) {
@@ -45,9 +45,9 @@ void show_help(State& state) {
 }
 
 void show_help_page(State& state, int page) {
-  state.last_scan_code = 59;
-  state.help_page = page;
-  state.help_key_count = 1;
+  state.editor.last_scan_code = 59;
+  state.legend.help_page = page;
+  state.legend.help_key_count = 1;
   show_help(state);
 }
 

@@ -70,39 +70,39 @@ bool is_main_menu(const State& state) {
 void draw_rows(State& state) {
   ScreenConsole& screen = state.screen();
   normal_colors(state);
-  write_at(screen, 7, 21, state.menu_heading[1]);
+  write_at(screen, 7, 21, state.menu.menu_heading[1]);
   screen.write_text("", true);
   screen.write_text("", true);
-  state.menu_item_count = 0;
-  for (int slot = 2; slot <= 14 && state.menu_heading[slot] != "end"; ++slot) {
+  state.menu.menu_item_count = 0;
+  for (int slot = 2; slot <= 14 && state.menu.menu_heading[slot] != "end"; ++slot) {
     if (slot > kLastSlot || (slot > kLastSlot - 1 && is_main_menu(state)))
-      throw std::logic_error("menu rows reach past the prompt rows: " + state.menu_heading[1]);
-    const std::string& heading = state.menu_heading[slot];
-    const std::string& item = state.menu_item[slot];
+      throw std::logic_error("menu rows reach past the prompt rows: " + state.menu.menu_heading[1]);
+    const std::string& heading = state.menu.menu_heading[slot];
+    const std::string& item = state.menu.menu_item[slot];
     // A blank row keeps its row, also at the end of the list: the Quit line comes below it.
     screen.move_cursor(slot + 7, 1);
     if (heading.empty() && item.empty()) {
       screen.write_text("", true);
       continue;
     }
-    if (state.menu_item_count == 9)
-      throw std::logic_error("a menu has at most 9 items: " + state.menu_heading[1]);
-    const int number = ++state.menu_item_count;
-    state.menu_item_list[number] = item;
-    if (!heading.empty()) write_at(screen, slot + 7, state.menu_heading_column, heading);
-    screen.move_cursor(std::nullopt, state.menu_item_column);
+    if (state.menu.menu_item_count == 9)
+      throw std::logic_error("a menu has at most 9 items: " + state.menu.menu_heading[1]);
+    const int number = ++state.menu.menu_item_count;
+    state.menu.menu_item_list[number] = item;
+    if (!heading.empty()) write_at(screen, slot + 7, state.menu.menu_heading_column, heading);
+    screen.move_cursor(std::nullopt, state.menu.menu_item_column);
     screen.write_number(number);
     screen.write_text("- ");
-    if (number == state.menu_highlight) inverse_colors(state);
+    if (number == state.menu.menu_highlight) inverse_colors(state);
     screen.write_text(item);
     normal_colors(state);
     screen.write_text("", true);
   }
   if (is_main_menu(state)) {
-    screen.move_cursor(std::nullopt, state.menu_item_column);
+    screen.move_cursor(std::nullopt, state.menu.menu_item_column);
     screen.write_text(" V - Vary Setup", true);
   }
-  screen.move_cursor(std::nullopt, state.menu_item_column);
+  screen.move_cursor(std::nullopt, state.menu.menu_item_column);
   screen.write_text(" Q - Quit (or ESCape key)", true);
   new_prompt_line(state);
   screen.write_text("  Enter desired value: ");
@@ -110,14 +110,14 @@ void draw_rows(State& state) {
 }
 
 void pick(State& state, int number) {
-  state.menu_pick = number;
+  state.menu.menu_pick = number;
   if (!state.status_text.empty()) state.status_text += ", ";
-  state.status_text += state.menu_item_list[number].substr(0, 14);
+  state.status_text += state.menu.menu_item_list[number].substr(0, 14);
 }
 
 int first_item_starting_with(const State& state, unsigned char letter) {
-  for (int n = 1; n <= state.menu_item_count; ++n) {
-    const std::string& text = state.menu_item_list[n];
+  for (int n = 1; n <= state.menu.menu_item_count; ++n) {
+    const std::string& text = state.menu.menu_item_list[n];
     if (!text.empty() && static_cast<unsigned char>(text[0]) == letter) return n;
   }
   return 0;
@@ -128,24 +128,25 @@ int first_item_starting_with(const State& state, unsigned char letter) {
 enum class Next { Done, WholePanel, Rows, Field };
 
 Next decide(State& state) {
-  const std::string& answer = state.editor_answer;
+  const std::string& answer = state.editor.editor_answer;
   // A function key ends a one-character field only after its help page was shown.
-  if (state.last_scan_code >= 59 && state.last_scan_code <= 68) return Next::WholePanel;
-  if (state.last_scan_code == 72 && state.menu_highlight > 1) {
-    --state.menu_highlight;
+  if (state.editor.last_scan_code >= 59 && state.editor.last_scan_code <= 68)
+    return Next::WholePanel;
+  if (state.editor.last_scan_code == 72 && state.menu.menu_highlight > 1) {
+    --state.menu.menu_highlight;
     return Next::Rows;
   }
-  if (state.last_scan_code == 80 && state.menu_highlight < state.menu_item_count) {
-    ++state.menu_highlight;
+  if (state.editor.last_scan_code == 80 && state.menu.menu_highlight < state.menu.menu_item_count) {
+    ++state.menu.menu_highlight;
     return Next::Rows;
   }
-  if (state.quit_flag) {
-    state.menu_pick = kQuitPick;
+  if (state.editor.quit_flag) {
+    state.menu.menu_pick = kQuitPick;
     return Next::Done;
   }
   if (answer.empty()) {
-    if (state.last_scan_code == 0) {
-      pick(state, state.menu_highlight);
+    if (state.editor.last_scan_code == 0) {
+      pick(state, state.menu.menu_highlight);
       return Next::Done;
     }
   } else {
@@ -153,11 +154,11 @@ Next decide(State& state) {
     if (code >= 65) {
       if (code > 96) code = static_cast<unsigned char>(code - 32);
       if (code == 'Q') {
-        state.menu_pick = kQuitPick;
+        state.menu.menu_pick = kQuitPick;
         return Next::Done;
       }
       if (code == 'V' && is_main_menu(state)) {
-        state.menu_pick = kVarySetupPick;
+        state.menu.menu_pick = kVarySetupPick;
         return Next::Done;
       }
       if (const int n = first_item_starting_with(state, code)) {
@@ -166,7 +167,7 @@ Next decide(State& state) {
       }
     } else {
       const int n = code >= '0' && code <= '9' ? code - '0' : 0;
-      if (n >= 1 && n <= state.menu_item_count) {
+      if (n >= 1 && n <= state.menu.menu_item_count) {
         pick(state, n);
         return Next::Done;
       }
@@ -180,21 +181,21 @@ Next decide(State& state) {
 }  // namespace
 
 void set_menu(State& state, const MenuDescription& menu) {
-  state.menu_heading.fill("");
-  state.menu_item.fill("");
-  state.menu_heading[1] = menu.title;
+  state.menu.menu_heading.fill("");
+  state.menu.menu_item.fill("");
+  state.menu.menu_heading[1] = menu.title;
   int slot = 2;
   for (const MenuRow& row : menu.rows) {
     if (slot > 13) throw std::logic_error("a menu of more than 12 rows: " + menu.title);
-    state.menu_heading[slot] = row.heading;
-    state.menu_item[slot] = row.item;
+    state.menu.menu_heading[slot] = row.heading;
+    state.menu.menu_item[slot] = row.item;
     ++slot;
   }
-  state.menu_heading[slot] = "end";
-  state.help_page = menu.help_page;
-  state.help_key_count = menu.help_key_count;
-  state.menu_heading_column = menu.heading_column;
-  state.menu_item_column = menu.item_column;
+  state.menu.menu_heading[slot] = "end";
+  state.legend.help_page = menu.help_page;
+  state.legend.help_key_count = menu.help_key_count;
+  state.menu.menu_heading_column = menu.heading_column;
+  state.menu.menu_item_column = menu.item_column;
 }
 
 void draw_key_legend(State& state) {
@@ -209,11 +210,11 @@ void draw_key_legend(State& state) {
       const int block = (i - 3) / 3 + 1;
       const int line = (i - 3) % 3;
       for (int k = 2 * block - 1; k <= 2 * block && line < 2; ++k) {
-        if (k > state.help_key_count) continue;
+        if (k > state.legend.help_key_count) continue;
         const int column = k % 2 == 1 ? 60 : 72;
         const std::string text = line == 0    ? "  F" + std::to_string(k % 10) + "   "
-                                 : k % 2 == 1 ? state.left_key_label
-                                              : state.right_key_label;
+                                 : k % 2 == 1 ? state.legend.left_key_label
+                                              : state.legend.right_key_label;
         screen.move_cursor(std::nullopt, column);
         inverse_colors(state);
         screen.write_text(text);
@@ -225,20 +226,20 @@ void draw_key_legend(State& state) {
 }
 
 void set_key_legend(State& state, const KeyLegend& legend) {
-  state.help_key_count = legend.help_key_count;
-  state.left_key_label = legend.left_key_label;
-  if (legend.right_key_label) state.right_key_label = *legend.right_key_label;
+  state.legend.help_key_count = legend.help_key_count;
+  state.legend.left_key_label = legend.left_key_label;
+  if (legend.right_key_label) state.legend.right_key_label = *legend.right_key_label;
 }
 
 void set_help_labels(State& state) {
-  state.left_key_label = " Help  ";
-  state.right_key_label = " Help  ";
+  state.legend.left_key_label = " Help  ";
+  state.legend.right_key_label = " Help  ";
 }
 
 void draw_key_legend(State& state, const KeyLegend& legend) {
   set_key_legend(state, legend);
   draw_key_legend(state);
-  state.help_key_count = 0;
+  state.legend.help_key_count = 0;
 }
 
 void draw_title_panel(State& state) {
@@ -254,37 +255,37 @@ void show_prompt_screen(State& state) {
 void show_prompt_screen(State& state, const KeyLegend& legend) {
   set_key_legend(state, legend);
   show_prompt_screen(state);
-  state.help_key_count = 0;
+  state.legend.help_key_count = 0;
 }
 
 int ask_menu(State& state, const MenuDescription& menu, int highlight) {
   set_help_labels(state);
   set_menu(state, menu);
-  state.menu_highlight = highlight;
+  state.menu.menu_highlight = highlight;
   run_menu_keeping_highlight(state);
-  return state.menu_pick;
+  return state.menu.menu_pick;
 }
 
 void run_menu(State& state) {
-  state.menu_highlight = 1;
+  state.menu.menu_highlight = 1;
   run_menu_keeping_highlight(state);
 }
 
 void run_menu_keeping_highlight(State& state) {
-  const int help_page = state.help_page;
-  state.menu_heading_column += 5;
-  state.menu_item_column += 5;
+  const int help_page = state.legend.help_page;
+  state.menu.menu_heading_column += 5;
+  state.menu.menu_item_column += 5;
   Next next = Next::WholePanel;
   while (next != Next::Done) {
     if (next == Next::WholePanel) draw_panel(state);
     if (next != Next::Field) draw_rows(state);
     edit_field(state, {.max_length = 1});
-    state.help_page = help_page;
+    state.legend.help_page = help_page;
     next = decide(state);
   }
-  state.menu_heading.fill("");
-  state.menu_item.fill("");
-  state.help_key_count = 0;
+  state.menu.menu_heading.fill("");
+  state.menu.menu_item.fill("");
+  state.legend.help_key_count = 0;
 }
 
 }  // namespace cardoro

@@ -79,12 +79,12 @@ void ask_yes_no(State& state) {
   state.screen().write_text(" ");
   for (;;) {
     edit_field(state, {.max_length = 1});
-    std::string& answer = state.editor_answer;
+    std::string& answer = state.editor.editor_answer;
     if (!answer.empty() && static_cast<unsigned char>(answer[0]) < 91)
       answer[0] = static_cast<char>(answer[0] + 32);
     if (answer == "y" || answer == "n") return;
     state.screen().beep();
-    state.screen().move_cursor(state.field_row, state.field_column);
+    state.screen().move_cursor(state.editor.field_row, state.editor.field_column);
   }
 }
 

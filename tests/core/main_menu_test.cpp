@@ -69,7 +69,7 @@ TEST_F(MainMenuTest, TheRecordNumberPromptHasAQuitKeyAndNoHelp) {
   EXPECT_EQ(h.text(10, 60, 7), " Quit  ");
   EXPECT_EQ(h.text(10, 72, 7), std::string(7, ' '));
   EXPECT_EQ(h.row(25).substr(0, 24), "Inquire, Record Number  ");
-  EXPECT_EQ(h.state.help_key_count, 0);
+  EXPECT_EQ(h.state.legend.help_key_count, 0);
 }
 
 TEST_F(MainMenuTest, QuitAtTheRecordNumberPromptGoesBackToTheMainMenu) {

@@ -66,7 +66,7 @@ TEST(CategoryRevision, TheScreenAsAUserSeesIt) {
   EXPECT_EQ(h.text(10, 60, 19), " Quit        Update");
   EXPECT_EQ(h.text(12, 60, 19), std::string(19, ' '));
   EXPECT_EQ(h.text(25, 1, 16), "Revise Categor  ");
-  EXPECT_TRUE(h.state.form_mode);
+  EXPECT_TRUE(h.state.editor.form_mode);
 }
 
 TEST(CategoryRevision, EditsAndMovesAreSavedWithUpdate) {
@@ -110,7 +110,7 @@ TEST(CategoryRevision, EditsAndMovesAreSavedWithUpdate) {
     Revision revision(c.keys);
     EXPECT_TRUE(revision.run());
     EXPECT_EQ(revision.h.file("CATEGORY.ZD0"), category_bytes(c.saved));
-    EXPECT_FALSE(revision.h.state.form_mode);
+    EXPECT_FALSE(revision.h.state.editor.form_mode);
     EXPECT_EQ(revision.h.row(7), std::string(80, ' ')) << "the screen is cleared";
     EXPECT_EQ(revision.h.terminal.beeps(), 0);
   }
@@ -147,7 +147,7 @@ TEST(CategoryRevision, QuitThrowsAwayEveryChange) {
     EXPECT_EQ(table.description(1), "Alpha");
     EXPECT_EQ(table.description(2), "Beta");
     EXPECT_EQ(table.description(3), "Gamma");
-    EXPECT_FALSE(revision.h.state.form_mode);
+    EXPECT_FALSE(revision.h.state.editor.form_mode);
     EXPECT_EQ(revision.h.row(9), std::string(80, ' ')) << "the screen is cleared";
   }
 }

@@ -34,9 +34,9 @@ struct Viewer {
     h.write_file("HELP.ZD1", lettered_help_file());
     h.state.SetupSettings = {7, 1, 0, 3, 1, 40, 4, 48};
     h.screen().set_colors(7, 1, 1);
-    h.state.help_page = help_page;
-    h.state.help_key_count = help_key_count;
-    h.state.last_scan_code = scan_code;
+    h.state.legend.help_page = help_page;
+    h.state.legend.help_key_count = help_key_count;
+    h.state.editor.last_scan_code = scan_code;
     h.type(keys);
   }
   bool run() {
@@ -68,8 +68,8 @@ TEST(HelpViewer, EachFunctionKeyShowsItsPageCountedFromTheFirst) {
       EXPECT_EQ(h.text(5, 1, 80), std::string(80, ' '));
       EXPECT_EQ(h.text(7, 7, 26), "(Push any key to continue)");
     }
-    EXPECT_EQ(h.state.help_page, c.help_page);
-    EXPECT_EQ(h.state.help_key_count, c.help_key_count);
+    EXPECT_EQ(h.state.legend.help_page, c.help_page);
+    EXPECT_EQ(h.state.legend.help_key_count, c.help_key_count);
     EXPECT_EQ(h.state.last_key_text, std::string(1, escape_char));
   }
 }

@@ -195,7 +195,7 @@ TEST_F(PreviewTest, DecliningToPrintAfterThePreviewEndsTheOperation) {
   run(choose_sequence);
   expect_nothing_printed();
   EXPECT_EQ(h.state.PrintJob.preview_mode, "");
-  EXPECT_EQ(h.state.editor_answer, "");
+  EXPECT_EQ(h.state.editor.editor_answer, "");
 }
 
 }  // namespace

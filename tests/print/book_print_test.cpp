@@ -71,7 +71,7 @@ TEST_F(BookTest, OnOneSideEachSideShowsItsLowerPageOnTheLeft) {
   EXPECT_EQ(h.text(14, 4, 16), "Number 20 of 20 ");
   EXPECT_EQ(h.terminal.beeps(), 0);
   EXPECT_FALSE(h.printer_sink.is_open);
-  EXPECT_EQ(h.state.editor_answer, "");
+  EXPECT_EQ(h.state.editor.editor_answer, "");
   EXPECT_EQ(h.state.PrintJob.preview_mode, "");
 }
 
@@ -355,7 +355,7 @@ TEST_P(BookQuits, EndTheOperationBeforeThePrinterIsOpened) {
   EXPECT_EQ(h.printer_sink.opens, 0);
   EXPECT_EQ(printed(), "");
   EXPECT_EQ(h.state.PrintJob.preview_mode, "");
-  EXPECT_EQ(h.state.editor_answer, "");
+  EXPECT_EQ(h.state.editor.editor_answer, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, BookQuits,

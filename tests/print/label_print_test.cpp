@@ -47,7 +47,7 @@ TEST_F(LabelTest, OneRecordInFiveCopiesThreeAcrossPrintsRowsOfThreeAndTwo) {
   EXPECT_EQ(h.text(14, 4, 14), "Number 1 of 1 ");
   EXPECT_EQ(h.text(7, 2, 30), "Printing (use ESCape to pause)");
   EXPECT_FALSE(h.printer_sink.is_open);
-  EXPECT_EQ(h.state.editor_answer, "");
+  EXPECT_EQ(h.state.editor.editor_answer, "");
 }
 
 TEST_F(LabelTest, AFractionOfCopiesPrintsTheWholeLabelsBelowIt) {
@@ -205,7 +205,7 @@ TEST_P(EscDuringLabels, AnsweredNoStopsAfterTheCurrentRowAndStillFinishes) {
   EXPECT_EQ(printed(), expected);
   EXPECT_EQ(h.text(10, 7, 17), std::string("Continue (Y/N)? ") + c.answer);
   EXPECT_FALSE(h.printer_sink.is_open);
-  EXPECT_EQ(h.state.editor_answer, "");
+  EXPECT_EQ(h.state.editor.editor_answer, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, EscDuringLabels,

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"Aq", 4, "", 10}, FormatCase{"{Esc}", 10, "", 0}));
 
 TEST_F(DialogueTest, TheFormatMenuOffersEveryFormatWithHelpOnEightKeys) {
-  h.state.left_key_label = " Quit  ";  // left by an earlier "Which Rec#? "
+  h.state.legend.left_key_label = " Quit  ";  // left by an earlier "Which Rec#? "
   testing::run_until_waiting(h, choose_print_format);
   EXPECT_EQ(h.text(7, 21, 6), "Format");
   const std::vector<std::pair<int, std::string>> rows = {
@@ -75,7 +75,7 @@ TEST_F(DialogueTest, TheFormatMenuOffersEveryFormatWithHelpOnEightKeys) {
   EXPECT_EQ(h.text(18, 60, 7), "  F7   ");
   EXPECT_EQ(h.text(19, 72, 7), " Help  ");
   EXPECT_EQ(h.text(10, 60, 7), " Help  ");
-  EXPECT_EQ(h.state.help_page, 13);
+  EXPECT_EQ(h.state.legend.help_page, 13);
 }
 
 TEST_F(DialogueTest, TheWhichDataItemsNameOneMorePartEach) {
@@ -90,7 +90,7 @@ TEST_F(DialogueTest, TheWhichDataItemsNameOneMorePartEach) {
   // Help on six keys: F6 shown, F7 not.
   EXPECT_EQ(h.text(15, 72, 7), "  F6   ");
   EXPECT_EQ(h.text(18, 60, 7), std::string(7, ' '));
-  EXPECT_EQ(h.state.help_page, 77);
+  EXPECT_EQ(h.state.legend.help_page, 77);
 }
 
 TEST_F(DialogueTest, AWhichDataPickAddsItsFirstFourteenCharactersToTheStatusLine) {
@@ -105,7 +105,7 @@ TEST_F(PrintTest, TheSequenceMenuFollowsNoNotesAndTheRecordTotal) {
   select_all();
   h.state.print_format = 1;
   h.state.excluded_type = "n";
-  h.state.left_key_label = " Quit  ";
+  h.state.legend.left_key_label = " Quit  ";
   h.type("q");
   run(choose_sequence);
   EXPECT_EQ(h.text(7, 21, 8), "Sequence");
@@ -117,7 +117,7 @@ TEST_F(PrintTest, TheSequenceMenuFollowsNoNotesAndTheRecordTotal) {
   EXPECT_EQ(h.text(10, 72, 7), std::string(7, ' '));  // help on one key only
   // Quit prints nothing and never touches the printer.
   EXPECT_EQ(h.printer_sink.opens, 0);
-  EXPECT_EQ(h.state.editor_answer, "");
+  EXPECT_EQ(h.state.editor.editor_answer, "");
 }
 
 TEST_F(PrintTest, WithNotecardsIncludedTheStatusLineHasOnlyTheTotal) {
@@ -183,11 +183,11 @@ TEST_P(PaperMenu, IsAskedOnlyWithTheDefaultEject) {
   const PaperCase& c = GetParam();
   Harness h;
   h.state.SetupSettings.page_eject = static_cast<std::int16_t>(c.page_eject);
-  h.state.menu_pick = 10;  // left by an earlier menu
+  h.state.menu.menu_pick = 10;  // left by an earlier menu
   h.type(c.keys);
   choose_paper(h.state);
   EXPECT_EQ(h.state.PrintJob.continuous_paper, c.continuous_paper);
-  EXPECT_EQ(h.state.menu_pick, c.menu_pick);
+  EXPECT_EQ(h.state.menu.menu_pick, c.menu_pick);
   EXPECT_EQ(h.terminal.keys_left(), 0u);
 }
 

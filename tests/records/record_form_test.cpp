@@ -100,9 +100,9 @@ TEST_F(RecordFormTest, TheFormShowsItsSlotTheTwoKeysTheCategoriesAndTheStatusLin
   EXPECT_EQ(h.text(8, 59, 10), "A    Alpha");
   EXPECT_EQ(h.text(25, 1, 14), "Add, Personal ");
   // The legend is drawn with the form's labels, then the dialogue's own are back.
-  EXPECT_EQ(h.state.help_key_count, 0);
-  EXPECT_EQ(h.state.left_key_label, " Help  ");
-  EXPECT_EQ(h.state.right_key_label, " Help  ");
+  EXPECT_EQ(h.state.legend.help_key_count, 0);
+  EXPECT_EQ(h.state.legend.left_key_label, " Help  ");
+  EXPECT_EQ(h.state.legend.right_key_label, " Help  ");
 }
 
 TEST_F(RecordFormTest, OtherFunctionKeysOnlyBeepAndOpenNoHelp) {
@@ -208,8 +208,8 @@ TEST_F(RecordFormTest, TheCursorMovesByTheArrowsAndEnterAndStaysOnTheLastLine) {
     open(c.type, start);
     enter(c.keys);
     for (const auto& [n, value] : c.values) EXPECT_EQ(form.line(n).value, value) << c.keys;
-    EXPECT_EQ(h.state.last_scan_code, 60) << c.keys;
-    EXPECT_FALSE(h.state.quit_flag) << c.keys;
+    EXPECT_EQ(h.state.editor.last_scan_code, 60) << c.keys;
+    EXPECT_FALSE(h.state.editor.quit_flag) << c.keys;
   }
 }
 
@@ -233,7 +233,7 @@ TEST_F(RecordFormTest, QuitKeysEndTheEntryAtOnce) {
   for (const char* keys : {"Ann{F1}", "Ann{Esc}"}) {
     open("p");
     enter(keys);
-    EXPECT_TRUE(h.state.quit_flag) << keys;
+    EXPECT_TRUE(h.state.editor.quit_flag) << keys;
     EXPECT_EQ(form.line(1).value, "Ann") << keys;
   }
 }

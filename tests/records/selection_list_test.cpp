@@ -103,9 +103,9 @@ TEST_F(SelectionListTest, TheListScreen) {
   add("b", "Acme Tools", "Acme Tools Inc", "");
   add("n", "Agenda", "", "C");
   select_all();
-  h.state.quit_flag = false;
+  h.state.editor.quit_flag = false;
   EXPECT_TRUE(show("{F1}"));
-  EXPECT_TRUE(h.state.quit_flag);
+  EXPECT_TRUE(h.state.editor.quit_flag);
   EXPECT_EQ(h.state.records_read_count, 0);
   EXPECT_EQ(h.screen().visible_page(), 0);
 
@@ -132,7 +132,7 @@ TEST_F(SelectionListTest, TheListScreen) {
   EXPECT_EQ(h.text(5, 60, 7), " Quit  ");
   EXPECT_EQ(h.text(4, 72, 7), blanks(7));
   // So that F1 at a later question of the operation beeps instead of opening help.
-  EXPECT_EQ(h.state.help_key_count, 0);
+  EXPECT_EQ(h.state.legend.help_key_count, 0);
 }
 
 TEST_F(SelectionListTest, TheNumberEndsUnderRecAndTheTypeIsACapital) {
@@ -161,12 +161,12 @@ TEST_F(SelectionListTest, TheNumberEndsUnderRecAndTheTypeIsACapital) {
 TEST_F(SelectionListTest, OneRecordIsOpenedWithoutAList) {
   names(1);
   for (const bool quit_before : {false, true}) {
-    h.state.quit_flag = quit_before;
+    h.state.editor.quit_flag = quit_before;
     h.state.current_record = 0;
     EXPECT_TRUE(show(""));  // it waits for no key
     EXPECT_EQ(h.state.current_record, 1);
     EXPECT_EQ(h.state.record.key, "Key01");
-    EXPECT_EQ(h.state.quit_flag, quit_before);
+    EXPECT_EQ(h.state.editor.quit_flag, quit_before);
     EXPECT_EQ(h.text(1, 6, 3), "   ");
   }
 }
@@ -243,10 +243,10 @@ struct SelectionListChoice : SelectionListTest, ::testing::WithParamInterface<Ke
 
 TEST_P(SelectionListChoice, ALetterOrEnterOpensTheRecordOfThatLine) {
   names(25);
-  h.state.quit_flag = true;  // left by an earlier question
+  h.state.editor.quit_flag = true;  // left by an earlier question
   EXPECT_TRUE(show("{F2}" + GetParam().keys));
   const int record = 20 + GetParam().line;
-  EXPECT_FALSE(h.state.quit_flag);
+  EXPECT_FALSE(h.state.editor.quit_flag);
   EXPECT_EQ(h.state.current_record, record);
   EXPECT_EQ(h.state.record.key, "Key" + std::to_string(record));
   EXPECT_EQ(h.state.records_read_count, 1);
@@ -270,16 +270,16 @@ TEST_F(SelectionListTest, KeysThatNameNoLineBeepAndTheListStays) {
     const int beeps = h.terminal.beeps();
     EXPECT_TRUE(show(std::string(key) + "{Esc}"));
     EXPECT_EQ(h.terminal.beeps(), beeps + 1);
-    EXPECT_TRUE(h.state.quit_flag);
+    EXPECT_TRUE(h.state.editor.quit_flag);
     EXPECT_EQ(h.state.records_read_count, 0);
   }
 }
 
 TEST_F(SelectionListTest, EscLeavesLikeF1) {
   names(3);
-  h.state.quit_flag = false;
+  h.state.editor.quit_flag = false;
   EXPECT_TRUE(show("{Down}{Esc}"));
-  EXPECT_TRUE(h.state.quit_flag);
+  EXPECT_TRUE(h.state.editor.quit_flag);
   EXPECT_EQ(h.state.records_read_count, 0);
 }
 

@@ -17,8 +17,8 @@ struct FieldTest : ::testing::Test {
   Harness h;
   void SetUp() override { h.clear_in_grey_on_blue(); }
   void run(int length, const std::string& initial, const std::string& keys) {
-    h.state.editor_max_length = length;
-    h.state.editor_initial_text = initial;
+    h.state.editor.editor_max_length = length;
+    h.state.editor.editor_initial_text = initial;
     h.screen().move_cursor(kRow, kColumn);
     h.type(keys);
     edit_field(h.state);
@@ -63,9 +63,9 @@ TEST_F(FieldTest, AnswersAndTheKeysThatEndThem) {
   for (const auto& c : cases) {
     SetUp();
     run(c.length, c.initial.empty() ? "" : padded(c.initial, c.length), c.keys);
-    EXPECT_EQ(h.state.editor_answer, c.answer) << c.initial << " " << c.keys;
-    EXPECT_EQ(h.state.last_scan_code, c.scan_code) << c.initial << " " << c.keys;
-    EXPECT_EQ(h.state.quit_flag, c.quit) << c.initial << " " << c.keys;
+    EXPECT_EQ(h.state.editor.editor_answer, c.answer) << c.initial << " " << c.keys;
+    EXPECT_EQ(h.state.editor.last_scan_code, c.scan_code) << c.initial << " " << c.keys;
+    EXPECT_EQ(h.state.editor.quit_flag, c.quit) << c.initial << " " << c.keys;
   }
 }
 
@@ -84,8 +84,8 @@ TEST_F(FieldTest, ARequestIsWhatTheEntryGetsAndItsAnswerIsWhatTheEntryLeft) {
   for (const auto& c : cases) {
     SetUp();
     // What an earlier caller left by hand does not reach this entry.
-    h.state.editor_max_length = 9;
-    h.state.editor_initial_text = "left over";
+    h.state.editor.editor_max_length = 9;
+    h.state.editor.editor_initial_text = "left over";
     h.screen().move_cursor(kRow, kColumn);
     h.type(c.keys);
     const FieldAnswer answer = edit_field(h.state, c.request);
@@ -94,11 +94,11 @@ TEST_F(FieldTest, ARequestIsWhatTheEntryGetsAndItsAnswerIsWhatTheEntryLeft) {
     EXPECT_EQ(answer.scan_code, c.scan_code) << c.keys;
     EXPECT_EQ(answer.quit, c.quit) << c.keys;
     // The state holds the same, for the dialogues that read it after a later call.
-    EXPECT_EQ(h.state.editor_answer, c.answer) << c.keys;
-    EXPECT_EQ(h.state.last_scan_code, c.scan_code) << c.keys;
-    EXPECT_EQ(h.state.quit_flag, c.quit) << c.keys;
-    EXPECT_EQ(h.state.editor_max_length, c.request.max_length) << c.keys;
-    EXPECT_TRUE(h.state.editor_initial_text.empty()) << c.keys;
+    EXPECT_EQ(h.state.editor.editor_answer, c.answer) << c.keys;
+    EXPECT_EQ(h.state.editor.last_scan_code, c.scan_code) << c.keys;
+    EXPECT_EQ(h.state.editor.quit_flag, c.quit) << c.keys;
+    EXPECT_EQ(h.state.editor.editor_max_length, c.request.max_length) << c.keys;
+    EXPECT_TRUE(h.state.editor.editor_initial_text.empty()) << c.keys;
   }
 }
 
@@ -123,22 +123,22 @@ TEST_F(FieldTest, KeysThatDoNothingBeepAndChangeNothing) {
   for (const auto& c : cases) {
     SetUp();
     const int before = h.terminal.beeps();
-    h.state.help_key_count = 0;
+    h.state.legend.help_key_count = 0;
     run(c.length, c.initial.empty() ? "" : padded(c.initial, c.length), c.keys);
     EXPECT_EQ(h.terminal.beeps() - before, c.beeps) << c.keys;
-    EXPECT_EQ(h.state.editor_answer, c.answer) << c.keys;
+    EXPECT_EQ(h.state.editor.editor_answer, c.answer) << c.keys;
   }
 }
 
 TEST_F(FieldTest, KeysTypedBeforeTheFieldShowsAreDiscarded) {
   h.type_ahead("xyz{Enter}");
   run(17, padded("Smith", 17), "{Up}");
-  EXPECT_EQ(h.state.editor_answer, "Smith");
+  EXPECT_EQ(h.state.editor.editor_answer, "Smith");
   EXPECT_EQ(h.terminal.keys_left(), 0u);
 }
 
 TEST_F(FieldTest, TheCursorCellIsDrawnInBlackOnWhite) {
-  h.state.editor_max_length = 17;
+  h.state.editor.editor_max_length = 17;
   h.screen().move_cursor(kRow, kColumn);
   h.type("ab");
   // The script runs out after two letters: the screen shows the field as it stands.
@@ -151,7 +151,7 @@ TEST_F(FieldTest, TheCursorCellIsDrawnInBlackOnWhite) {
 }
 
 TEST_F(FieldTest, AtTheEndOfTheFieldTheCursorIsTheBlankAfterIt) {
-  h.state.editor_max_length = 3;
+  h.state.editor.editor_max_length = 3;
   h.screen().move_cursor(kRow, kColumn);
   h.type("abc");
   EXPECT_THROW(edit_field(h.state), Stop);
@@ -161,37 +161,37 @@ TEST_F(FieldTest, AtTheEndOfTheFieldTheCursorIsTheBlankAfterIt) {
 
 TEST_F(FieldTest, AFinishedFieldShowsTheAnswerAndNoCursor) {
   run(17, padded("Smith", 17), "{Right*2}x  {Up}");
-  EXPECT_EQ(h.state.editor_answer, "Smx");
+  EXPECT_EQ(h.state.editor.editor_answer, "Smx");
   EXPECT_EQ(h.text(kRow, kColumn, 18), "Smx" + std::string(14, '_') + " ");
   for (int c = kColumn; c < kColumn + 18; ++c) EXPECT_EQ(h.colors(kRow, c), std::make_pair(7, 1));
   EXPECT_EQ(h.screen().cursor_row(), kRow + 1);
   EXPECT_EQ(h.screen().cursor_column(), 1);
-  EXPECT_EQ(h.state.field_row, kRow);
-  EXPECT_EQ(h.state.field_column, kColumn);
+  EXPECT_EQ(h.state.editor.field_row, kRow);
+  EXPECT_EQ(h.state.editor.field_column, kColumn);
 }
 
 TEST_F(FieldTest, FormModeLetsF1AndF2EndAOneCharacterField) {
-  h.state.form_mode = true;
-  h.state.help_key_count = 1;
+  h.state.editor.form_mode = true;
+  h.state.legend.help_key_count = 1;
   run(1, "", "{F2}");
-  EXPECT_EQ(h.state.last_scan_code, 60);
-  EXPECT_FALSE(h.state.quit_flag);
+  EXPECT_EQ(h.state.editor.last_scan_code, 60);
+  EXPECT_FALSE(h.state.editor.quit_flag);
   run(1, "", "{F1}");
-  EXPECT_EQ(h.state.last_scan_code, 59);
-  EXPECT_TRUE(h.state.quit_flag);
+  EXPECT_EQ(h.state.editor.last_scan_code, 59);
+  EXPECT_TRUE(h.state.editor.quit_flag);
 }
 
 TEST_F(FieldTest, AFunctionKeyInAOneCharacterFieldOpensHelpAndReturns) {
-  h.state.help_key_count = 1;
-  h.state.help_page = 26;
+  h.state.legend.help_key_count = 1;
+  h.state.legend.help_page = 26;
   run(1, "", "{F2}{Esc}");
   // F2 is above the one help key: the refusal, then the key wait.
   EXPECT_EQ(h.text(4, 7, 24), "Use another Function Key");
   EXPECT_EQ(h.text(7, 7, 26), "(Push any key to continue)");
-  EXPECT_EQ(h.state.last_scan_code, 60);
-  EXPECT_EQ(h.state.editor_answer, "_");
-  EXPECT_FALSE(h.state.quit_flag);
-  EXPECT_EQ(h.state.help_key_count, 1);
+  EXPECT_EQ(h.state.editor.last_scan_code, 60);
+  EXPECT_EQ(h.state.editor.editor_answer, "_");
+  EXPECT_FALSE(h.state.editor.quit_flag);
+  EXPECT_EQ(h.state.legend.help_key_count, 1);
 }
 
 TEST_F(FieldTest, YesNoTakesEitherCaseAndRefusesEverythingElse) {
@@ -206,7 +206,7 @@ TEST_F(FieldTest, YesNoTakesEitherCaseAndRefusesEverythingElse) {
     const int before = h.terminal.beeps();
     h.type(c.keys);
     ask_yes_no(h.state);
-    EXPECT_EQ(h.state.editor_answer, c.answer) << c.keys;
+    EXPECT_EQ(h.state.editor.editor_answer, c.answer) << c.keys;
     EXPECT_EQ(h.terminal.beeps() - before, c.beeps) << c.keys;
     // The answer stands one blank after the question; the question stays.
     EXPECT_EQ(h.text(10, 7, 17), "Continue (Y/N)? " + std::string(1, c.keys.back()));

@@ -28,7 +28,7 @@ struct MenuTest : ::testing::Test {
   int pick(const std::string& keys) {
     h.type(keys);
     run_menu(h.state);
-    return h.state.menu_pick;
+    return h.state.menu.menu_pick;
   }
 };
 
@@ -108,7 +108,7 @@ TEST_F(MenuTest, PickingAnItemExtendsTheStatusLineWithItsFirst14Characters) {
 
 TEST_F(MenuTest, TheMenuAsDrawn) {
   describe("Selection", kSelection, 4, 8);
-  h.state.menu_highlight = 2;
+  h.state.menu.menu_highlight = 2;
   h.type("{Esc}");
   run_menu_keeping_highlight(h.state);
   EXPECT_EQ(h.text(7, 21, 9), "Selection");
@@ -137,34 +137,34 @@ TEST_F(MenuTest, TheMenuAsDrawn) {
 }
 
 TEST_F(MenuTest, AskMenuOffersHelpOnBothKeysWhateverAnEarlierScreenLeftThere) {
-  h.state.left_key_label = " Quit  ";
-  h.state.right_key_label = " More  ";
+  h.state.legend.left_key_label = " Quit  ";
+  h.state.legend.right_key_label = " More  ";
   h.type("{Enter}");
   EXPECT_EQ(ask_menu(h.state, {"Selection", kSelection, 4, 2, 5, 11}, 3), 3);
-  EXPECT_EQ(h.state.menu_pick, 3);
+  EXPECT_EQ(h.state.menu.menu_pick, 3);
   EXPECT_EQ(h.text(10, 60, 19), " Help        Help  ");
-  EXPECT_EQ(h.state.left_key_label, " Help  ");
-  EXPECT_EQ(h.state.right_key_label, " Help  ");
-  EXPECT_EQ(h.state.help_key_count, 0);
+  EXPECT_EQ(h.state.legend.left_key_label, " Help  ");
+  EXPECT_EQ(h.state.legend.right_key_label, " Help  ");
+  EXPECT_EQ(h.state.legend.help_key_count, 0);
 }
 
 TEST_F(MenuTest, ALegendOfOtherKeysIsDrawnButOpensNoHelpAfterwards) {
-  h.state.right_key_label = " More  ";
+  h.state.legend.right_key_label = " More  ";
   h.screen().move_cursor(1, 1);
   draw_key_legend(h.state, {2, " Quit  ", " Update"});
   EXPECT_EQ(h.text(4, 55, 25), "│      F1          F2    ");
   EXPECT_EQ(h.text(5, 60, 19), " Quit        Update");
-  EXPECT_EQ(h.state.help_key_count, 0);
-  EXPECT_EQ(h.state.left_key_label, " Quit  ");
-  EXPECT_EQ(h.state.right_key_label, " Update");
+  EXPECT_EQ(h.state.legend.help_key_count, 0);
+  EXPECT_EQ(h.state.legend.left_key_label, " Quit  ");
+  EXPECT_EQ(h.state.legend.right_key_label, " Update");
 
   // A legend of F1 alone leaves F2's label as it stands.
-  h.state.right_key_label = " More  ";
+  h.state.legend.right_key_label = " More  ";
   show_prompt_screen(h.state, {1, " Quit  "});
   EXPECT_EQ(h.text(9, 55, 25), "│      F1                ");
   EXPECT_EQ(h.text(10, 60, 19), " Quit              ");
-  EXPECT_EQ(h.state.help_key_count, 0);
-  EXPECT_EQ(h.state.right_key_label, " More  ");
+  EXPECT_EQ(h.state.legend.help_key_count, 0);
+  EXPECT_EQ(h.state.legend.right_key_label, " More  ");
   EXPECT_EQ(h.screen().cursor_row(), 7);
   EXPECT_EQ(h.screen().cursor_column(), 2);
 }
@@ -173,12 +173,12 @@ TEST_F(MenuTest, AfterEveryCallTheDescriptionIsEmptied) {
   describe("Selection", kSelection, 4, 8);
   pick("1");
   for (int slot = 1; slot <= 14; ++slot) {
-    EXPECT_TRUE(h.state.menu_heading[slot].empty());
-    EXPECT_TRUE(h.state.menu_item[slot].empty());
+    EXPECT_TRUE(h.state.menu.menu_heading[slot].empty());
+    EXPECT_TRUE(h.state.menu.menu_item[slot].empty());
   }
-  EXPECT_EQ(h.state.help_key_count, 0);
-  EXPECT_EQ(h.state.help_page, 4);
-  EXPECT_EQ(h.state.menu_item_column, 16);
+  EXPECT_EQ(h.state.legend.help_key_count, 0);
+  EXPECT_EQ(h.state.legend.help_page, 4);
+  EXPECT_EQ(h.state.menu.menu_item_column, 16);
 }
 
 TEST_F(MenuTest, FunctionKeysShowHelpAndTheMenuComesBackWithTheSameHighlight) {
@@ -189,7 +189,7 @@ TEST_F(MenuTest, FunctionKeysShowHelpAndTheMenuComesBackWithTheSameHighlight) {
   h.type("x");
   h.type("{Enter}");
   run_menu(h.state);
-  EXPECT_EQ(h.state.menu_pick, 2);
+  EXPECT_EQ(h.state.menu.menu_pick, 2);
 }
 
 TEST_F(MenuTest, TheRefusalPageForAKeyWithoutHelp) {
@@ -247,7 +247,7 @@ TEST_F(MenuTest, DownMovesTheHighlightAndEnterPicksIt) {
   h.type("{Down}");
   h.type("{Enter}");
   run_menu(h.state);
-  EXPECT_EQ(h.state.menu_pick, 2);
+  EXPECT_EQ(h.state.menu.menu_pick, 2);
   EXPECT_EQ(h.colors(9, 21), std::make_pair(7, 1));
   EXPECT_EQ(h.colors(10, 21), std::make_pair(0, 7));
 }
