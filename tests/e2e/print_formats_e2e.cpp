@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
 #include "support/e2e_files.hpp"
 #include "support/harness.hpp"
 #include "support/journey.hpp"
@@ -337,7 +338,7 @@ TEST_P(PrintInTmuxFormats, ThePaperHoldsTheExpectedLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PrintInTmuxFormats, ::testing::ValuesIn(print_cases()),
-                         [](const auto& test) { return test.param.name; });
+                         CaseName());
 
 }  // namespace
 }  // namespace cardoro::testing
