@@ -7,7 +7,7 @@
 #include "store/help_file.hpp"
 #include "support/e2e_files.hpp"
 #include "support/harness.hpp"
-#include "support/tmux_session.hpp"
+#include "support/journey.hpp"
 
 namespace cardoro::testing {
 namespace {
@@ -21,14 +21,14 @@ TEST(HelpPageInTmux, AnEscapeSequenceInTheHelpFileShowsAsGlyphsAndClearsNothing)
   const std::string line = "\x1b[2J\x1b[31mhello";
   help.replace(page72, line.size(), line);
   write_file(dir.path() + "/HELP.ZD1", help);
-  TmuxSession tmux(
-      {.command = shell_quote(CARDORO_BINARY) + "; exec sleep 600", .directory = dir.path()});
-  ASSERT_TRUE(tmux.wait_for("(Push any key to continue)")) << tmux.capture();
-  const auto rows = tmux.rows();
+  Journey user(dir.path());
+  user.wait_for("(Push any key to continue)");
+  const auto rows = user.tmux().rows();
   EXPECT_EQ(rows[1].substr(0, 19), "      On-line HELP:");
   EXPECT_EQ(rows[4].rfind("      ←[2J←[31mhello", 0), 0u) << rows[4];
   // The colours stay the page's own: nothing turned the text red.
-  EXPECT_EQ(tmux.capture(true).find("\x1b[31m"), std::string::npos) << tmux.capture(true);
+  const std::string colours = user.tmux().capture(true);
+  EXPECT_EQ(colours.find("\x1b[31m"), std::string::npos) << colours;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "support/e2e_files.hpp"
 #include "support/harness.hpp"
-#include "support/pane_cells.hpp"
+#include "support/journey.hpp"
 #include "support/tmux_session.hpp"
 
 namespace cardoro::testing {
@@ -37,29 +37,21 @@ void write_names_file(const std::string& dir) {
 }
 
 TEST(PrintInTmux, TwoUpLabelsOfACategorySearch) {
-  TempDir dir;
-  write_names_file(dir.path());
-  TmuxSession tmux({.command = shell_quote(CARDORO_BINARY) + "; echo exit=$?; exec sleep 600",
-                    .directory = dir.path()});
-  ASSERT_TRUE(pass_opening_page(tmux)) << tmux.capture();
-  tmux.send_keys({"6"});  // Print
-  ASSERT_TRUE(tmux.wait_for("Setup Printer")) << tmux.capture();
-  tmux.send_keys({"2"});  // 2 Up Labels
-  ASSERT_TRUE(tmux.wait_for("Every Record")) << tmux.capture();
-  tmux.send_keys({"3"});  // Category
-  ASSERT_TRUE(wait_for_cursor(tmux, 7, 18)) << tmux.capture();
-  tmux.send_text("F");
-  tmux.send_keys({"Enter"});
-  ASSERT_TRUE(tmux.wait_for("File Rec#")) << tmux.capture();
-  EXPECT_NE(tmux.rows()[24].find("Print, 2 Up Labels, Category=F, No Notes, 2 Recs"),
+  JourneyFromMainMenu journey(write_names_file);
+  Journey& user = journey.user();
+  user.in_menu("Main Menu", "6");  // Print
+  user.in_menu("Format", "2");     // 2 Up Labels
+  user.in_menu("Selection", "3");  // Category
+  user.answer(kPromptRow, kWhichCategoryField, "F");
+  user.wait_for_menu("Sequence");
+  EXPECT_NE(user.tmux().rows()[24].find("Print, 2 Up Labels, Category=F, No Notes, 2 Recs"),
             std::string::npos)
-      << tmux.capture();
-  tmux.send_keys({"1"});  // sorted by key
-  ASSERT_TRUE(tmux.wait_for("Check printer loaded with forms.")) << tmux.capture();
-  tmux.send_keys({"x"});
-  ASSERT_TRUE(tmux.wait_for("Enter desired value:")) << tmux.capture();
-  tmux.send_keys({"Escape"});
-  ASSERT_TRUE(tmux.wait_for("exit=0")) << tmux.capture();
+      << user.dump();
+  user.in_menu("Sequence", "1");  // sorted by key
+  user.wait_for("Check printer loaded with forms.");
+  user.press("x");
+  user.in_menu("Main Menu", "Escape");
+  user.wait_for("exit=0");
 
   // One blank line to start the row, the four lines of a row of two labels (each 28 wide, three
   // blanks apart), and the blank line that ends the run.
@@ -68,7 +60,7 @@ TEST(PrintInTmux, TwoUpLabelsOfACategorySearch) {
       " \r\n" + padded("Corner Bakery") + gap + padded("Ann Lee") + "\r\n" +
       padded("2 Market Square") + gap + padded("12 Orchard Lane") + "\r\n" + padded("") + gap +
       padded("Millbrook, VT 05701") + "\r\n" + padded("") + gap + padded("") + "\r\n" + " \r\n";
-  EXPECT_EQ(read_file(dir.path() + "/LPT1.PRN"), expected);
+  EXPECT_EQ(user.file("LPT1.PRN"), expected);
 }
 
 }  // namespace
