@@ -11,7 +11,7 @@
 
 #include "exchange/contact.hpp"
 #include "exchange/names_file_exchange.hpp"
-#include "records/record_test_fixture.hpp"
+#include "records/records_fixture.hpp"
 #include "store/category_file.hpp"
 #include "support/harness.hpp"
 

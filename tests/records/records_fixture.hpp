@@ -12,7 +12,7 @@
 #include "core/start_up.hpp"
 #include "store/category_file.hpp"
 #include "store/data_directory.hpp"
-#include "store/store_fixtures.hpp"
+#include "store/store_fixture.hpp"
 #include "support/harness.hpp"
 
 namespace cardoro::testing {
