@@ -342,23 +342,13 @@ INSTANTIATE_TEST_SUITE_P(Formats, PrintInTmuxFormats, ::testing::ValuesIn(print_
 
 // Three records: a personal and a business record in category F, and one in R only.
 std::vector<NameRecord> category_search_records() {
-  NameRecord ann;
-  ann.record_type = "p";
-  ann.name = "Ann";
-  ann.key = "Lee";
-  ann.categories = "F";
+  NameRecord ann = record("p", "Lee", "Ann", "F");
   ann.address_lines = {"12 Orchard Lane", "Millbrook, VT 05701", ""};
-  NameRecord bakery = ann;
-  bakery.record_type = "b";
-  bakery.name = "Corner Bakery";
-  bakery.key = "Corner Bakery";
-  bakery.categories = "FR";
-  bakery.address_lines = {"2 Market Square", "", ""};
-  NameRecord other = ann;
-  other.name = "Bob";
-  other.key = "Moe";
-  other.categories = "R";
-  return {ann, bakery, other};
+  NameRecord bakery = record("b", "Corner Bakery", "Corner Bakery", "FR");
+  bakery.address_lines[0] = "2 Market Square";
+  NameRecord bob = record("p", "Moe", "Bob", "R");
+  bob.address_lines = ann.address_lines;
+  return {ann, bakery, bob};
 }
 
 TEST(PrintInTmux, TwoUpLabelsOfACategorySearch) {
