@@ -1,5 +1,5 @@
 // Add as a user meets it: one record of each type typed into its form, the form's warnings on
-// the way, and the names file written byte for byte.
+// the way, the names file written byte for byte, and the records found again after a restart.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -113,6 +113,87 @@ TEST(AddInTmux, AFullNamesFileShowsItsNoticeInsteadOfAForm) {
   user.quit();
   EXPECT_EQ(user.file("COUNT.ZD0"), "100\r\n");
   EXPECT_EQ(user.file("DATA.ZD0").size(), 100u * 254);
+}
+
+std::string row_text(Journey& user, int row) {
+  return user.tmux().rows()[row - 1];
+}
+
+TEST(RecordsInTmux, AddedRecordsAreThereAfterARestart) {
+  JourneyFromMainMenu journey(install_new_names_file);
+  Journey& user = journey.user();
+  user.in_menu("Main Menu", "1");
+  user.in_menu("Type", "1");  // Personal
+  user.answer(2, kField, "Ann");
+  user.answer(4, kField, "Lee");
+  user.answer(6, kField, "12 Orchard Lane");
+  user.answer(7, kField, "Millbrook, VT 05701");
+  user.answer(8, kField, "");
+  user.answer(10, kField, "(555) 014-2231");
+  user.answer(12, kField, "F");
+  user.answer(14, kField, "Aunt");
+  user.answer(16, kField, "Likes lilacs", "F2");
+  user.wait_for("Rec# 2");
+  user.answer(2, kField, "Bob");
+  user.answer(4, kField, "Moe", "F2");
+  user.wait_for("Rec# 3");
+  user.answer(2, kField, "", "F1");  // the third form is left without a record
+  user.in_menu("Main Menu", "1");
+  user.in_menu("Type", "2");  // Business
+  user.answer(2, kField, "Corner Bakery");
+  user.answer(4, kField, "=");  // the business name copies the key
+  user.answer(6, kField, "2 Market Square", "F2");
+  user.wait_for("Rec# 4");
+  user.answer(2, kField, "", "Escape");
+  user.wait_for_menu("Main Menu");
+  EXPECT_NE(row_text(user, 4).find("Records: 3"), std::string::npos) << user.dump();
+  user.quit();
+
+  Journey again(journey.dir());
+  again.start();
+  again.in_menu("Main Menu", "4");  // Inquire
+  again.in_menu("Selection", "2");  // Record Number
+  again.wait_for("Which Rec#?");
+  struct Shown {
+    int row;
+    std::string text;
+  };
+  const struct {
+    std::string number;
+    std::vector<Shown> shown;
+  } inquiries[] = {
+      {"1",
+       {{3, "      Record: # 1          Type: Personal"},
+        {5, "      Cat(s): F         Re-sort: Aunt"},
+        {6, "         Key: Lee"},
+        {8, "      Ann Lee"},
+        {9, "      12 Orchard Lane"},
+        {10, "      Millbrook, VT 05701"},
+        {13, "      (555) 014-2231"},
+        {15, "      Likes lilacs"},
+        {20, "      (Push any key to continue)"}}},
+      {"2", {{3, "      Record: # 2          Type: Personal"}, {8, "      Bob Moe"}}},
+      {"3",
+       {{3, "      Record: # 3          Type: Business"},
+        {6, "         Key: Corner Bakery"},
+        {8, "      Corner Bakery"},
+        {9, "      2 Market Square"}}},
+  };
+  for (const auto& inquiry : inquiries) {
+    again.answer(kPromptRow, kWhichRecField, inquiry.number);
+    again.wait_for("(Push any key to continue)");
+    for (const Shown& shown : inquiry.shown)
+      EXPECT_EQ(row_text(again, shown.row).rfind(shown.text, 0), 0u)
+          << "record " << inquiry.number << ", row " << shown.row << "\n"
+          << again.dump();
+    EXPECT_NE(row_text(again, 4).find(" Added: "), std::string::npos);
+    EXPECT_NE(row_text(again, 4).find("Changed: no"), std::string::npos);
+    again.press("x");
+    again.wait_for("Which Rec#?");
+  }
+  again.answer(kPromptRow, kWhichRecField, "", "F1");
+  again.in_menu("Main Menu", "Escape");
+  again.wait_for("exit=0");
 }
 
 }  // namespace

@@ -9,9 +9,7 @@
 #include "support/e2e_files.hpp"
 #include "support/harness.hpp"
 #include "support/journey.hpp"
-#include "support/pane_cells.hpp"
 #include "support/sample_names.hpp"
-#include "support/tmux_session.hpp"
 
 namespace cardoro::testing {
 namespace {
@@ -39,42 +37,35 @@ void write_names_file(const std::string& dir) {
   write_file(dir + "/COUNT.ZD0", encode_count_file(2));
 }
 
-// Waits for a question and answers it.
-void answer(TmuxSession& tmux, const std::string& question, const std::string& key) {
-  ASSERT_TRUE(tmux.wait_for(question)) << question << "\n" << tmux.capture();
-  tmux.send_keys({key});
-}
-
 TEST(AddressBookInTmux, PreviewThenPrintOneSide) {
-  TempDir dir;
-  write_names_file(dir.path());
-  TmuxSession tmux({.command = shell_quote(CARDORO_BINARY) + "; echo exit=$?; exec sleep 600",
-                    .directory = dir.path()});
-  answer(tmux, "(Push any key to continue)", "x");
-  answer(tmux, "Enter desired value:", "6");  // Print
-  answer(tmux, "Setup Printer", "4");         // Address Book
-  answer(tmux, "All data", "1");              // Telephone/Name
-  answer(tmux, "Every Record", "8");
-  answer(tmux, "File Rec#", "1");  // by key
-  ASSERT_TRUE(tmux.wait_for("Title (optional):")) << tmux.capture();
-  ASSERT_TRUE(wait_for_cursor(tmux, 7, 20)) << tmux.capture();
-  tmux.send_keys({"Enter"});
-  answer(tmux, "Preview Book (Y/N)?", "y");
+  JourneyFromMainMenu journey(write_names_file);
+  Journey& user = journey.user();
+  user.in_menu("Main Menu", "6");   // Print
+  user.in_menu("Format", "4");      // Address Book
+  user.in_menu("Which Data", "1");  // Telephone/Name
+  user.in_menu("Selection", "8");   // Every Record
+  user.in_menu("Sequence", "1");    // by key
+  user.wait_for("Title (optional):");
+  user.answer(kPromptRow, 20, "");
+  user.wait_for_text(2, 7, "Preview Book (Y/N)?");
+  user.answer(2, 27, "y", "");
 
   // The preview: the side drawn from row 3 in the preview geometry (margin 2, 30 + 4).
-  ASSERT_TRUE(tmux.wait_for("Continue Preview (Y/N)?")) << tmux.capture();
-  const std::string pane = tmux.capture();
+  user.wait_for("Continue Preview (Y/N)?");
+  const std::string pane = user.dump();
   EXPECT_NE(pane.find("  .   Corner Bakery...(555) 015-3000"), std::string::npos) << pane;
   EXPECT_NE(pane.find("  .   Lee, Ann"), std::string::npos) << pane;
-  tmux.send_keys({"y"});
-  answer(tmux, "(Push any key to continue)", "x");  // the end of the preview
-  answer(tmux, "Print Book (Y/N)?", "y");
-  answer(tmux, "Both Sides", "1");  // One Side
-  answer(tmux, "Continuous", "2");  // the Paper menu
-  answer(tmux, "Check printer loaded with forms.", "x");
-  ASSERT_TRUE(tmux.wait_for("Enter desired value:")) << tmux.capture();
-  tmux.send_keys({"Escape"});
-  ASSERT_TRUE(tmux.wait_for("exit=0")) << tmux.capture();
+  user.press("y");
+  user.wait_for("(Push any key to continue)");  // the end of the preview
+  user.press("x");
+  user.wait_for_text(2, 7, "Print Book (Y/N)?");
+  user.answer(2, 25, "y", "");
+  user.in_menu("Print Pages", "1");  // One Side
+  user.in_menu("Paper", "2");        // Continuous
+  user.wait_for_text(8, 7, "Check printer loaded with forms.");
+  user.push_any_key(12);
+  user.in_menu("Main Menu", "Escape");
+  user.wait_for("exit=0");
 
   // One side, worked out from the layout: margin 1, page width W 30, spacing S 4; a line is
   // 1 + 2W + 3S = 73 characters: the margin, ".", S - 1 blanks, the left page, S blanks, the
@@ -93,14 +84,8 @@ TEST(AddressBookInTmux, PreviewThenPrintOneSide) {
   expected += line(std::string(12, ' ') + "- 1 -", std::string(12, ' ') + "- 2 -");
   expected += blank + dots;
   for (int feed = 0; feed < 59 - 16; ++feed) expected += " \r\n";  // to the end of the sheet
-  EXPECT_EQ(read_file(dir.path() + "/LPT1.PRN"), expected);
+  EXPECT_EQ(user.file("LPT1.PRN"), expected);
 }
-
-}  // namespace
-}  // namespace cardoro::testing
-
-namespace cardoro::testing {
-namespace {
 
 // A book line of the settings below (margin 1, pages 30 wide, 2 apart): the margin, ".", one
 // blank, the left page, two blanks, the right page, one blank, ".".

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "support/harness.hpp"
+#include "support/journey.hpp"
 #include "support/tmux_session.hpp"
 
 namespace cardoro::testing {
 namespace {
 
-constexpr int kLastKeyRow = 23;
+constexpr int kLastKeyRow = 23, kLastKeyColumn = 3;
 
 struct Press {
   std::string tmux_key;  // a tmux key name, or empty to send `bytes`
@@ -20,14 +21,12 @@ struct Press {
 
 TEST(KeyTestInTmux, ShowsEachKeyAndGivesTheTerminalBack) {
   TempDir dir;
-  TmuxSession tmux({.command = shell_quote(CARDORO_BINARY) +
-                               " --keytest; echo \"exit=$?\"; echo \"modes: $(stty -a | tr ' ' "
-                               "'\\n' | grep -xE -- '-?(icanon|echo)' | tr '\\n' ' ')\"; "
-                               // The shell stays, so that the pane shows the terminal it has.
-                               "exec sleep 600",
-                    .directory = dir.path()});
-  ASSERT_TRUE(tmux.wait_for_row(kLastKeyRow, "Last key:")) << tmux.capture();
-  EXPECT_EQ(tmux.pane_format("#{alternate_on}"), "1");
+  Journey user(dir.path(),
+               {.arguments = "--keytest",
+                .then = "echo \"modes: $(stty -a | tr ' ' '\\n' | grep -xE -- '-?(icanon|echo)' | "
+                        "tr '\\n' ' ')\""});
+  user.wait_for_text(kLastKeyRow, kLastKeyColumn, "Last key:");
+  EXPECT_EQ(user.tmux().pane_format("#{alternate_on}"), "1");
 
   const Press presses[] = {
       {"F1", "", "F1  (code 0, scan 59)"},  {"F10", "", "F10  (code 0, scan 68)"},
@@ -37,23 +36,22 @@ TEST(KeyTestInTmux, ShowsEachKeyAndGivesTheTerminalBack) {
       {"", "\xc3\xa9", "é  (code 130)"},    {"Escape", "", "Esc  (code 27)"},
   };
   for (const Press& press : presses) {
+    SCOPED_TRACE("after " + (press.tmux_key.empty() ? press.bytes : press.tmux_key));
     if (press.tmux_key.empty()) {
-      tmux.send_bytes(press.bytes);
+      user.tmux().send_bytes(press.bytes);
     } else {
-      tmux.send_keys({press.tmux_key});
+      user.press(press.tmux_key);
     }
-    EXPECT_TRUE(tmux.wait_for_row(kLastKeyRow, "Last key: " + press.shown))
-        << "after " << (press.tmux_key.empty() ? press.bytes : press.tmux_key) << "\n"
-        << tmux.capture();
+    user.wait_for_text(kLastKeyRow, kLastKeyColumn, "Last key: " + press.shown);
   }
 
   // The second Esc in a row ends it.
-  tmux.send_keys({"Escape"});
-  ASSERT_TRUE(tmux.wait_for("exit=0")) << tmux.capture();
-  EXPECT_TRUE(tmux.wait_for("modes: icanon echo")) << tmux.capture();
-  EXPECT_EQ(tmux.pane_format("#{alternate_on}"), "0");
-  EXPECT_EQ(tmux.pane_format("#{cursor_flag}"), "1");
-  EXPECT_EQ(tmux.pane_format("#{keypad_cursor_flag}"), "0");
+  user.press("Escape");
+  user.wait_for("exit=0");
+  user.wait_for("modes: icanon echo");
+  EXPECT_EQ(user.tmux().pane_format("#{alternate_on}"), "0");
+  EXPECT_EQ(user.tmux().pane_format("#{cursor_flag}"), "1");
+  EXPECT_EQ(user.tmux().pane_format("#{keypad_cursor_flag}"), "0");
 }
 
 // An interactive shell in the pane, with job control, so that Ctrl-Z stops the program.

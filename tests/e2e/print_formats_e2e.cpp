@@ -1,6 +1,6 @@
 // Every print format but the address book as a user meets it: the format's questions answered on
 // their screens, and the paper of LPT1.PRN checked byte for byte against lines worked out from
-// the layout rules for the sample names file.
+// the layout rules for the sample names file, or for a names file of the case's own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
 #include "support/e2e_files.hpp"
 #include "support/harness.hpp"
 #include "support/journey.hpp"
@@ -337,7 +338,38 @@ TEST_P(PrintInTmuxFormats, ThePaperHoldsTheExpectedLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PrintInTmuxFormats, ::testing::ValuesIn(print_cases()),
-                         [](const auto& test) { return test.param.name; });
+                         CaseName());
+
+// Three records: a personal and a business record in category F, and one in R only.
+std::vector<NameRecord> category_search_records() {
+  NameRecord ann = record("p", "Lee", "Ann", "F");
+  ann.address_lines = {"12 Orchard Lane", "Millbrook, VT 05701", ""};
+  NameRecord bakery = record("b", "Corner Bakery", "Corner Bakery", "FR");
+  bakery.address_lines[0] = "2 Market Square";
+  NameRecord bob = record("p", "Moe", "Bob", "R");
+  bob.address_lines = ann.address_lines;
+  return {ann, bakery, bob};
+}
+
+TEST(PrintInTmux, TwoUpLabelsOfACategorySearch) {
+  JourneyFromMainMenu journey(
+      [](const std::string& dir) { install_names_file(dir, category_search_records()); });
+  Journey& user = journey.user();
+  user.in_menu("Main Menu", "6");
+  user.in_menu("Format", "2");
+  user.in_menu("Selection", "3");  // Category
+  user.answer(kPromptRow, kWhichCategoryField, "F");
+  user.wait_for_menu("Sequence");
+  expect_status(user, "Print, 2 Up Labels, Category=F, No Notes, 2 Recs");
+  user.in_menu("Sequence", "1");  // sorted by key
+  printer_check(user);
+  user.in_menu("Main Menu", "Escape");
+  user.wait_for("exit=0");
+  // One blank line to start the row, the four lines of a row of two labels, and the blank line
+  // that ends the run.
+  EXPECT_EQ(user.file("LPT1.PRN"),
+            kFeed + across({{"Corner Bakery", "2 Market Square", "", ""}, kAnnLabel}, 28) + kFeed);
+}
 
 }  // namespace
 }  // namespace cardoro::testing

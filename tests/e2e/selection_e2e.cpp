@@ -7,8 +7,8 @@
 
 #include "support/e2e_files.hpp"
 #include "support/harness.hpp"
+#include "support/journey.hpp"
 #include "support/pane_cells.hpp"
-#include "support/tmux_session.hpp"
 
 namespace cardoro::testing {
 namespace {
@@ -25,52 +25,43 @@ void write_names_file(const std::string& dir) {
 }
 
 TEST(SelectionListInTmux, AChangeFromThePageTwoListComesBackToPageTwo) {
-  TempDir dir;
-  write_names_file(dir.path());
-  TmuxSession tmux({.command = shell_quote(CARDORO_BINARY) + "; echo exit=$?; exec sleep 600",
-                    .directory = dir.path()});
-  ASSERT_TRUE(pass_opening_page(tmux)) << tmux.capture();
-  tmux.send_keys({"2"});  // Change
-  ASSERT_TRUE(tmux.wait_for("Every Record"));
-  tmux.send_keys({"1"});  // Last Name/Key
-  ASSERT_TRUE(wait_for_cursor(tmux, 7, 13)) << tmux.capture();
-  tmux.send_text("S");
-  tmux.send_keys({"Enter"});
-  ASSERT_TRUE(tmux.wait_for("More...")) << tmux.capture();
-  auto rows = tmux.rows();
+  JourneyFromMainMenu journey(write_names_file);
+  Journey& user = journey.user();
+  user.in_menu("Main Menu", "2");  // Change
+  user.in_menu("Selection", "1");  // Last Name/Key
+  user.answer(kPromptRow, kWhichKeyField, "S");
+  user.wait_for("More...");
+  auto rows = user.tmux().rows();
   EXPECT_EQ(rows[0].rfind("     SEL    Name/Key       Rec#  Type  Categories", 0), 0u);
   EXPECT_EQ(rows[2].rfind("      a  SampleA♦Ann          1   P", 0), 0u) << rows[2];
   EXPECT_EQ(rows[21].rfind("      t  SampleT♦Ann         20   P", 0), 0u) << rows[21];
   EXPECT_EQ(rows[24].rfind("Change, Last Name/Key =S, 25 Recs", 0), 0u) << rows[24];
   EXPECT_NE(rows[4].find("More"), std::string::npos);  // the F2 legend entry
 
-  tmux.send_keys({"F2"});  // page 2
-  ASSERT_TRUE(tmux.wait_until([&](const std::string&) {
-    return tmux.rows()[2].find("SampleU") != std::string::npos;
-  })) << tmux.capture();
-  EXPECT_EQ(tmux.capture().find("More..."), std::string::npos);
-  tmux.send_keys({"c"});  // Sample W
-  ASSERT_TRUE(tmux.wait_for("Rec# 23")) << tmux.capture();
-  ASSERT_TRUE(wait_for_cursor(tmux, 2, 20)) << tmux.capture();
-  tmux.send_text("Zed");
-  tmux.send_keys({"F2"});
+  user.press("F2");  // page 2
+  user.wait_until("page 2 of the list", [](const PaneCells& cells) {
+    return text_at(cells, 3, 1, 80).find("SampleU") != std::string::npos;
+  });
+  EXPECT_EQ(user.dump().find("More..."), std::string::npos);
+  user.press("c");  // Sample W
+  user.wait_for("Rec# 23");
+  user.answer(2, 20, "Zed", "F2");
 
   // Back on page 2, line c highlighted, showing the changed record.
-  ASSERT_TRUE(tmux.wait_until([&](const std::string&) {
-    return tmux.rows()[4].find("SampleW♦Zed") != std::string::npos;
-  })) << tmux.capture();
-  rows = tmux.rows();
+  user.wait_until("the changed record on the list", [](const PaneCells& cells) {
+    return text_at(cells, 5, 1, 80).find("SampleW♦Zed") != std::string::npos;
+  });
+  rows = user.tmux().rows();
   EXPECT_EQ(rows[2].rfind("      a  SampleU♦Ann         21   P", 0), 0u) << rows[2];
-  EXPECT_TRUE(is_black_on_white(parse_pane(tmux.capture(true)), 5, 10)) << tmux.capture(true);
+  EXPECT_TRUE(is_black_on_white(user.screen(), 5, 10)) << user.tmux().capture(true);
 
-  tmux.send_keys({"Escape"});
-  ASSERT_TRUE(tmux.wait_for("Enter desired value:")) << tmux.capture();
-  tmux.send_keys({"Escape"});
-  ASSERT_TRUE(tmux.wait_for("exit=0")) << tmux.capture();
-  const std::string index = read_file(dir.path() + "/INDEX.ZD0");
+  user.press("Escape");
+  user.in_menu("Main Menu", "Escape");
+  user.wait_for("exit=0");
+  const std::string index = user.file("INDEX.ZD0");
   EXPECT_EQ(index.substr(22 * 36, 36), std::string("p") + std::string(8, ' ') + "SampleW\x04Zed" +
                                            std::string(6, ' ') + std::string(10, ' '));
-  EXPECT_EQ(read_file(dir.path() + "/DATA.ZD0").substr(22 * 254, 28), "Zed" + std::string(25, ' '));
+  EXPECT_EQ(user.file("DATA.ZD0").substr(22 * 254, 28), "Zed" + std::string(25, ' '));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Every Setup item as a user meets it: the page eject (with a code of its own), the colours, the
 // label width and the four layout values of the address book, each refused value asked again and
-// each accepted one in SETUP.ZD0 at once.
+// each accepted one in SETUP.ZD0 at once; and a new colour still there after a restart.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -130,6 +130,36 @@ TEST(SetupInTmux, EveryItemIsSavedAsSoonAsItIsChosen) {
   user.press("q");
   user.quit();
   expect_settings(user, "8,1,12,1,5,45,3,16");
+}
+
+// A colour changed in Setup is the colour of every screen from then on.
+TEST(SetupInTmux, ANewBackgroundColourStaysAfterARestart) {
+  JourneyFromMainMenu journey(install_new_names_file);
+  Journey& user = journey.user();
+  user.in_menu("Main Menu", "v");
+  user.in_menu("Setup", "2");       // Monitor
+  user.in_menu("Vary Color", "2");  // Background: blue becomes green
+  ASSERT_TRUE(user.tmux().wait_until([&](const std::string&) {
+    return user.tmux().capture(true).find("\x1b[42m") != std::string::npos;
+  })) << user.tmux().capture(true);
+  user.in_menu("Vary Color", "q");  // leaves Vary Color, saving
+  user.in_menu("Setup", "q");
+  user.quit();
+  EXPECT_EQ(user.file("SETUP.ZD0"), "7,2,0,3,1,40,4,48\r\n");
+
+  // The second start: the opening page and the main menu in light grey on green.
+  Journey again(journey.dir());
+  again.wait_for("(Push any key to continue)");
+  EXPECT_NE(again.tmux().capture(true).find("\x1b[37m\x1b[42m\n      On-line HELP:"),
+            std::string::npos)
+      << again.tmux().capture(true);
+  again.press("x");
+  again.wait_for_menu("Main Menu");
+  const std::string menu = again.tmux().capture(true);
+  EXPECT_NE(menu.find("\x1b[37m\x1b[42m"), std::string::npos) << menu;
+  EXPECT_EQ(menu.find("\x1b[44m"), std::string::npos) << menu;  // no blue left anywhere
+  again.in_menu("Main Menu", "Escape");
+  again.wait_for("exit=0");
 }
 
 }  // namespace

@@ -12,16 +12,12 @@
 namespace cardoro::testing {
 namespace {
 
-std::string run_in(const std::string& then) {
-  return shell_quote(CARDORO_BINARY) + "; echo \"exit=$?\"; " + then;
-}
-
 TEST(StartUpInTmux, OpeningPageThenMainMenuThenEscEndsAndGivesTheTerminalBack) {
   TempDir dir;
-  TmuxSession tmux(
-      {.command = shell_quote(CARDORO_BINARY) + " --new >/dev/null; " + run_in("exec sleep 600"),
-       .directory = dir.path()});
-  ASSERT_TRUE(tmux.wait_for("(Push any key to continue)")) << tmux.capture();
+  install_new_names_file(dir.path());
+  Journey user(dir.path());
+  TmuxSession& tmux = user.tmux();
+  user.wait_for("(Push any key to continue)");
   auto rows = tmux.rows();
   EXPECT_EQ(rows[1].substr(0, 19), "      On-line HELP:");
   EXPECT_EQ(rows[4].substr(0, 26), "      Welcome to Cardoro! ");
@@ -31,8 +27,8 @@ TEST(StartUpInTmux, OpeningPageThenMainMenuThenEscEndsAndGivesTheTerminalBack) {
   EXPECT_NE(colours.find("\x1b[30m\x1b[47m(Push any key to continue)"), std::string::npos)
       << colours;
 
-  tmux.send_keys({"x"});
-  ASSERT_TRUE(tmux.wait_for("Enter desired value:")) << tmux.capture();
+  user.press("x");
+  user.wait_for_menu("Main Menu");
   rows = tmux.rows();
   EXPECT_EQ(rows[1].substr(0, 14), "Cardoro (1.44)");
   EXPECT_EQ(rows[3].substr(0, 11), "Records: 0 ");
@@ -45,13 +41,13 @@ TEST(StartUpInTmux, OpeningPageThenMainMenuThenEscEndsAndGivesTheTerminalBack) {
 
   // Down moves the highlight from Add to Change.
   EXPECT_NE(tmux.capture(true).find("\x1b[30m\x1b[47mAdd"), std::string::npos);
-  tmux.send_keys({"Down"});
+  user.press("Down");
   ASSERT_TRUE(tmux.wait_until([&](const std::string&) {
     return tmux.capture(true).find("\x1b[30m\x1b[47mChange") != std::string::npos;
   })) << tmux.capture(true);
 
-  tmux.send_keys({"Escape"});
-  ASSERT_TRUE(tmux.wait_for("exit=0")) << tmux.capture();
+  user.in_menu("Main Menu", "Escape");
+  user.wait_for("exit=0");
   EXPECT_EQ(tmux.pane_format("#{alternate_on}"), "0");
 }
 
@@ -80,12 +76,12 @@ TEST(StartUpInTmux, QuitLeavesAClearedScreenOnATerminalWithoutAnAlternateScreen)
 
 TEST(StartUpInTmux, AnEmptyDirectorySaysFileNotFoundAndHowToStart) {
   TempDir dir;
-  TmuxSession tmux({.command = run_in("exec sleep 600"), .directory = dir.path()});
-  ASSERT_TRUE(tmux.wait_for("exit=1")) << tmux.capture();
-  const std::string pane = tmux.capture();
+  Journey user(dir.path());
+  user.wait_for("exit=1");
+  const std::string pane = user.dump();
   EXPECT_NE(pane.find("cardoro: File not found (CATEGORY.ZD0)"), std::string::npos) << pane;
   EXPECT_NE(pane.find("run: cardoro --new"), std::string::npos) << pane;
-  EXPECT_EQ(tmux.pane_format("#{alternate_on}"), "0");
+  EXPECT_EQ(user.tmux().pane_format("#{alternate_on}"), "0");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
 #include "support/e2e_files.hpp"
 #include "support/harness.hpp"
 #include "support/journey.hpp"
@@ -20,6 +21,7 @@ namespace {
 enum class Colours { sixteen, eight, none };
 
 struct TerminalCase {
+  std::string name;
   std::string term;
   std::string lang;
   Colours colours;
@@ -31,8 +33,8 @@ void PrintTo(const TerminalCase& c, std::ostream* out) {
   *out << "TERM=" << c.term << " LANG=" << c.lang;
 }
 
-std::string case_name(const TerminalCase& c) {
-  std::string name = c.term + (c.lang == "C" ? "_LangC" : "_Utf8");
+std::string case_name(const std::string& term, const std::string& lang) {
+  std::string name = term + (lang == "C" ? "_LangC" : "_Utf8");
   for (char& ch : name)
     if (ch == '-') ch = '_';
   return name;
@@ -186,14 +188,14 @@ std::vector<TerminalCase> terminal_cases() {
       {"vt100", Colours::none, "v^"},
   };
   for (const auto& type : types) {
-    cases.push_back({type.term, "C.UTF-8", type.colours, "↓↑"});
-    cases.push_back({type.term, "C", type.colours, type.arrows_without_utf8});
+    for (const char* lang : {"C.UTF-8", "C"})
+      cases.push_back({case_name(type.term, lang), type.term, lang, type.colours,
+                       lang == std::string("C") ? type.arrows_without_utf8 : "↓↑"});
   }
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, TerminalsInTmux, ::testing::ValuesIn(terminal_cases()),
-                         [](const auto& test) { return case_name(test.param); });
+INSTANTIATE_TEST_SUITE_P(Types, TerminalsInTmux, ::testing::ValuesIn(terminal_cases()), CaseName());
 
 }  // namespace
 }  // namespace cardoro::testing

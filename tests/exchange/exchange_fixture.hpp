@@ -11,7 +11,7 @@
 
 #include "exchange/contact.hpp"
 #include "exchange/names_file_exchange.hpp"
-#include "records/record_test_fixture.hpp"
+#include "records/records_fixture.hpp"
 #include "store/category_file.hpp"
 #include "support/harness.hpp"
 
@@ -48,13 +48,7 @@ struct ExchangeNamesFile {
   // A names file of these slots; its record count is the number of slots.
   void install(const std::vector<StoredSlot>& slots,
                const CategoryTable& categories = exchange_categories()) {
-    h.write_file("CATEGORY.ZD0", encode_category_file(categories));
-    h.write_file("COUNT.ZD0", std::to_string(slots.size()) + "\r\n");
-    h.write_file("SETUP.ZD0", "7,1,0,3,1,40,4,48\r\n");
-    if (!slots.empty()) {
-      h.write_file("INDEX.ZD0", concatenated_index(slots));
-      h.write_file("DATA.ZD0", concatenated_data(slots));
-    }
+    write_names_file(h, slots, categories);
     load_names_file(h.state);
   }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "general_test_support.hpp"
+#include "general_fixture.hpp"
 #include "store/category_file.hpp"
 #include "store/data_directory.hpp"
 

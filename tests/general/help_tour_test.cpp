@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "general_test_support.hpp"
+#include "general_fixture.hpp"
 
 namespace cardoro {
 namespace {

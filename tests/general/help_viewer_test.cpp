@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "general_test_support.hpp"
+#include "general_fixture.hpp"
 #include "ui/keys.hpp"
 
 namespace cardoro {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "general_test_support.hpp"
+#include "general_fixture.hpp"
 #include "store/data_directory.hpp"
 #include "store/setup_file.hpp"
 

@@ -5,6 +5,7 @@
 
 #include "book_fixture.hpp"
 #include "print/print_options.hpp"
+#include "support/case_name.hpp"
 
 namespace cardoro {
 namespace {
@@ -70,7 +71,10 @@ TEST_P(FirstSide, IsDrawnFromRowThreeThenContinuePreviewIsAsked) {
   expect_nothing_printed();
 }
 
-INSTANTIATE_TEST_SUITE_P(Pause, FirstSide, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Pause, FirstSide, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& test) {
+                           return std::string(test.param ? "EscAnsweredYes" : "WithoutEsc");
+                         });
 
 TEST_F(PreviewTest, TheNextSideScrollsUpFromTheRowAboveTheQuestion) {
   add_firms(20);
@@ -89,10 +93,15 @@ TEST_F(PreviewTest, TheNextSideScrollsUpFromTheRowAboveTheQuestion) {
 }
 
 struct BatchCase {
+  const char* name;
   const char* answers;  // to the questions before
   int first_row;        // of the lines of entries shown above the question
   int first_entry;      // the entry in the left column of the first of those rows
 };
+
+void PrintTo(const BatchCase& c, std::ostream* os) {
+  *os << c.name << " (answers " << c.answers << ")";
+}
 
 class EverySixteenLines : public PreviewTest, public ::testing::WithParamInterface<BatchCase> {};
 
@@ -123,7 +132,9 @@ TEST_P(EverySixteenLines, ThePreviewStopsToBeRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Questions, EverySixteenLines,
-                         ::testing::Values(BatchCase{"", 6, 1}, BatchCase{"y", 6, 3}));
+                         ::testing::Values(BatchCase{"TheFirstSixteenLines", "", 6, 1},
+                                           BatchCase{"TheNextSixteenLinesAfterYes", "y", 6, 3}),
+                         CaseName());
 
 TEST_F(PreviewTest, ATitleIsPreviewedAsTheCoverWithoutAskingForPaper) {
   add_firms(2);
@@ -140,10 +151,15 @@ TEST_F(PreviewTest, ATitleIsPreviewedAsTheCoverWithoutAskingForPaper) {
 }
 
 struct WayOutCase {
+  const char* name;
   const char* keys;
   const char* ahead;  // keys pending at the run's poll
   const char* after;
 };
+
+void PrintTo(const WayOutCase& c, std::ostream* os) {
+  *os << c.name << " (keys " << c.keys << ", ahead " << c.ahead << ", then " << c.after << ")";
+}
 
 class WaysOut : public PreviewTest, public ::testing::WithParamInterface<WayOutCase> {};
 
@@ -163,10 +179,11 @@ TEST_P(WaysOut, HoweverThePreviewEndsThePrintBookQuestionFollows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, WaysOut,
-    ::testing::Values(WayOutCase{"3{Enter}y", "", "n"},   // "Continue Preview (Y/N)?" no
-                      WayOutCase{"3{Enter}y", "", "yx"},  // the end of the book, then a key
+    ::testing::Values(WayOutCase{"NoToContinuePreview", "3{Enter}y", "", "n"},
+                      WayOutCase{"TheEndOfTheBookThenAKey", "3{Enter}y", "", "yx"},
                       // Esc answered n: the preview waits for a key, as at its end.
-                      WayOutCase{"3{Enter}y", "{Esc}", "nx"}));
+                      WayOutCase{"EscAnsweredNoThenAKey", "3{Enter}y", "{Esc}", "nx"}),
+    CaseName());
 
 TEST_F(PreviewTest, ThePrintedBookAfterThePreviewUsesTheSettingsAndTheChosenSides) {
   add_firms(3);

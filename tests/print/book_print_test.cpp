@@ -6,6 +6,7 @@
 
 #include "book_fixture.hpp"
 #include "print/print_options.hpp"
+#include "support/case_name.hpp"
 
 namespace cardoro {
 namespace {
@@ -89,12 +90,17 @@ TEST_F(BookTest, BothSidesPutPageFourLeftOfPageOneAndAskForTheSheetBack) {
 }
 
 struct SheetPromptCase {
+  const char* name;
   int page_eject;
   const char* sides_and_paper;
   bool both_sides;
   const char* prompt;
   std::string side_end;  // what ends the first side
 };
+
+void PrintTo(const SheetPromptCase& c, std::ostream* os) {
+  *os << c.name << " (page eject " << c.page_eject << ", keys " << c.sides_and_paper << ")";
+}
 
 class SheetPrompts : public BookTest, public ::testing::WithParamInterface<SheetPromptCase> {};
 
@@ -117,16 +123,24 @@ TEST_P(SheetPrompts, AfterTheFirstSideTheUserHandlesThePaper) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paper, SheetPrompts,
-    ::testing::Values(
-        SheetPromptCase{0, "11", false, "Insert new page into printer", kSideFeed},
-        SheetPromptCase{0, "2", true, "Re-insert current page to print back side", kSideFeed},
-        // "Std. Eject": no Paper menu, yet both sides still go on single sheets.
-        SheetPromptCase{12, "2", true, "Re-insert current page to print back side", "\x0c"}));
+    ::testing::Values(SheetPromptCase{"OneSideOnSingleSheets", 0, "11", false,
+                                      "Insert new page into printer", kSideFeed},
+                      SheetPromptCase{"BothSides", 0, "2", true,
+                                      "Re-insert current page to print back side", kSideFeed},
+                      // "Std. Eject": no Paper menu, yet both sides still go on single sheets.
+                      SheetPromptCase{"BothSidesWithTheStandardEject", 12, "2", true,
+                                      "Re-insert current page to print back side", "\x0c"}),
+    CaseName());
 
 struct OnePageCase {
+  const char* name;
   const char* sides_and_paper;
   bool lower_left;
 };
+
+void PrintTo(const OnePageCase& c, std::ostream* os) {
+  *os << c.name << " (keys " << c.sides_and_paper << ")";
+}
 
 class OnePageBook : public BookTest, public ::testing::WithParamInterface<OnePageCase> {};
 
@@ -151,7 +165,9 @@ TEST_P(OnePageBook, HasTwoPagesTheHigherOneBlank) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, OnePageBook,
-                         ::testing::Values(OnePageCase{"11", true}, OnePageCase{"2", false}));
+                         ::testing::Values(OnePageCase{"OneSideFillsTheLeftPage", "11", true},
+                                           OnePageCase{"BothSidesFillTheRightPage", "2", false}),
+                         CaseName());
 
 TEST_F(BookTest, ATitleGetsACoverAsTallAsASide) {
   add_firms(2);
@@ -237,11 +253,17 @@ TEST_F(BookTest, EightLinesPerEntryAddTheCommentsOrTheWholeNotecard) {
 }
 
 struct WideCase {
+  const char* name;
   int setting_margin;
   Sheet sheet;         // the printed geometry
   std::size_t length;  // of every book line
   std::string entry;   // the record's first line
 };
+
+void PrintTo(const WideCase& c, std::ostream* os) {
+  *os << c.name << " (margin " << c.sheet.margin << ", W " << c.sheet.width << ", S " << c.sheet.gap
+      << ")";
+}
 
 class WideBook : public BookTest, public ::testing::WithParamInterface<WideCase> {};
 
@@ -267,19 +289,33 @@ INSTANTIATE_TEST_SUITE_P(
     Geometries, WideBook,
     ::testing::Values(
         // The widest book: 1 + 2 x 60 + 3 x 30.
-        WideCase{1, {1, 60, 30}, 211u, "Smith, Ann" + std::string(42, '.') + "555-1234"},
+        WideCase{"TheWidestBook",
+                 1,
+                 {1, 60, 30},
+                 211u,
+                 "Smith, Ann" + std::string(42, '.') + "555-1234"},
         // An odd width: each footer begins with (45 / 2, rounded down) - 3 = 19 blanks.
-        WideCase{5, {5, 45, 7}, 116u, "Smith, Ann" + std::string(27, '.') + "555-1234"},
+        WideCase{"AnOddPageWidth",
+                 5,
+                 {5, 45, 7},
+                 116u,
+                 "Smith, Ann" + std::string(27, '.') + "555-1234"},
         // Exactly 80: the channel would otherwise end the line twice.
-        WideCase{2, {2, 30, 6}, 80u, kAnnEntry},
+        WideCase{"ExactlyEightyCharacters", 2, {2, 30, 6}, 80u, kAnnEntry},
         // A margin below 1 counts as 1.
-        WideCase{0, {1, 30, 2}, 67u, kAnnEntry}));
+        WideCase{"AMarginBelowOneCountsAsOne", 0, {1, 30, 2}, 67u, kAnnEntry}),
+    CaseName());
 
 struct SideEndCase {
+  const char* name;
   int lines_per_page;
   int page_eject;
   std::string side_end;
 };
+
+void PrintTo(const SideEndCase& c, std::ostream* os) {
+  *os << c.name << " (" << c.lines_per_page << " lines a page, page eject " << c.page_eject << ")";
+}
 
 class SideEnds : public BookTest, public ::testing::WithParamInterface<SideEndCase> {};
 
@@ -300,10 +336,14 @@ TEST_P(SideEnds, TheFeedAfterASideFillsTheSheet) {
 
 INSTANTIATE_TEST_SUITE_P(
     LinesPerPage, SideEnds,
-    ::testing::Values(SideEndCase{8, 0, feed(51)}, SideEndCase{56, 0, feed(3)},
+    ::testing::Values(SideEndCase{"EightLines", 8, 0, feed(51)},
+                      SideEndCase{"FiftySixLines", 56, 0, feed(3)},
                       // A side of 64 lines per page is 71 lines: longer than the sheet, no feed.
-                      SideEndCase{64, 0, ""}, SideEndCase{80, 0, ""}, SideEndCase{8, 12, "\x0c"},
-                      SideEndCase{80, 12, "\x0c"}));
+                      SideEndCase{"SixtyFourLinesOverfillTheSheet", 64, 0, ""},
+                      SideEndCase{"EightyLinesOverfillTheSheet", 80, 0, ""},
+                      SideEndCase{"EightLinesWithTheStandardEject", 8, 12, "\x0c"},
+                      SideEndCase{"EightyLinesWithTheStandardEject", 80, 12, "\x0c"}),
+    CaseName());
 
 class EscDuringTheBook : public BookTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -331,7 +371,11 @@ TEST_P(EscDuringTheBook, AnsweredNoStopsAfterTheRowAndClosesThePrinter) {
   EXPECT_EQ(h.printer_sink.opens, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, EscDuringTheBook, ::testing::Values("n", "y"));
+INSTANTIATE_TEST_SUITE_P(Answers, EscDuringTheBook, ::testing::Values("n", "y"),
+                         [](const ::testing::TestParamInfo<const char*>& test) {
+                           return std::string(test.param == std::string("n") ? "AnsweredNo"
+                                                                             : "AnsweredYes");
+                         });
 
 TEST_F(BookTest, TheBookQuestionsStandOnAClearedScreenWithTheStatusLine) {
   add_firms(2);
@@ -344,13 +388,22 @@ TEST_F(BookTest, TheBookQuestionsStandOnAClearedScreenWithTheStatusLine) {
   EXPECT_EQ(h.row(25).substr(0, 37), "Print, Address Book, No Notes, 2 Recs");
 }
 
-class BookQuits : public BookTest, public ::testing::WithParamInterface<const char*> {};
+struct QuitCase {
+  const char* name;
+  const char* keys;
+};
+
+void PrintTo(const QuitCase& c, std::ostream* os) {
+  *os << c.name << " (keys " << c.keys << ")";
+}
+
+class BookQuits : public BookTest, public ::testing::WithParamInterface<QuitCase> {};
 
 TEST_P(BookQuits, EndTheOperationBeforeThePrinterIsOpened) {
   add_firms(2);
   select_all();
   use_book(1);
-  h.type(GetParam());
+  h.type(GetParam().keys);
   run(choose_sequence);
   EXPECT_EQ(h.printer_sink.opens, 0);
   EXPECT_EQ(printed(), "");
@@ -359,12 +412,13 @@ TEST_P(BookQuits, EndTheOperationBeforeThePrinterIsOpened) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, BookQuits,
-                         ::testing::Values("{Esc}",            // Sequence menu
-                                           "3{Enter}nn",       // Print Book: no
-                                           "3{Enter}nN",       // a capital N too
-                                           "3{Enter}nyq",      // Print Pages
-                                           "3{Enter}ny{Esc}",  // Print Pages
-                                           "3{Enter}ny1q"));   // Paper
+                         ::testing::Values(QuitCase{"EscInTheSequenceMenu", "{Esc}"},
+                                           QuitCase{"NoToPrintBook", "3{Enter}nn"},
+                                           QuitCase{"CapitalNoToPrintBook", "3{Enter}nN"},
+                                           QuitCase{"QuitInPrintPages", "3{Enter}nyq"},
+                                           QuitCase{"EscInPrintPages", "3{Enter}ny{Esc}"},
+                                           QuitCase{"QuitInThePaperMenu", "3{Enter}ny1q"}),
+                         CaseName());
 
 }  // namespace
 }  // namespace cardoro

@@ -5,6 +5,7 @@
 #include "core/main_menu.hpp"
 #include "print/print_options.hpp"
 #include "print_fixture.hpp"
+#include "support/case_name.hpp"
 
 namespace cardoro {
 namespace {
@@ -20,10 +21,15 @@ struct CardTest : PrintTest {
 };
 
 struct CardSizeCase {
+  const char* name;
   const char* key;
   int indent;
   int trailing;  // blank lines after the card's ten lines
 };
+
+void PrintTo(const CardSizeCase& c, std::ostream* os) {
+  *os << c.name << " (key " << c.key << ")";
+}
 
 class CardSizes : public CardTest, public ::testing::WithParamInterface<CardSizeCase> {};
 
@@ -59,7 +65,9 @@ TEST_P(CardSizes, AllTenLinesOfEveryCardWithTheFeedsOfItsSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CardSizes,
-                         ::testing::Values(CardSizeCase{"1", 2, 1}, CardSizeCase{"2", 7, 6}));
+                         ::testing::Values(CardSizeCase{"TwoAndASixthByFour", "1", 2, 1},
+                                           CardSizeCase{"ThreeByFive", "2", 7, 6}),
+                         CaseName());
 
 TEST_F(CardTest, SlotsThatNoPieceFilledPrintAsOneBlank) {
   add_person("Ann", "Smith", {"12 Oak St"}, "555-1234");
@@ -96,9 +104,14 @@ TEST_F(CardTest, ThePrinterCheckComesBeforeThePrinterIsOpened) {
 }
 
 struct CodesCase {
+  const char* name;
   std::vector<std::string> lines;
   std::string sent;
 };
+
+void PrintTo(const CodesCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SetupCodes : public PrintTest, public ::testing::WithParamInterface<CodesCase> {};
 
@@ -115,16 +128,19 @@ TEST_P(SetupCodes, SendsTheNumbersOfNotecardLinesAsSingleBytes) {
   EXPECT_EQ(h.text(14, 4, 6), spaces(6));  // no progress count
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, SetupCodes,
-                         ::testing::Values(
-                             // 1000 is too long, 0 is out of range and a letter reads as 0.
-                             CodesCase{{"27 15 1000 0 x"}, "\x1b\x0f"},
-                             // A code that ends in the last of the 29 characters.
-                             CodesCase{{"Compressed" + spaces(17) + "15"}, "\x0f"},
-                             CodesCase{{"2.9 -3 255 256", "", "", "", "", "", "  65  "},
-                                       "\x02\xff"
-                                       "A"},
-                             CodesCase{{"Letter quality: 27 120 1"}, "\x1b\x78\x01"}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SetupCodes,
+    ::testing::Values(
+        // 1000 is too long, 0 is out of range and a letter reads as 0.
+        CodesCase{"NumbersOutOfRangeAreLeftOut", {"27 15 1000 0 x"}, "\x1b\x0f"},
+        // A code that ends in the last of the 29 characters.
+        CodesCase{"ACodeInTheLastCharacters", {"Compressed" + spaces(17) + "15"}, "\x0f"},
+        CodesCase{"FractionsNegativesAndTheLastLine",
+                  {"2.9 -3 255 256", "", "", "", "", "", "  65  "},
+                  "\x02\xff"
+                  "A"},
+        CodesCase{"WordsBeforeTheCodes", {"Letter quality: 27 120 1"}, "\x1b\x78\x01"}),
+    CaseName());
 
 TEST_F(PrintTest, TheSelectionForPrintHoldsAtMost101TypedRecordNumbers) {
   add_business("K", "Firm");

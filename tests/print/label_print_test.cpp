@@ -6,6 +6,7 @@
 #include "print/print_options.hpp"
 #include "print/record_pieces.hpp"
 #include "print_fixture.hpp"
+#include "support/case_name.hpp"
 
 namespace cardoro {
 namespace {
@@ -89,10 +90,15 @@ TEST_F(LabelTest, TheSequenceDecidesTheOrderOfTheLabels) {
 }
 
 struct SheetEndCase {
+  const char* name;
   int page_eject;
   // What ends a sheet that holds `lines` lines.
   std::string (*sheet_end)(int lines);
 };
+
+void PrintTo(const SheetEndCase& c, std::ostream* os) {
+  *os << c.name << " (page eject " << c.page_eject << ")";
+}
 
 class LaserSheets : public LabelTest, public ::testing::WithParamInterface<SheetEndCase> {};
 
@@ -122,10 +128,12 @@ TEST_P(LaserSheets, ThreeAcrossEjectAfterThirtyLabelsAndAtTheEnd) {
   EXPECT_EQ(h.text(14, 4, 16), "Number 31 of 31 ");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ejects, LaserSheets,
-    ::testing::Values(SheetEndCase{0, [](int lines) { return feed(66 - lines); }},
-                      SheetEndCase{12, [](int) { return std::string("\x0c"); }}));
+INSTANTIATE_TEST_SUITE_P(Ejects, LaserSheets,
+                         ::testing::Values(SheetEndCase{"DefaultEjectFeedsToTheSheetEnd", 0,
+                                                        [](int lines) { return feed(66 - lines); }},
+                                           SheetEndCase{"StandardEjectSendsAFormFeed", 12,
+                                                        [](int) { return std::string("\x0c"); }}),
+                         CaseName());
 
 TEST_F(LabelTest, CustomLabelsOneAndAHalfInchesHigh) {
   add_person("Ann", "Smith", {"12 Oak St"});
@@ -179,10 +187,15 @@ TEST_F(LabelTest, ANotecardChosenByNumberShowsStarAndKeyAndNoLeftOverAddress) {
 }
 
 struct EscCase {
+  const char* name;
   const char* ahead;   // keys pending at the polls
   const char* answer;  // to "Continue (Y/N)?"
   int rows;            // label rows printed
 };
+
+void PrintTo(const EscCase& c, std::ostream* os) {
+  *os << c.name << " (ahead " << c.ahead << ", answer " << c.answer << ")";
+}
 
 class EscDuringLabels : public LabelTest, public ::testing::WithParamInterface<EscCase> {};
 
@@ -209,17 +222,25 @@ TEST_P(EscDuringLabels, AnsweredNoStopsAfterTheCurrentRowAndStillFinishes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, EscDuringLabels,
-                         ::testing::Values(EscCase{"{Esc}", "n", 1},
+                         ::testing::Values(EscCase{"NoAfterTheFirstRow", "{Esc}", "n", 1},
                                            // Other keys at a poll are dropped.
-                                           EscCase{"z{Esc}", "N", 2}, EscCase{"{Esc}", "y", 3}));
+                                           EscCase{"CapitalNoAfterAnOtherKey", "z{Esc}", "N", 2},
+                                           EscCase{"YesPrintsOn", "{Esc}", "y", 3}),
+                         CaseName());
 
 struct NameLineCase {
-  const char* type;
   const char* name;
+  const char* type;
+  const char* record_name;
   const char* key;
   int width;
   const char* expected;
 };
+
+void PrintTo(const NameLineCase& c, std::ostream* os) {
+  *os << c.name << " (type " << c.type << ", " << c.record_name << " " << c.key << ", width "
+      << c.width << ")";
+}
 
 class NameLine : public ::testing::TestWithParam<NameLineCase> {};
 
@@ -232,7 +253,7 @@ TEST_P(NameLine, FitsTheLabelWidthKeepingTheKeyWhole) {
   h.state.PrintRun.current_column = 0;
   h.state.LineBuffer.current_line = 1;
   h.state.record.record_type = c.type;
-  h.state.record.name = c.name;
+  h.state.record.name = c.record_name;
   h.state.record.key = c.key;
   compose_name_line(h.state);
   EXPECT_EQ(h.state.LineBuffer.slots[1], c.expected);
@@ -241,16 +262,22 @@ TEST_P(NameLine, FitsTheLabelWidthKeepingTheKeyWhole) {
 INSTANTIATE_TEST_SUITE_P(
     Records, NameLine,
     ::testing::Values(
-        NameLineCase{"p", "Ann", "Smith", 23, "Ann Smith              "},
+        NameLineCase{"AShortNameIsPadded", "p", "Ann", "Smith", 23, "Ann Smith              "},
         // 20 + 10 characters on a 24-wide label: the first name is cut to 13.
-        NameLineCase{"p", "Bartholomew Jonathan", "Richardson", 24, "Bartholomew J Richardson"},
+        NameLineCase{"ALongFirstNameIsCut", "p", "Bartholomew Jonathan", "Richardson", 24,
+                     "Bartholomew J Richardson"},
         // Exactly fitting: no cut.
-        NameLineCase{"p", "Christopher", "Worthington", 23, "Christopher Worthington"},
+        NameLineCase{"ANameThatFitsExactlyIsKept", "p", "Christopher", "Worthington", 23,
+                     "Christopher Worthington"},
         // One more character: the first name loses it again.
-        NameLineCase{"p", "Christophers", "Worthington", 23, "Christopher Worthington"},
+        NameLineCase{"OneCharacterTooManyComesOffTheFirstName", "p", "Christophers", "Worthington",
+                     23, "Christopher Worthington"},
         // A business label shows the business name alone, cut to the width.
-        NameLineCase{"b", "Consolidated Widget Makers", "CONSOL", 23, "Consolidated Widget Mak"},
-        NameLineCase{"n", "*", "PRINTER", 23, "* PRINTER              "}));
+        NameLineCase{"ABusinessNameStandsAloneCutToTheWidth", "b", "Consolidated Widget Makers",
+                     "CONSOL", 23, "Consolidated Widget Mak"},
+        NameLineCase{"ANotecardShowsItsNameAndKey", "n", "*", "PRINTER", 23,
+                     "* PRINTER              "}),
+    CaseName());
 
 TEST(LabelRow, LaserRowsStartWithTheMarginAndOthersAtTheEdge) {
   Harness h;

@@ -6,6 +6,7 @@
 #include "print/print_options.hpp"
 #include "print/record_pieces.hpp"
 #include "print_fixture.hpp"
+#include "support/case_name.hpp"
 
 namespace cardoro {
 namespace {
@@ -40,10 +41,15 @@ struct PageSizeTest : PrintTest {
 };
 
 struct PhoneListCase {
+  const char* name;
   const char* title_keys;
   std::string header;  // the header line, empty without a title
   int rows;            // list lines on the page
 };
+
+void PrintTo(const PhoneListCase& c, std::ostream* os) {
+  *os << c.name << " (keys " << c.title_keys << ")";
+}
 
 class PhoneList : public PageSizeTest, public ::testing::WithParamInterface<PhoneListCase> {};
 
@@ -71,14 +77,15 @@ TEST_P(PhoneList, EntriesRunDownTheLeftColumnAndOnDownTheRight) {
 INSTANTIATE_TEST_SUITE_P(
     Titles, PhoneList,
     ::testing::Values(
-        PhoneListCase{"{Enter}", "", 58},
+        PhoneListCase{"WithoutATitle", "{Enter}", "", 58},
         // "Phone List" is 10 characters, h 5: 37 + 2 - 11 - 5 = 23 blanks before
         // it, 31 - 5 = 26 after.
-        PhoneListCase{"Phone List{Enter}",
+        PhoneListCase{"UnderATitleOfEvenLength", "Phone List{Enter}",
                       "  12-31-1989" + spaces(23) + "Phone List" + spaces(26) + "Page 1", 54},
         // An odd length rounds h up: "Clients" gives h 4.
-        PhoneListCase{"Clients{Enter}",
-                      "  12-31-1989" + spaces(24) + "Clients" + spaces(27) + "Page 1", 54}));
+        PhoneListCase{"UnderATitleOfOddLength", "Clients{Enter}",
+                      "  12-31-1989" + spaces(24) + "Clients" + spaces(27) + "Page 1", 54}),
+    CaseName());
 
 TEST_F(PageSizeTest, EscDuringThePhoneListLosesNoComposedLine) {
   add_firms(3);
@@ -143,9 +150,14 @@ TEST_F(PageSizeTest, ANotecardInANameAddressListShowsItsFirstTwoTextLines) {
 }
 
 struct BlockCase {
+  const char* name;
   int which_data;
   std::vector<std::string> column;  // the left column after compaction
 };
+
+void PrintTo(const BlockCase& c, std::ostream* os) {
+  *os << c.name << " (Which Data " << c.which_data << ")";
+}
 
 class BlockContents : public PageSizeTest, public ::testing::WithParamInterface<BlockCase> {};
 
@@ -168,25 +180,33 @@ TEST_P(BlockContents, EmptyPiecesAreRemovedAndTheRestMovesUp) {
 
 const std::string kAnnWithPhone = "Smith, Ann" + std::string(19, '.') + "555-1234";
 
-INSTANTIATE_TEST_SUITE_P(WhichData, BlockContents,
-                         ::testing::Values(BlockCase{3, {kAnnWithPhone, "12 Oak St"}},
-                                           // The blank record piece of Which Data 4 is removed too.
-                                           BlockCase{4, {kAnnWithPhone, "12 Oak St", "Likes tea"}},
-                                           BlockCase{5,
-                                                     {kAnnWithPhone, "12 Oak St",
-                                                      " Rec# 1  Cat(s): AB  Type: P", "Likes tea"}},
-                                           BlockCase{6,
-                                                     {kAnnWithPhone, "12 Oak St",
-                                                      " Rec# 1  Cat(s): AB  Type: P", "Likes tea",
-                                                      "Added: 12-31-89  Changed: 01-02-90"}}));
+INSTANTIATE_TEST_SUITE_P(
+    WhichData, BlockContents,
+    ::testing::Values(BlockCase{"PhoneNameAndAddress", 3, {kAnnWithPhone, "12 Oak St"}},
+                      // The blank record piece of Which Data 4 is removed too.
+                      BlockCase{"WithComments", 4, {kAnnWithPhone, "12 Oak St", "Likes tea"}},
+                      BlockCase{"WithRecordNumberAndCategories",
+                                5,
+                                {kAnnWithPhone, "12 Oak St", " Rec# 1  Cat(s): AB  Type: P",
+                                 "Likes tea"}},
+                      BlockCase{"AllData",
+                                6,
+                                {kAnnWithPhone, "12 Oak St", " Rec# 1  Cat(s): AB  Type: P",
+                                 "Likes tea", "Added: 12-31-89  Changed: 01-02-90"}}),
+    CaseName());
 
 struct PageEndCase {
+  const char* name;
   int page_eject;
   const char* paper_keys;  // the Paper menu, with a key for each new-sheet prompt
   // What ends a page that holds `lines` lines.
   std::string (*page_end)(int lines);
   int new_sheet_beeps;
 };
+
+void PrintTo(const PageEndCase& c, std::ostream* os) {
+  *os << c.name << " (page eject " << c.page_eject << ", keys " << c.paper_keys << ")";
+}
 
 class BlockPages : public PageSizeTest, public ::testing::WithParamInterface<PageEndCase> {};
 
@@ -226,10 +246,14 @@ TEST_P(BlockPages, ABlockThatDoesNotFitStartsTheNextPage) {
 INSTANTIATE_TEST_SUITE_P(Ejects, BlockPages,
                          ::testing::Values(
                              // Single sheets: the user is asked for a new page, and a key goes on.
-                             PageEndCase{0, "1x", [](int lines) { return feed(66 - lines); }, 1},
-                             PageEndCase{0, "2", [](int lines) { return feed(66 - lines); }, 0},
+                             PageEndCase{"SingleSheetsAskForTheNextPage", 0, "1x",
+                                         [](int lines) { return feed(66 - lines); }, 1},
+                             PageEndCase{"ContinuousPaperFeedsToThePageEnd", 0, "2",
+                                         [](int lines) { return feed(66 - lines); }, 0},
                              // "Std. Eject": no Paper menu, each page ends with the single byte 12.
-                             PageEndCase{12, "", [](int) { return std::string("\x0c"); }, 0}));
+                             PageEndCase{"StandardEjectSendsAFormFeed", 12, "",
+                                         [](int) { return std::string("\x0c"); }, 0}),
+                         CaseName());
 
 TEST_F(PageSizeTest, TheNewSheetPromptWaitsBeforeTheNextPage) {
   // Without a title ten blocks of four lines fill the 58 lines; the eleventh needs a new sheet.
@@ -257,13 +281,19 @@ TEST_F(PageSizeTest, QuitInThePaperMenuEndsAsAFinishedList) {
 }
 
 struct NamePhoneCase {
+  const char* name;
   const char* type;
   const char* key;
-  const char* name;
+  const char* record_name;
   const char* phone;
   int which_data;
   std::string expected;
 };
+
+void PrintTo(const NamePhoneCase& c, std::ostream* os) {
+  *os << c.name << " (type " << c.type << ", " << c.record_name << ", phone " << c.phone
+      << ", Which Data " << c.which_data << ")";
+}
 
 class NamePhoneLine : public ::testing::TestWithParam<NamePhoneCase> {};
 
@@ -279,7 +309,7 @@ TEST_P(NamePhoneLine, RunsADotLeaderFromTheNameToThePhone) {
   h.state.LineBuffer.slots[1] = "";
   h.state.record.record_type = c.type;
   h.state.record.key = c.key;
-  h.state.record.name = c.name;
+  h.state.record.name = c.record_name;
   h.state.record.phone = c.phone;
   compose_name_phone_line(h.state);
   EXPECT_EQ(h.state.LineBuffer.slots[1], "  " + c.expected);
@@ -292,17 +322,20 @@ INSTANTIATE_TEST_SUITE_P(
     Entries, NamePhoneLine,
     ::testing::Values(
         // "Smith, Ann" is 10 characters: 13 dots reach the 14-character phone.
-        NamePhoneCase{"p", "Smith", "Ann", kPhone14, 1,
+        NamePhoneCase{"DotsReachThePhone", "p", "Smith", "Ann", kPhone14, 1,
                       "Smith, Ann" + std::string(13, '.') + kPhone14},
-        NamePhoneCase{"p", "Smith", "Ann", kPhone14, 2, "Smith, Ann" + spaces(27)},
-        NamePhoneCase{"p", "Smith", "Ann", "", 1, "Smith, Ann" + spaces(27)},
+        NamePhoneCase{"NameAndAddressLeaveThePhoneOut", "p", "Smith", "Ann", kPhone14, 2,
+                      "Smith, Ann" + spaces(27)},
+        NamePhoneCase{"NoPhoneNoDots", "p", "Smith", "Ann", "", 1, "Smith, Ann" + spaces(27)},
         // A 30-character name is cut to 22, then one dot and the phone.
-        NamePhoneCase{"b", "CONSOL", "Consolidated Widget Makers Inc", kPhone14, 1,
-                      std::string("Consolidated Widget Ma.") + kPhone14},
-        NamePhoneCase{"b", "CONSOL", "Consolidated Widget M", kPhone14, 1,
-                      std::string("Consolidated Widget M..") + kPhone14},
-        NamePhoneCase{"b", "CONSOL", "Consolidated Widget Makers Inc. of Ohio", "", 3,
-                      "Consolidated Widget Makers Inc. of O "}));
+        NamePhoneCase{"ALongNameIsCutBeforeOneDot", "b", "CONSOL", "Consolidated Widget Makers Inc",
+                      kPhone14, 1, std::string("Consolidated Widget Ma.") + kPhone14},
+        NamePhoneCase{"ANameOneShortOfTheCutKeepsTwoDots", "b", "CONSOL", "Consolidated Widget M",
+                      kPhone14, 1, std::string("Consolidated Widget M..") + kPhone14},
+        NamePhoneCase{"WithoutAPhoneALongNameIsCutBeforeTheLastColumn", "b", "CONSOL",
+                      "Consolidated Widget Makers Inc. of Ohio", "", 3,
+                      "Consolidated Widget Makers Inc. of O "}),
+    CaseName());
 
 TEST(RecordPiece, ShowsCategoriesOnlyWhenThereAreAny) {
   Harness h;

@@ -6,10 +6,12 @@
 
 #include "print/print_questions.hpp"
 #include "print_fixture.hpp"
+#include "support/case_name.hpp"
 
 namespace cardoro {
 namespace {
 
+using testing::CaseName;
 using testing::PrintTest;
 
 // The program as it stands in the Print operation.
@@ -24,11 +26,16 @@ struct DialogueTest : ::testing::Test {
 };
 
 struct FormatCase {
+  const char* name;
   const char* keys;
   int print_format;
   const char* excluded_type;
   int which_data;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) {
+  *os << c.name << " (keys " << c.keys << ")";
+}
 
 class FormatPick : public ::testing::TestWithParam<FormatCase> {};
 
@@ -45,18 +52,29 @@ TEST_P(FormatPick, DecidesWhetherTheSearchesLeaveNotecardsOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, FormatPick,
-    ::testing::Values(
-        FormatCase{"1", 1, "n", 0}, FormatCase{"2", 2, "n", 0}, FormatCase{"3", 3, "n", 0},
-        FormatCase{"C", 7, "n", 0},
-        // Page Size leaves notecards out only when it prints names and addresses.
-        FormatCase{"51", 5, "n", 1}, FormatCase{"5N", 5, "n", 2}, FormatCase{"53", 5, "n", 3},
-        FormatCase{"54", 5, "", 4}, FormatCase{"56", 5, "", 6}, FormatCase{"5q", 5, "", 10},
-        // File Cards and Setup Printer always include notecards.
-        FormatCase{"F1", 6, "", 1}, FormatCase{"6R", 6, "", 5}, FormatCase{"S", 8, "", 0},
-        // The Address Book, like Page Size, leaves notecards out with names and
-        // addresses only.
-        FormatCase{"A1", 4, "n", 1}, FormatCase{"A3", 4, "n", 3}, FormatCase{"A4", 4, "", 4},
-        FormatCase{"Aq", 4, "", 10}, FormatCase{"{Esc}", 10, "", 0}));
+    ::testing::Values(FormatCase{"OneUpLabels", "1", 1, "n", 0},
+                      FormatCase{"TwoUpLabels", "2", 2, "n", 0},
+                      FormatCase{"ThreeUpLabels", "3", 3, "n", 0},
+                      FormatCase{"CustomLabels", "C", 7, "n", 0},
+                      // Page Size leaves notecards out only when it prints names and addresses.
+                      FormatCase{"PageSizeTelephoneName", "51", 5, "n", 1},
+                      FormatCase{"PageSizeNameAddressByLetter", "5N", 5, "n", 2},
+                      FormatCase{"PageSizePhoneNameAddress", "53", 5, "n", 3},
+                      FormatCase{"PageSizeWithComments", "54", 5, "", 4},
+                      FormatCase{"PageSizeAllData", "56", 5, "", 6},
+                      FormatCase{"PageSizeQuitInWhichData", "5q", 5, "", 10},
+                      // File Cards and Setup Printer always include notecards.
+                      FormatCase{"FileCardsTelephoneName", "F1", 6, "", 1},
+                      FormatCase{"FileCardsByNumberWithRecordDetails", "6R", 6, "", 5},
+                      FormatCase{"SetupPrinter", "S", 8, "", 0},
+                      // The Address Book, like Page Size, leaves notecards out with names and
+                      // addresses only.
+                      FormatCase{"AddressBookTelephoneName", "A1", 4, "n", 1},
+                      FormatCase{"AddressBookPhoneNameAddress", "A3", 4, "n", 3},
+                      FormatCase{"AddressBookWithComments", "A4", 4, "", 4},
+                      FormatCase{"AddressBookQuitInWhichData", "Aq", 4, "", 10},
+                      FormatCase{"EscLeavesTheFormatMenu", "{Esc}", 10, "", 0}),
+    CaseName());
 
 TEST_F(DialogueTest, TheFormatMenuOffersEveryFormatWithHelpOnEightKeys) {
   h.state.legend.left_key_label = " Quit  ";  // left by an earlier "Which Rec#? "
@@ -171,11 +189,16 @@ TEST_F(DialogueTest, TheTitleIsTakenAsTyped) {
 }
 
 struct PaperCase {
+  const char* name;
   int page_eject;
   const char* keys;
   const char* continuous_paper;
   int menu_pick;
 };
+
+void PrintTo(const PaperCase& c, std::ostream* os) {
+  *os << c.name << " (page eject " << c.page_eject << ", keys " << c.keys << ")";
+}
 
 class PaperMenu : public ::testing::TestWithParam<PaperCase> {};
 
@@ -192,9 +215,13 @@ TEST_P(PaperMenu, IsAskedOnlyWithTheDefaultEject) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ejects, PaperMenu,
-                         ::testing::Values(PaperCase{0, "1", "n", 1}, PaperCase{0, "C", "y", 2},
-                                           PaperCase{0, "q", "y", 10}, PaperCase{12, "", "y", 2},
-                                           PaperCase{27, "", "y", 2}));
+                         ::testing::Values(PaperCase{"SingleSheetsPicked", 0, "1", "n", 1},
+                                           PaperCase{"ContinuousPickedByLetter", 0, "C", "y", 2},
+                                           PaperCase{"QuitKeepsContinuous", 0, "q", "y", 10},
+                                           PaperCase{"StandardEjectIsNotAsked", 12, "", "y", 2},
+                                           PaperCase{"AnEjectCodeOfItsOwnIsNotAsked", 27, "", "y",
+                                                     2}),
+                         CaseName());
 
 TEST_F(DialogueTest, TheSmallMenusOfCardsAndSides) {
   h.type("3");  // no third item

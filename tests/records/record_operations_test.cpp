@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "record_test_fixture.hpp"
+#include "records_fixture.hpp"
 
 namespace cardoro {
 namespace {

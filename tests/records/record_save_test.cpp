@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "record_test_fixture.hpp"
+#include "records_fixture.hpp"
 #include "store/count_file.hpp"
 #include "store/index_file.hpp"
 #include "store/index_maintenance.hpp"

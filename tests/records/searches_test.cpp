@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "records/searches.hpp"
+#include "support/case_name.hpp"
 #include "support/harness.hpp"
 
 namespace cardoro {
 namespace {
 
+using testing::CaseName;
 using testing::Harness;
 
 const std::string sep(1, key_separator);
@@ -22,10 +24,6 @@ struct SearchCase {
 
 void PrintTo(const SearchCase& c, std::ostream* os) {
   *os << c.name;
-}
-
-std::string case_name(const ::testing::TestParamInfo<SearchCase>& c) {
-  return c.param.name;
 }
 
 // Searches run on the screen the caller has cleared; the index is in memory only, so no file of
@@ -110,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"AsteriskSearchSkipsTheExcludedType", "*John", "n", {1, 4, 6, 8}},
         SearchCase{"NoKeyBeginsWithALongerText", "Smithersons", "", {}},
         SearchCase{"AsteriskTextFoundNowhere", "*xyz", "", {}}),
-    case_name);
+    CaseName());
 
 // --- by category ---------------------------------------------------------------------------
 
@@ -143,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"TheTypeLetterIsNotACode", "p", "", {}},
                       SearchCase{"EmptyTextMatchesNothing", "", "", {}},
                       SearchCase{"ExcludedTypeIsSkipped", "A", "n", {1, 2, 4}}),
-    case_name);
+    CaseName());
 
 // --- by type -------------------------------------------------------------------------------
 
@@ -173,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"EveryRecordListsNotecardsToo", "a", "", {1, 2, 3, 5, 6, 7}},
                       SearchCase{"EveryRecordWithoutExcludedNotecards", "a", "n", {1, 2, 5, 7}},
                       SearchCase{"NotecardsWhileTheyAreExcluded", "n", "n", {}}),
-    case_name);
+    CaseName());
 
 // --- the frame -----------------------------------------------------------------------------
 

@@ -8,11 +8,13 @@
 #include "store/data_record.hpp"
 #include "store/index_file.hpp"
 #include "store/index_maintenance.hpp"
+#include "support/case_name.hpp"
 #include "support/harness.hpp"
 
 namespace cardoro {
 namespace {
 
+using testing::CaseName;
 using testing::Harness;
 
 const std::pair<int, int> kNormal{7, 1};
@@ -171,6 +173,7 @@ TEST_F(SelectionListTest, OneRecordIsOpenedWithoutAList) {
 }
 
 struct PageCase {
+  const char* name;
   int count;
   std::string keys;
   int first_entry;  // on line "a"
@@ -179,7 +182,7 @@ struct PageCase {
 };
 
 void PrintTo(const PageCase& c, std::ostream* os) {
-  *os << c.count << " entries, keys " << c.keys;
+  *os << c.name << " (" << c.count << " entries, keys " << c.keys << ")";
 }
 
 struct SelectionListPages : SelectionListTest, ::testing::WithParamInterface<PageCase> {};
@@ -206,20 +209,26 @@ TEST_P(SelectionListPages, F2ShowsTheNextPageAndTheFirstAfterTheLast) {
 
 INSTANTIATE_TEST_SUITE_P(
     SelectionList, SelectionListPages,
-    ::testing::Values(PageCase{20, "", 1, 20, false}, PageCase{20, "{F2}", 1, 20, false},
-                      PageCase{21, "", 1, 20, true}, PageCase{21, "{F2}", 21, 1, false},
-                      PageCase{21, "{F2}{F2}", 1, 20, true}, PageCase{45, "{F2}", 21, 20, true},
-                      PageCase{45, "{F2}{F2}", 41, 5, false},
-                      PageCase{45, "{F2}{F2}{F2}", 1, 20, true}));
+    ::testing::Values(PageCase{"TwentyEntriesFillOnePage", 20, "", 1, 20, false},
+                      PageCase{"F2OnTheOnlyPageStaysOnIt", 20, "{F2}", 1, 20, false},
+                      PageCase{"TwentyOneEntriesSayMore", 21, "", 1, 20, true},
+                      PageCase{"F2ShowsTheLastEntryAlone", 21, "{F2}", 21, 1, false},
+                      PageCase{"F2AfterTheLastPageShowsTheFirst", 21, "{F2}{F2}", 1, 20, true},
+                      PageCase{"F2ShowsAFullSecondPage", 45, "{F2}", 21, 20, true},
+                      PageCase{"F2TwiceShowsAShortThirdPage", 45, "{F2}{F2}", 41, 5, false},
+                      PageCase{"F2ThriceComesBackToTheFirstOfThree", 45, "{F2}{F2}{F2}", 1, 20,
+                               true}),
+    CaseName());
 
 // Keys typed at the list, and the page line they end on.
 struct KeysCase {
+  const char* name;
   std::string keys;
   int line;
 };
 
 void PrintTo(const KeysCase& c, std::ostream* os) {
-  *os << "keys " << c.keys;
+  *os << c.name << " (keys " << c.keys << ")";
 }
 
 struct SelectionListArrows : SelectionListTest, ::testing::WithParamInterface<KeysCase> {};
@@ -233,10 +242,14 @@ TEST_P(SelectionListArrows, ArrowsMoveTheHighlightAndWrapAroundThePage) {
   EXPECT_EQ(h.terminal.beeps(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(SelectionList, SelectionListArrows,
-                         ::testing::Values(KeysCase{"", 1}, KeysCase{"{Down}", 2},
-                                           KeysCase{"{Down}{Down}{Down}", 1}, KeysCase{"{Up}", 3},
-                                           KeysCase{"{Up}{Up}{Down}", 3}));
+INSTANTIATE_TEST_SUITE_P(
+    SelectionList, SelectionListArrows,
+    ::testing::Values(KeysCase{"NoKeyLeavesTheFirstLine", "", 1},
+                      KeysCase{"DownGoesToTheNextLine", "{Down}", 2},
+                      KeysCase{"DownFromTheLastLineWrapsToTheFirst", "{Down}{Down}{Down}", 1},
+                      KeysCase{"UpFromTheFirstLineWrapsToTheLast", "{Up}", 3},
+                      KeysCase{"DownFromTheLastButOneGoesToTheLast", "{Up}{Up}{Down}", 3}),
+    CaseName());
 
 struct SelectionListChoice : SelectionListTest, ::testing::WithParamInterface<KeysCase> {};
 
@@ -257,9 +270,14 @@ TEST_P(SelectionListChoice, ALetterOrEnterOpensTheRecordOfThatLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SelectionList, SelectionListChoice,
-                         ::testing::Values(KeysCase{"{Enter}", 1}, KeysCase{"{Down}{Enter}", 2},
-                                           KeysCase{"c", 3}, KeysCase{"C", 3},
-                                           KeysCase{"{Up}{Enter}", 5}, KeysCase{"E", 5}));
+                         ::testing::Values(KeysCase{"EnterOpensTheFirstLine", "{Enter}", 1},
+                                           KeysCase{"EnterOpensTheLineMovedTo", "{Down}{Enter}", 2},
+                                           KeysCase{"ASmallLetterOpensItsLine", "c", 3},
+                                           KeysCase{"ACapitalLetterOpensItsLine", "C", 3},
+                                           KeysCase{"EnterOpensTheLastLineAfterUpWraps",
+                                                    "{Up}{Enter}", 5},
+                                           KeysCase{"TheLetterOfTheLastLineOpensIt", "E", 5}),
+                         CaseName());
 
 TEST_F(SelectionListTest, KeysThatNameNoLineBeepAndTheListStays) {
   names(20);

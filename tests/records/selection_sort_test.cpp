@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "records/selection_sort.hpp"
+#include "support/case_name.hpp"
 
 namespace cardoro {
 namespace {
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"B", "A", "B", "A", "B", "A"},
                   {2, 4, 6, 1, 3, 5}},
         OrderCase{"OneRecordStaysWhereItIs", {"Q"}, {1}}),
-    [](const ::testing::TestParamInfo<OrderCase>& c) { return std::string(c.param.name); });
+    testing::CaseName());
 
 TEST_F(SelectionSort, EqualKeysKeepTheirOrderAcrossBlocks) {
   // 37 records, one block of 36 and one of 1, selected from the last slot down. The odd slots,

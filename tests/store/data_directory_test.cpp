@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "store/data_directory.hpp"
-#include "store_fixtures.hpp"
+#include "store_fixture.hpp"
 #include "support/harness.hpp"
 
 namespace cardoro {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store_fixtures.hpp"
+#include "store_fixture.hpp"
 #include "support/harness.hpp"
 
 namespace cardoro {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "store/help_file.hpp"
+#include "support/case_name.hpp"
 #include "support/harness.hpp"
 
 extern char** environ;
@@ -165,6 +166,10 @@ struct BadSource {
   std::string message;  // part of the report
 };
 
+void PrintTo(const BadSource& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class HelpCompilerRefuses : public HelpCompiler, public ::testing::WithParamInterface<BadSource> {};
 
 TEST_P(HelpCompilerRefuses, NamesFileAndLineAndWritesNothing) {
@@ -209,7 +214,7 @@ const BadSource bad_sources[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(BadSources, HelpCompilerRefuses, ::testing::ValuesIn(bad_sources),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         testing::CaseName());
 
 TEST_F(HelpCompiler, ReportsEveryFaultAcrossFiles) {
   const CompilerRun result = compile({

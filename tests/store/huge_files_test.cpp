@@ -12,7 +12,7 @@
 #include "store/count_file.hpp"
 #include "store/help_file.hpp"
 #include "store/setup_file.hpp"
-#include "store_fixtures.hpp"
+#include "store_fixture.hpp"
 #include "support/harness.hpp"
 #include "support/memory_limit.hpp"
 

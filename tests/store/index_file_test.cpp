@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "store/index_key.hpp"
-#include "store_fixtures.hpp"
+#include "store_fixture.hpp"
 #include "support/harness.hpp"
 
 namespace cardoro {

@@ -8,7 +8,7 @@
 #include "store/data_record.hpp"
 #include "store/index_file.hpp"
 #include "store/index_key.hpp"
-#include "store_fixtures.hpp"
+#include "store_fixture.hpp"
 #include "support/harness.hpp"
 
 namespace cardoro {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "store/names_file_loader.hpp"
-#include "store_fixtures.hpp"
+#include "store_fixture.hpp"
 #include "support/harness.hpp"
 
 namespace cardoro {

@@ -55,12 +55,6 @@ std::string padded(const std::string& text, std::size_t width, char fill) {
   return field;
 }
 
-std::string new_names_file_then_two_runs() {
-  const std::string program = shell_quote(CARDORO_BINARY);
-  return program + " --new >/dev/null; " + program + "; echo first=$?; read line; " + program +
-         "; echo second=$?; exec sleep 600";
-}
-
 bool pass_opening_page(TmuxSession& tmux) {
   if (!tmux.wait_for("(Push any key to continue)")) return false;
   tmux.send_keys({"x"});

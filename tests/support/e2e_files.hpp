@@ -27,8 +27,4 @@ std::string padded(const std::string& text, std::size_t width, char fill = ' ');
 // false when either screen does not come.
 bool pass_opening_page(TmuxSession& tmux);
 
-// A shell command for a pane: `cardoro --new`, then the program; once it has ended ("first=" and
-// its status show), a line typed into the pane starts it again on the same files ("second=").
-std::string new_names_file_then_two_runs();
-
 }  // namespace cardoro::testing

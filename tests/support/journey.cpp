@@ -16,8 +16,10 @@ std::string start_command(const Journey::Options& options) {
                         " LANG=" + shell_quote(options.lang) + " TZ=UTC; " +
                         shell_quote(CARDORO_BINARY);
   if (!options.arguments.empty()) command += " " + options.arguments;
+  command += "; echo \"exit=$?\"; ";
+  if (!options.then.empty()) command += options.then + "; ";
   // The shell stays, so that the pane keeps what the program left and its exit status.
-  return command + "; echo \"exit=$?\"; exec sleep 600";
+  return command + "exec sleep 600";
 }
 
 constexpr std::string_view kMenuPrompt = "Enter desired value:";

@@ -31,6 +31,9 @@ class Journey {
     std::string term = "tmux-256color";
     std::string lang = "C.UTF-8";
     std::string arguments;  // for the binary, such as "--keytest"
+    // A shell command run in the pane once the program has ended and its status shows, such as
+    // one that prints the terminal modes the program left.
+    std::string then = {};
   };
 
   // Starts the program in `directory`; the pane stays after it ends, with its exit status.

@@ -4,8 +4,6 @@
 
 namespace cardoro::testing {
 
-namespace {
-
 NameRecord record(const std::string& type, const std::string& key, const std::string& name,
                   const std::string& categories, const std::string& resort) {
   NameRecord r;
@@ -16,8 +14,6 @@ NameRecord record(const std::string& type, const std::string& key, const std::st
   r.resort = resort;
   return r;
 }
-
-}  // namespace
 
 std::vector<NameRecord> sample_records() {
   NameRecord ann = record("p", "Lee", "Ann", "F", "2");

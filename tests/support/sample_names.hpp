@@ -17,6 +17,10 @@
 
 namespace cardoro::testing {
 
+// A record of these texts, the rest empty.
+NameRecord record(const std::string& type, const std::string& key, const std::string& name,
+                  const std::string& categories, const std::string& resort = "");
+
 std::vector<NameRecord> sample_records();
 // A new installation holding the sample records.
 void install_sample_names_file(const std::string& directory);

@@ -12,7 +12,7 @@
 #include "core/start_up.hpp"
 #include "store/category_file.hpp"
 #include "store/data_directory.hpp"
-#include "store/store_fixtures.hpp"
+#include "store/store_fixture.hpp"
 #include "support/harness.hpp"
 
 namespace cardoro::testing {
@@ -74,6 +74,19 @@ inline std::string concatenated_data(const std::vector<StoredSlot>& slots) {
   return bytes;
 }
 
+// The files of a names file of these slots and categories in the harness's data directory, with
+// settings 7 on 1; its record count is the number of slots.
+inline void write_names_file(Harness& h, const std::vector<StoredSlot>& slots,
+                             const CategoryTable& categories) {
+  h.write_file("CATEGORY.ZD0", encode_category_file(categories));
+  h.write_file("COUNT.ZD0", std::to_string(slots.size()) + "\r\n");
+  h.write_file("SETUP.ZD0", "7,1,0,3,1,40,4,48\r\n");
+  if (!slots.empty()) {
+    h.write_file("INDEX.ZD0", concatenated_index(slots));
+    h.write_file("DATA.ZD0", concatenated_data(slots));
+  }
+}
+
 // A program on a names file of the given slots. Categories A and B unless a test installs its own
 // codes; settings 7 on 1.
 struct NamesFile {
@@ -85,13 +98,7 @@ struct NamesFile {
       categories.code(static_cast<int>(k) + 1) = codes[k];
       categories.description(static_cast<int>(k) + 1) = "Group " + codes[k];
     }
-    h.write_file("CATEGORY.ZD0", encode_category_file(categories));
-    h.write_file("COUNT.ZD0", std::to_string(slots.size()) + "\r\n");
-    h.write_file("SETUP.ZD0", "7,1,0,3,1,40,4,48\r\n");
-    if (!slots.empty()) {
-      h.write_file("INDEX.ZD0", concatenated_index(slots));
-      h.write_file("DATA.ZD0", concatenated_data(slots));
-    }
+    write_names_file(h, slots, categories);
   }
 
   // Runs the program past its opening page with the scripted keys; true when it ended by Quit,
