@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 
 #include "core/state.hpp"
 
@@ -312,14 +311,6 @@ bool DataDirectory::create_file(std::string_view name, std::string_view bytes) {
   if (error) throw stop_for_errno(error, as_string(name));
   sync(fd_, name, false);
   return true;
-}
-
-DataDirectory::FaultHook fail_nth(FileOp op, int k, FileFault fault) {
-  auto count = std::make_shared<int>(0);
-  return [=](FileOp seen, std::string_view) {
-    if (seen != op) return FileFault{};
-    return ++*count == k ? fault : FileFault{};
-  };
 }
 
 }  // namespace cardoro
