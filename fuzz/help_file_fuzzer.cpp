@@ -50,7 +50,7 @@ Picture outside_help_area(const ScreenConsole& screen) {
   for (int row = 1; row <= ScreenConsole::kRows; ++row)
     if (row < kFirstHelpRow || row > kLastHelpRow)
       for (int column = 1; column <= ScreenConsole::kColumns; ++column)
-        cells.push_back(screen.page0_cell(row, column));
+        cells.push_back(screen.cell(row, column));
   return cells;
 }
 
@@ -63,7 +63,7 @@ bool is_visible(char32_t glyph) {
 void check_glyphs(const ScreenConsole& screen) {
   for (int row = 1; row <= ScreenConsole::kRows; ++row)
     for (int column = 1; column <= ScreenConsole::kColumns; ++column) {
-      const std::uint8_t byte = screen.page0_cell(row, column).ch;
+      const std::uint8_t byte = screen.cell(row, column).ch;
       const char look_alike = kCp437AsciiLookAlikes[byte];
       if (!is_visible(cp437_to_unicode(byte)) || look_alike < 0x20 || look_alike >= 0x7F)
         fuzzing::fail("byte " + std::to_string(byte) + " at row " + std::to_string(row) +

@@ -1,5 +1,6 @@
 #include "core/start_up.hpp"
 
+#include <cerrno>
 #include <string>
 #include <string_view>
 
@@ -45,12 +46,16 @@ bool holds_records(const DataDirectory& dir) {
 
 Stop with_new_names_file_hint(const Stop& stop, const DataDirectory& dir) {
   const auto not_found = [&](std::string_view name) {
-    return stop.message == "File not found (" + std::string(name) + ")";
+    return stop.kind == Stop::Kind::FileCondition && stop.error == ENOENT && stop.file == name;
   };
-  if (not_found(category_file_name) || not_found(setup_file_name) ||
-      (not_found(count_file_name) && !holds_records(dir)))
-    return Stop{stop.message + "\n" + kNewNamesFileHint, stop.exit_status};
-  return stop;
+  const bool mended_by_new_names_file = not_found(category_file_name) ||
+                                        not_found(setup_file_name) ||
+                                        (not_found(count_file_name) && !holds_records(dir));
+  if (!mended_by_new_names_file) return stop;
+  Stop hinted = stop;
+  hinted.message += "\n";
+  hinted.message += kNewNamesFileHint;
+  return hinted;
 }
 
 void end_program(State& state) {

@@ -1,18 +1,17 @@
 // The program-wide state: every variable the dialogues share, held in one object.
 //
-// This header includes no other header of the program but the record layout, itself a leaf, so
-// every folder may include it. The services (screen, clock, printer, data directory) are reached
-// through the pointers below; their interfaces live in ui/ and store/.
+// This header includes no other header of the program but core/stop.hpp and the record layout,
+// both leaves, so every folder may include it. The services (screen, clock, printer, data
+// directory) are reached through the pointers below; their interfaces live in ui/ and store/.
 #pragma once
 
 #include <array>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "core/stop.hpp"
 #include "store/record_layout.hpp"
 
 namespace cardoro {
@@ -20,59 +19,6 @@ namespace cardoro {
 class ScreenConsole;
 class PrinterStream;
 class DataDirectory;
-
-// A file or device error, a stop signal or (in tests) a key script that has run out. It unwinds
-// from wherever it happens to main() or to the test harness, which restore the terminal and report
-// it.
-struct Stop {
-  std::string message;  // one line naming the condition; empty for a normal end (Ctrl-C, SIGTERM)
-  int exit_status = 1;
-
-  static Stop normal_end() { return Stop{"", 0}; }
-};
-
-// The one line that names a failed system call's condition.
-inline std::string condition_text(int error) {
-  switch (error) {
-    case ENOENT:
-      return "File not found";
-    case ENOSPC:
-      return "Disk full";
-    case EDQUOT:
-      return "Disk quota exceeded";
-    case EACCES:
-    case EPERM:
-      return "Permission denied";
-    case EROFS:
-      return "Read-only file system";
-    case EIO:
-      return "Device I/O error";
-    case EISDIR:
-      return "Is a directory";
-    case ENOTDIR:
-      return "Not a directory";
-    case ELOOP:
-      return "Too many symbolic links";
-    case EMFILE:
-    case ENFILE:
-      return "Too many open files";
-    case EPIPE:
-      return "Device not connected";
-    case ENXIO:
-      return "Device not ready";
-    case EBUSY:
-    case EWOULDBLOCK:
-      return "Device busy";
-    default:
-      return std::strerror(error);
-  }
-}
-
-inline Stop stop_for_errno(int error, const std::string& what = "") {
-  std::string message = condition_text(error);
-  if (!what.empty()) message += " (" + what + ")";
-  return Stop{message, 1};
-}
 
 // The names file holds at most this many slots.
 inline constexpr int names_file_capacity = 100;
@@ -85,7 +31,6 @@ inline constexpr char frame_line_char = static_cast<char>(196);
 inline constexpr char key_separator = 4;
 inline constexpr char dot_char = '.';
 inline constexpr char frame_bar_char = static_cast<char>(179);
-inline const std::string select_hint_text = std::string("Select Items with ") + char(25) + char(24);
 
 // The current record. Text fields hold their text without the file's trailing blanks, except the
 // text lines, which are read exactly as stored.

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 
 #include "core/state.hpp"
 
@@ -43,10 +42,6 @@ class FileHandle {
 
 std::string as_string(std::string_view name) {
   return std::string(name);
-}
-
-Stop file_condition(std::string_view condition, std::string_view name) {
-  return Stop{std::string(condition) + " (" + std::string(name) + ")", 1};
 }
 
 // The temporary file beside `name` that a whole-file write goes through.
@@ -143,16 +138,16 @@ int DataDirectory::open_file(std::string_view name, int flags) const {
   const int fd = ::openat(fd_, as_string(name).c_str(),
                           flags | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0666);
   if (fd < 0) {
-    if (errno == ELOOP) throw file_condition("Is a symbolic link", name);
+    if (errno == ELOOP) throw file_stop("Is a symbolic link", name);
     // What a FIFO without a reader answers to an open for writing.
-    if (errno == ENXIO) throw file_condition("Not a plain file", name);
+    if (errno == ENXIO) throw file_stop("Not a plain file", name);
     throw stop_for_errno(errno, as_string(name));
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     if (S_ISDIR(info.st_mode)) throw stop_for_errno(EISDIR, as_string(name));
-    throw file_condition("Not a plain file", name);
+    throw file_stop("Not a plain file", name);
   }
   return fd;
 }
@@ -163,9 +158,9 @@ void DataDirectory::require_plain_or_missing(std::string_view name) const {
     if (errno == ENOENT) return;
     throw stop_for_errno(errno, as_string(name));
   }
-  if (S_ISLNK(info.st_mode)) throw file_condition("Is a symbolic link", name);
+  if (S_ISLNK(info.st_mode)) throw file_stop("Is a symbolic link", name);
   if (S_ISDIR(info.st_mode)) throw stop_for_errno(EISDIR, as_string(name));
-  if (!S_ISREG(info.st_mode)) throw file_condition("Not a plain file", name);
+  if (!S_ISREG(info.st_mode)) throw file_stop("Not a plain file", name);
 }
 
 int DataDirectory::create_temporary(std::string_view name, const std::string& temporary) const {
@@ -312,14 +307,6 @@ bool DataDirectory::create_file(std::string_view name, std::string_view bytes) {
   if (error) throw stop_for_errno(error, as_string(name));
   sync(fd_, name, false);
   return true;
-}
-
-DataDirectory::FaultHook fail_nth(FileOp op, int k, FileFault fault) {
-  auto count = std::make_shared<int>(0);
-  return [=](FileOp seen, std::string_view) {
-    if (seen != op) return FileFault{};
-    return ++*count == k ? fault : FileFault{};
-  };
 }
 
 }  // namespace cardoro

@@ -96,8 +96,4 @@ class DataDirectory {
   FaultHook fault_hook_;
 };
 
-// A fault hook that fails the k-th call (1-based) of one kind of operation with `fault` (an errno,
-// or a short write).
-DataDirectory::FaultHook fail_nth(FileOp op, int k, FileFault fault);
-
 }  // namespace cardoro

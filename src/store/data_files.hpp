@@ -1,4 +1,4 @@
-// The names of the data files, the positions of their slots, and the stops that name a file.
+// The names of the data files and the positions of their slots.
 #pragma once
 
 #include <cstddef>
@@ -24,17 +24,10 @@ inline constexpr std::string_view category_file_name = "CATEGORY.ZD0";
 inline constexpr std::size_t number_file_limit = 4096;
 inline constexpr std::size_t number_file_read_length = number_file_limit + 1;
 
-// A stop for a file that cannot be trusted, in the form of the system's own conditions:
-// "Input past end (SETUP.ZD0)".
-inline Stop file_stop(std::string_view condition, std::string_view file_name) {
-  return Stop{std::string(condition) + " (" + std::string(file_name) + ")", 1};
-}
-
 // Where slot `slot` starts in a file of `length`-byte records. A slot outside the names file
 // would be a write at a wrong place (slot 0 would wrap to a huge offset), so it stops instead.
 inline std::uint64_t slot_offset(int slot, std::size_t length, std::string_view file_name) {
-  if (slot < 1 || slot > names_file_capacity)
-    throw file_stop("Record number " + std::to_string(slot) + " outside 1..100", file_name);
+  if (slot < 1 || slot > names_file_capacity) throw record_number_stop(slot, file_name);
   return static_cast<std::uint64_t>(slot - 1) * length;
 }
 

@@ -12,6 +12,10 @@
 
 namespace cardoro {
 
+// The start of the status line of a menu and of the selection list's prompt: "Select Items with"
+// and the down and up arrows.
+inline const std::string select_hint_text = "Select Items with \x19\x18";
+
 // A menu as a constant table: a row with a heading and an item is an item; a row with both empty
 // is a blank row.
 struct MenuRow {

@@ -32,11 +32,11 @@ class ScreenConsole {
   ScreenConsole(Terminal& terminal, Clock& clock);
 
   // Mode setting: the model is always 25 x 80 colour text with a hidden hardware cursor and free
-  // function keys, so these only record that the program asked.
-  void set_text_mode() { text_mode_ = true; }
-  void clear_function_key_texts() { function_keys_cleared_ = true; }
-  void hide_cursor() { cursor_hidden_ = true; }
-  void enable_color() { color_enabled_ = true; }
+  // function keys, so there is nothing left to do when the program asks.
+  void set_text_mode() {}
+  void clear_function_key_texts() {}
+  void hide_cursor() {}
+  void enable_color() {}
 
   void clear_screen();
   // Either coordinate may be omitted; the omitted one keeps its value.
@@ -63,7 +63,6 @@ class ScreenConsole {
 
   // What the presenter and the tests read.
   const Cell& cell(int row, int column) const { return page(visible_page_)[row - 1][column - 1]; }
-  const Cell& page0_cell(int row, int column) const { return pages_[0][row - 1][column - 1]; }
   int visible_page() const { return visible_page_; }
   int foreground() const { return fg_; }
   int background() const { return bg_; }
@@ -90,8 +89,6 @@ class ScreenConsole {
   int visible_page_ = 0;
   int row_ = 1, column_ = 1;
   int fg_ = 7, bg_ = 0, border_ = 0;
-  bool text_mode_ = false, function_keys_cleared_ = false, cursor_hidden_ = false,
-       color_enabled_ = false;
   std::uint64_t version_ = 1;
 };
 

@@ -140,9 +140,8 @@ void end_if_stopped() {
   if (g_stop_signal != 0) throw Stop::normal_end();
 }
 
-// The line says why where standard error is kept (a log), since the terminal itself is gone.
 void end_for_closed_terminal() {
-  throw Stop{"The terminal was closed", 0};
+  throw Stop::terminal_closed();
 }
 
 bool take_resize() {

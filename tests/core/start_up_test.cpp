@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <set>
 
@@ -166,6 +167,21 @@ TEST_F(StartUpTest, ANewNamesFileIsOfferedOnlyWhereNoRecordsWouldBeLost) {
               c.hint ? not_found + "\n" + kNewNamesFileHint : not_found)
         << c.missing << " beside " << (c.beside ? c.beside : "nothing");
   }
+}
+
+// The hint answers what the stop is, not how its line reads: a stop that only says the same words
+// gets none, and one that gets it is still the same stop.
+TEST_F(StartUpTest, TheHintFollowsAMissingFileNotTheWordsOfALine) {
+  const std::string line = "File not found (SETUP.ZD0)";
+  const Stop hinted = with_new_names_file_hint(stop_for_errno(ENOENT, "SETUP.ZD0"), h.data_dir());
+  EXPECT_EQ(hinted.message, line + "\n" + kNewNamesFileHint);
+  EXPECT_EQ(hinted.kind, Stop::Kind::FileCondition);
+  EXPECT_EQ(hinted.error, ENOENT);
+  EXPECT_EQ(hinted.file, "SETUP.ZD0");
+  EXPECT_EQ(hinted.exit_status, 1);
+  EXPECT_EQ(with_new_names_file_hint(Stop{line, 1}, h.data_dir()).message, line);
+  EXPECT_EQ(with_new_names_file_hint(stop_for_errno(EACCES, "SETUP.ZD0"), h.data_dir()).message,
+            "Permission denied (SETUP.ZD0)");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "exchange_fixture.hpp"
 #include "store/data_directory.hpp"
+#include "support/fault_hooks.hpp"
 #include "ui/cp437.hpp"
 
 namespace cardoro {
@@ -194,7 +195,7 @@ TEST(ImportNamesFile, AFailingDiskStopsTheImportWithEveryEarlierRecordWhole) {
   ExchangeNamesFile names;
   names.install({});
   // Each contact writes DATA, INDEX and COUNT: the seventh write is the third contact's record.
-  names.h.data_dir().set_fault_hook(fail_nth(FileOp::Write, 7, ENOSPC));
+  names.h.data_dir().set_fault_hook(testing::fail_nth(FileOp::Write, 7, ENOSPC));
   EXPECT_EQ(stop_of([&] { import_contacts(names.h.state, "in.vcf", cards(3), kToday); }),
             "Disk full (DATA.ZD0)");
   State reloaded;

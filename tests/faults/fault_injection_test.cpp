@@ -23,6 +23,7 @@
 #include "store/data_record.hpp"
 #include "store/index_file.hpp"
 #include "store/index_key.hpp"
+#include "support/fault_hooks.hpp"
 #include "support/harness.hpp"
 
 namespace cardoro::testing {
@@ -248,7 +249,7 @@ int fail_every_call(const Session& session, const Trace& trace) {
                    " (" + call.file + ", " + condition.text() + ")");
       ++cases;
       Harness h;
-      EXPECT_EQ(session.run(h, fail_nth(condition.op, k, condition.fault(trace, i))),
+      EXPECT_EQ(session.run(h, testing::fail_nth(condition.op, k, condition.fault(trace, i))),
                 condition_text(condition.error) + " (" + call.file + ")");
 
       // Exactly what the save path had put on the disk before the failed call, and no

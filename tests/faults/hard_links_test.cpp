@@ -16,6 +16,7 @@
 #include "names_file_view.hpp"
 #include "store/data_directory.hpp"
 #include "store/index_key.hpp"
+#include "support/fault_hooks.hpp"
 #include "support/harness.hpp"
 
 namespace cardoro::testing {
@@ -144,7 +145,7 @@ TEST(HardLinks, ACopyThatFailsLeavesBothNamesAsTheyWereAndNoTemporary) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     LinkedNamesFile linked;
-    linked.h.data_dir().set_fault_hook(fail_nth(c.op, c.k, c.fault));
+    linked.h.data_dir().set_fault_hook(testing::fail_nth(c.op, c.k, c.fault));
     EXPECT_EQ(run_program(linked.h, "x221{Enter}{Down}Jones{F2}{F1}Q"),
               condition_text(c.fault.error) + " (DATA.ZD0)");
     EXPECT_EQ(snapshot_of(linked.other.path()), linked.names_file);

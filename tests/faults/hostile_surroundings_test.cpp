@@ -24,6 +24,7 @@
 #include "store/data_directory.hpp"
 #include "store/help_file.hpp"
 #include "store/index_key.hpp"
+#include "support/fault_hooks.hpp"
 #include "support/harness.hpp"
 #include "surroundings.hpp"
 #include "ui/printer_stream.hpp"
@@ -140,7 +141,7 @@ TEST(NewInstallation, AFailedStepLeavesNoFileBehindAndANewRunCompletesIt) {
   for (const FileOp op : {FileOp::Write, FileOp::Sync, FileOp::Rename}) {
     for (int k = 1; k <= 4; ++k) {
       Harness h;
-      h.data_dir().set_fault_hook(fail_nth(op, k, ENOSPC));
+      h.data_dir().set_fault_hook(testing::fail_nth(op, k, ENOSPC));
       std::FILE* report = std::tmpfile();
       const std::string stop = stop_of([&] { create_new_installation(h.data_dir(), report); });
       EXPECT_TRUE(stop.starts_with("Disk full (")) << stop;

@@ -10,6 +10,7 @@
 #include "general_fixture.hpp"
 #include "store/category_file.hpp"
 #include "store/data_directory.hpp"
+#include "support/fault_hooks.hpp"
 
 namespace cardoro {
 namespace {
@@ -154,7 +155,7 @@ TEST(CategoryRevision, QuitThrowsAwayEveryChange) {
 
 TEST(CategoryRevision, AFailedWriteStopsAndKeepsTheOldFile) {
   Revision revision("AOmega{F2}");
-  revision.h.data_dir().set_fault_hook(fail_nth(FileOp::Write, 1, ENOSPC));
+  revision.h.data_dir().set_fault_hook(testing::fail_nth(FileOp::Write, 1, ENOSPC));
   EXPECT_EQ(testing::stop_message([&] { revise_categories(revision.h.state); }),
             "Disk full (CATEGORY.ZD0)");
   EXPECT_EQ(revision.h.file("CATEGORY.ZD0"), category_bytes(kCategories));

@@ -9,6 +9,7 @@
 #include "general_fixture.hpp"
 #include "store/data_directory.hpp"
 #include "store/setup_file.hpp"
+#include "support/fault_hooks.hpp"
 
 namespace cardoro {
 namespace {
@@ -362,7 +363,7 @@ TEST(SetupMenu, DefaultNumberTextIsTwoCharacters) {
 
 TEST(SetupMenu, AFailedWriteStopsAndKeepsTheOldFile) {
   SetupRun setup("2qq", kSpacedSettings);
-  setup.h.data_dir().set_fault_hook(fail_nth(FileOp::Write, 1, ENOSPC));
+  setup.h.data_dir().set_fault_hook(testing::fail_nth(FileOp::Write, 1, ENOSPC));
   EXPECT_EQ(testing::stop_message([&] { setup_menu(setup.h.state); }), "Disk full (SETUP.ZD0)");
   EXPECT_EQ(setup.file(), kSpacedSettings);
 }

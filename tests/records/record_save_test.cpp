@@ -10,6 +10,7 @@
 #include "store/index_file.hpp"
 #include "store/index_maintenance.hpp"
 #include "store/read_record.hpp"
+#include "support/fault_hooks.hpp"
 
 namespace cardoro {
 namespace {
@@ -218,7 +219,7 @@ TEST(InterruptedSave, StopsWithTheConditionAndLeavesTheEarlierRecordsLoadable) {
         business_slot(2),
     };
     f.install(slots);
-    f.h.data_dir().set_fault_hook(fail_nth(fault.op, fault.nth, fault.error));
+    f.h.data_dir().set_fault_hook(testing::fail_nth(fault.op, fault.nth, fault.error));
     f.h.type("x11Ann{Enter}Lee{F2}");
     EXPECT_EQ(testing::stop_of([&] { start_up(f.h.state); }), fault.message);
 

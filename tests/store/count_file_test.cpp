@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "store_fixture.hpp"
+#include "support/fault_hooks.hpp"
 #include "support/harness.hpp"
 
 namespace cardoro {
@@ -72,7 +73,7 @@ TEST(CountFile, LoadAndWriteGoThroughTheDataDirectory) {
 TEST(CountFile, AFailedRewriteKeepsTheOldCount) {
   Harness h;
   h.write_file("COUNT.ZD0", "42\r\n");
-  h.data_dir().set_fault_hook(fail_nth(FileOp::Write, 1, ENOSPC));
+  h.data_dir().set_fault_hook(testing::fail_nth(FileOp::Write, 1, ENOSPC));
   h.state.RecordCount = 43;
   EXPECT_EQ(stop_of([&] { write_count_file(h.state); }), "Disk full (COUNT.ZD0)");
   EXPECT_EQ(h.file("COUNT.ZD0"), "42\r\n");

@@ -9,6 +9,7 @@
 
 #include "store/data_directory.hpp"
 #include "store_fixture.hpp"
+#include "support/fault_hooks.hpp"
 #include "support/harness.hpp"
 
 namespace cardoro {
@@ -69,7 +70,7 @@ TEST(DataDirectory, AFailedStepOfAReplaceKeepsTheOldFile) {
   for (const auto& c : cases) {
     Harness h;
     h.write_file("CATEGORY.ZD0", "old");
-    h.data_dir().set_fault_hook(fail_nth(c.op, 1, c.fault));
+    h.data_dir().set_fault_hook(testing::fail_nth(c.op, 1, c.fault));
     EXPECT_EQ(testing::stop_of([&] { h.data_dir().replace_file("CATEGORY.ZD0", "new"); }),
               c.message);
     EXPECT_EQ(h.file("CATEGORY.ZD0"), "old");
@@ -81,7 +82,7 @@ TEST(DataDirectory, AFailedStepOfAReplaceKeepsTheOldFile) {
 
 TEST(DataDirectory, AFailedSyncOfAnInPlaceWriteIsAFailedSave) {
   Harness h;
-  h.data_dir().set_fault_hook(fail_nth(FileOp::Sync, 1, EIO));
+  h.data_dir().set_fault_hook(testing::fail_nth(FileOp::Sync, 1, EIO));
   EXPECT_EQ(testing::stop_of([&] { h.data_dir().write_at("DATA.ZD0", 0, "x"); }),
             "Device I/O error (DATA.ZD0)");
   // The next save goes through: the hook failed only the first sync.
@@ -109,7 +110,7 @@ TEST(DataDirectory, AnInPlaceWriteCutShortLeavesTheFileAsItWas) {
     SCOPED_TRACE(c.what);
     Harness h;
     if (c.file) h.write_file("DATA.ZD0", *c.file);
-    h.data_dir().set_fault_hook(fail_nth(FileOp::Write, 1, c.fault));
+    h.data_dir().set_fault_hook(testing::fail_nth(FileOp::Write, 1, c.fault));
     EXPECT_EQ(testing::stop_of([&] { h.data_dir().write_at("DATA.ZD0", c.offset, "abcdefgh"); }),
               condition_text(c.fault.error) + " (DATA.ZD0)");
     EXPECT_EQ(h.has_file("DATA.ZD0") ? std::optional(h.file("DATA.ZD0")) : std::nullopt, c.file);
@@ -120,7 +121,7 @@ TEST(DataDirectory, AnInPlaceWriteCutShortLeavesTheFileAsItWas) {
 }
 
 TEST(DataDirectory, FailNthCountsOnlyItsOwnKindOfOperation) {
-  auto hook = fail_nth(FileOp::Write, 2, ENOSPC);
+  auto hook = testing::fail_nth(FileOp::Write, 2, ENOSPC);
   EXPECT_EQ(hook(FileOp::Sync, "a"), 0);
   EXPECT_EQ(hook(FileOp::Write, "a"), 0);
   EXPECT_EQ(hook(FileOp::Rename, "a"), 0);

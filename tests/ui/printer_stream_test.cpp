@@ -160,10 +160,11 @@ TEST(FilePrinter, AStopSignalEndsAWriteThePrinterHolds) {
   const struct {
     int signal_number;
     const char* message;
+    Stop::Kind kind;
   } cases[] = {
-      {SIGINT, ""},
-      {SIGTERM, ""},
-      {SIGHUP, "The terminal was closed"},
+      {SIGINT, "", Stop::Kind::NormalEnd},
+      {SIGTERM, "", Stop::Kind::NormalEnd},
+      {SIGHUP, "The terminal was closed", Stop::Kind::TerminalClosed},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.signal_number);
@@ -190,7 +191,8 @@ TEST(FilePrinter, AStopSignalEndsAWriteThePrinterHolds) {
           try {
             sink.write(std::string(1 << 20, 'x'));  // far more than the pipe holds
           } catch (const Stop& stop) {
-            std::_Exit(stop.exit_status == 0 && stop.message == c.message ? 0 : 3);
+            std::_Exit(
+                stop.exit_status == 0 && stop.message == c.message && stop.kind == c.kind ? 0 : 3);
           }
           std::_Exit(reader >= 0 ? 4 : 5);
         },
