@@ -14,10 +14,6 @@ namespace {
 
 namespace pf = print_format;
 
-void to_slot(State& state, int n) {
-  state.LineBuffer.current_line = n;
-}
-
 void compose_details_or_blank(State& state) {
   if (state.which_data >= which_data::kRecordDetails)
     compose_record_piece(state);
