@@ -24,10 +24,6 @@ constexpr int kCoverFixedLines = 6;
 constexpr int kTitleIndent = 2;
 constexpr int kDateIndent = 15;
 
-void to_slot(State& state, int n) {
-  state.LineBuffer.current_line = n;
-}
-
 // Each entry or blank column goes in the other column from the one before it.
 void next_column(PrintRun& run) {
   run.current_column = run.current_column == 0 ? 1 : 0;

@@ -14,10 +14,6 @@ namespace {
 
 namespace pf = print_format;
 
-void to_slot(State& state, int n) {
-  state.LineBuffer.current_line = n;
-}
-
 void compose_details_or_blank(State& state) {
   if (state.which_data >= which_data::kRecordDetails)
     compose_record_piece(state);
@@ -31,16 +27,22 @@ void compose_dates_if_asked(State& state) {
   compose_dates_piece(state);
 }
 
-void compose_notecard_entry(State& state) {
-  to_slot(state, 1);
-  compose_name_line(state);
-  to_slot(state, 2);
+// The lower part of an entry: the details line at `details_slot`, the first `text_lines` lines
+// of text in the slots under it, then the dates when all data is printed.
+void compose_details_text_and_dates(State& state, int details_slot, int text_lines) {
+  to_slot(state, details_slot);
   compose_details_or_blank(state);
-  for (int i = 1; i <= 7; ++i) {
-    to_slot(state, i + 2);
+  for (int i = 1; i <= text_lines; ++i) {
+    to_slot(state, details_slot + i);
     compose_text_piece(state, i);
   }
   compose_dates_if_asked(state);
+}
+
+void compose_notecard_entry(State& state) {
+  to_slot(state, 1);
+  compose_name_line(state);
+  compose_details_text_and_dates(state, 2, 7);
 }
 
 void compose_name_entry(State& state) {
@@ -52,13 +54,7 @@ void compose_name_entry(State& state) {
     compose_address_piece(state, i);
   }
   if (state.which_data < which_data::kComments) return;
-  to_slot(state, 5);
-  compose_details_or_blank(state);
-  for (int i = 1; i <= 4; ++i) {
-    to_slot(state, i + 5);
-    compose_text_piece(state, i);
-  }
-  compose_dates_if_asked(state);
+  compose_details_text_and_dates(state, 5, 4);
 }
 
 // Composes the next record of the selection; false when there is none.

@@ -40,6 +40,10 @@ std::string fitted(std::string_view text, int width) {
   return out;
 }
 
+void to_slot(State& state, int n) {
+  state.LineBuffer.current_line = n;
+}
+
 std::string& current_slot(State& state) {
   return state.LineBuffer.slots[static_cast<std::size_t>(state.LineBuffer.current_line)];
 }

@@ -18,6 +18,9 @@ std::string blanks(int count);
 // The text cut or filled with blanks to exactly `width` characters (nothing for a width below 1).
 std::string fitted(std::string_view text, int width);
 
+// Makes slot `n` the current_line of the LineBuffer.
+void to_slot(State& state, int n);
+
 // Slot current_line of the LineBuffer.
 std::string& current_slot(State& state);
 

@@ -3,8 +3,11 @@
 // The program's own headers come before curses, whose macros (border, clear, ...) would clash.
 #include "core/state.hpp"
 #include "ui/cp437.hpp"
+#include "ui/curses_keys.hpp"
+#include "ui/glyph_fallbacks.hpp"
 #include "ui/key_decoder.hpp"
 #include "ui/screen_console.hpp"
+#include "ui/terminal_colours.hpp"
 #include "ui/terminal_signals.hpp"
 
 #define NCURSES_WIDECHAR 1
@@ -22,7 +25,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
-#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -37,149 +39,6 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace cardoro {
 
 namespace {
-
-// Sequences that a terminal with a wrong TERM sends but its terminfo entry does not describe.
-struct ExtraKey {
-  const char* sequence;
-  int code;
-};
-const ExtraKey kExtraKeys[] = {
-    {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)},  {"\033[13~", KEY_F(3)}, {"\033[14~", KEY_F(4)},
-    {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},  {"\033[18~", KEY_F(7)}, {"\033[19~", KEY_F(8)},
-    {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)}, {"\033[[A", KEY_F(1)},  {"\033[[B", KEY_F(2)},
-    {"\033[[C", KEY_F(3)},  {"\033[[D", KEY_F(4)},   {"\033[[E", KEY_F(5)},  {"\033OP", KEY_F(1)},
-    {"\033OQ", KEY_F(2)},   {"\033OR", KEY_F(3)},    {"\033OS", KEY_F(4)},   {"\033[A", KEY_UP},
-    {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},   {"\033[D", KEY_LEFT},   {"\033OA", KEY_UP},
-    {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},   {"\033[1~", KEY_HOME},
-    {"\033[7~", KEY_HOME},  {"\033[H", KEY_HOME},    {"\033OH", KEY_HOME},   {"\033[4~", KEY_END},
-    {"\033[8~", KEY_END},   {"\033[F", KEY_END},     {"\033OF", KEY_END},    {"\033[2~", KEY_IC},
-    {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE}, {"\033OM", KEY_ENTER},
-};
-
-// The keypad in its application mode (Esc O and a letter): terminal descriptions bind some of its
-// keys to keypad codes of their own, differently from one type to another, so these keys are read
-// from their bytes instead (by the key decoder); where a description makes one of them a function
-// key (vt100), it stays one.
-bool is_keypad_code(int code) {
-  return code == KEY_A1 || code == KEY_A3 || code == KEY_B2 || code == KEY_C1 || code == KEY_C3 ||
-         code > KEY_MAX;
-}
-
-// DOS colour numbers have red and blue the other way round from curses.
-int curses_color(int dos_color) {
-  return (dos_color & 8) | ((dos_color & 1) << 2) | (dos_color & 2) | ((dos_color & 4) >> 2);
-}
-
-// Line-drawing characters that a terminal without UTF-8 can still draw.
-chtype line_drawing(std::uint8_t byte) {
-  switch (byte) {
-    case 179:
-    case 186:
-      return ACS_VLINE;
-    case 196:
-    case 205:
-      return ACS_HLINE;
-    case 180:
-    case 181:
-    case 182:
-    case 185:
-      return ACS_RTEE;
-    case 195:
-    case 198:
-    case 199:
-    case 204:
-      return ACS_LTEE;
-    case 193:
-    case 202:
-    case 207:
-    case 208:
-      return ACS_BTEE;
-    case 194:
-    case 203:
-    case 209:
-    case 210:
-      return ACS_TTEE;
-    case 197:
-    case 206:
-    case 215:
-    case 216:
-      return ACS_PLUS;
-    case 191:
-    case 183:
-    case 184:
-    case 187:
-      return ACS_URCORNER;
-    case 192:
-    case 200:
-    case 211:
-    case 212:
-      return ACS_LLCORNER;
-    case 217:
-    case 188:
-    case 189:
-    case 190:
-      return ACS_LRCORNER;
-    case 218:
-    case 201:
-    case 213:
-    case 214:
-      return ACS_ULCORNER;
-    case 176:
-    case 177:
-    case 178:
-      return ACS_CKBOARD;
-    case 219:
-      return ACS_BLOCK;
-    case 24:
-    case 30:
-      return ACS_UARROW;
-    case 25:
-    case 31:
-      return ACS_DARROW;
-    case 26:
-    case 16:
-      return ACS_RARROW;
-    case 27:
-    case 17:
-      return ACS_LARROW;
-    case 248:
-      return ACS_DEGREE;
-    case 241:
-      return ACS_PLMINUS;
-    case 242:
-      return ACS_GEQUAL;
-    case 243:
-      return ACS_LEQUAL;
-    case 227:
-      return ACS_PI;
-    case 156:
-      return ACS_STERLING;
-    case 250:
-    case 249:
-    case 7:
-      return ACS_BULLET;
-    case 4:
-      return ACS_DIAMOND;
-    default:
-      return 0;
-  }
-}
-
-// Curses as the key decoder's source. Bytes are read as they came, also in a locale of characters
-// of several bytes: curses' wide reader drops a character whose bytes arrive in two reads (a paste
-// cut by the line between them) and a byte that is no character of the locale, both without a
-// trace.
-class CursesInput final : public TerminalInputSource {
- public:
-  TerminalInput next(bool within_sequence) override {
-    timeout(within_sequence ? get_escdelay() : 0);
-    const int input = getch();
-    if (input == ERR) return {};
-    return {input >= KEY_MIN ? TerminalInput::Kind::Code : TerminalInput::Kind::Byte,
-            static_cast<unsigned int>(input)};
-  }
-  void put_back(const TerminalInput& input) override { ungetch(static_cast<int>(input.value)); }
-};
 
 std::string terminfo_string(const char* name) {
   char* value = tigetstr(const_cast<char*>(name));
@@ -292,38 +151,9 @@ CursesTerminal::CursesTerminal(int input_fd, int output_fd)
     def_prog_mode();
   }
 
-  for (const ExtraKey& extra : kExtraKeys) {
-    if (key_defined(extra.sequence) == 0) define_key(extra.sequence, extra.code);
-  }
-  for (const char letter : std::string_view("pqrstuvwxyjklmnoX")) {
-    const char sequence[] = {'\033', 'O', letter, '\0'};
-    if (is_keypad_code(key_defined(sequence))) define_key(sequence, 0);
-  }
+  define_extra_keys();
 
-  if (has_colors() && start_color() == OK) {
-    if (COLORS >= 16 && COLOR_PAIRS > 128) {
-      color_mode_ = 16;
-      for (int bg = 0; bg < 8; ++bg)
-        for (int fg = 0; fg < 16; ++fg)
-          init_pair(static_cast<short>(1 + fg + 16 * bg), static_cast<short>(curses_color(fg)),
-                    static_cast<short>(curses_color(bg)));
-      // Curses ends every update by going back to pair 0. As the terminal's own colours that costs
-      // a reset alone; as light grey on black it would cost both colours again each time. No cell
-      // is drawn in pair 0: what lies outside the 80 x 25 screen stays light grey on black.
-      use_default_colors();
-      short blank_pair = 0;
-      bkgdset(static_cast<chtype>(attributes_for(7, 0, blank_pair)) | COLOR_PAIR(blank_pair));
-    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-      color_mode_ = 8;
-      // Pair 0 is black on black here: black stays a real colour, not the terminal's default.
-      assume_default_colors(COLOR_BLACK, COLOR_BLACK);
-      for (int bg = 0; bg < 8; ++bg)
-        for (int fg = 0; fg < 8; ++fg)
-          if (fg + 8 * bg > 0)
-            init_pair(static_cast<short>(fg + 8 * bg), static_cast<short>(curses_color(fg)),
-                      static_cast<short>(curses_color(bg)));
-    }
-  }
+  color_mode_ = set_up_terminal_colours();
 
   // What endwin would send, for a crash: the keypad back in its normal mode too, or the shell's
   // cursor keys would arrive in the application form.
@@ -346,22 +176,6 @@ void CursesTerminal::give_back() {
   input_ = output_ = nullptr;
   terminal_signals::forget_terminal();
   terminal_signals::uninstall();
-}
-
-int CursesTerminal::attributes_for(int fg, int bg, short& pair) const {
-  pair = 0;
-  switch (color_mode_) {
-    case 16:
-      pair = static_cast<short>(1 + fg + 16 * bg);
-      return A_NORMAL;
-    case 8:
-      pair = static_cast<short>((fg & 7) + 8 * bg);
-      return (fg & 8) ? A_BOLD : A_NORMAL;
-    default:
-      // Without colours, the black-on-white pieces (highlights, messages, the status line) are
-      // shown in reverse video.
-      return bg == 7 && fg != 7 ? A_REVERSE : A_NORMAL;
-  }
 }
 
 bool CursesTerminal::too_small() const {
@@ -427,16 +241,16 @@ void CursesTerminal::present(const ScreenConsole& screen) {
       if (!whole && cell == copied) continue;
       copied = cell;
       short pair = 0;
-      const int attributes = attributes_for(cell.fg, cell.bg, pair);
+      const int attributes = colour_attributes(color_mode_, cell.fg, cell.bg, pair);
       if (utf8_) {
         const wchar_t glyph[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), L'\0'};
         cchar_t wide{};
         setcchar(&wide, glyph, static_cast<attr_t>(attributes), pair, nullptr);
         mvadd_wch(r - 1, c - 1, &wide);
       } else {
-        chtype shape = line_drawing(cell.ch);
-        if (shape == 0) shape = static_cast<unsigned char>(kCp437AsciiLookAlikes[cell.ch]);
-        mvaddch(r - 1, c - 1, shape | static_cast<chtype>(attributes) | COLOR_PAIR(pair));
+        mvaddch(r - 1, c - 1,
+                static_cast<chtype>(glyph_without_utf8(cell.ch)) | static_cast<chtype>(attributes) |
+                    COLOR_PAIR(pair));
       }
     }
   }

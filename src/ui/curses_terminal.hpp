@@ -41,7 +41,6 @@ class CursesTerminal final : public Terminal {
   void redraw_if_resized();
   bool too_small() const;
   void draw_size_notice();
-  int attributes_for(int fg, int bg, short& pair) const;
 
   int input_fd_, output_fd_;
   std::FILE* input_ = nullptr;
