@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "core/which_data.hpp"
 #include "exchange/contact_file.hpp"
 #include "exchange/csv_writer.hpp"
 #include "exchange/text_lines.hpp"
 #include "exchange/vcard_writer.hpp"
+#include "state/which_data.hpp"
 #include "store/data_directory.hpp"
 #include "store/date_stamps.hpp"
 #include "store/index_maintenance.hpp"

@@ -5,9 +5,9 @@
 
 #include "exchange/person_names.hpp"
 #include "exchange/text_lines.hpp"
-#include "store/record_layout.hpp"
-#include "store/text_fields.hpp"
-#include "ui/cp437.hpp"
+#include "state/record_layout.hpp"
+#include "text/cp437.hpp"
+#include "text/text_fields.hpp"
 
 namespace cardoro {
 

@@ -1,8 +1,8 @@
 #include "ui/curses_terminal.hpp"
 
 // The program's own headers come before curses, whose macros (border, clear, ...) would clash.
-#include "core/state.hpp"
-#include "ui/cp437.hpp"
+#include "state/state.hpp"
+#include "text/cp437.hpp"
 #include "ui/key_decoder.hpp"
 #include "ui/screen_console.hpp"
 #include "ui/terminal_signals.hpp"
