@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "core/program.hpp"
-#include "core/state.hpp"
+#include "state/state.hpp"
 #include "store/data_directory.hpp"
 #include "store/data_files.hpp"
 #include "store/help_file.hpp"

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/state.hpp"
 #include "exchange/contact.hpp"
+#include "state/state.hpp"
 #include "support/harness.hpp"
 
 namespace cardoro::fuzzing {

@@ -13,7 +13,7 @@
 #include "store/data_directory.hpp"
 #include "store/help_file.hpp"
 #include "support/harness.hpp"
-#include "ui/cp437.hpp"
+#include "text/cp437.hpp"
 #include "ui/help_viewer.hpp"
 #include "ui/screen_console.hpp"
 

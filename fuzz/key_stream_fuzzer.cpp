@@ -25,9 +25,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/operations.hpp"
 #include "core/start_up.hpp"
 #include "fuzz_support.hpp"
+#include "state/operations.hpp"
 #include "store/category_file.hpp"
 #include "store/count_file.hpp"
 #include "store/data_directory.hpp"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/which_data.hpp"
 #include "fuzz_support.hpp"
+#include "state/which_data.hpp"
 #include "store/data_directory.hpp"
 #include "store/data_record.hpp"
 #include "store/index_file.hpp"

@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
-#include "ui/cp437.hpp"
+#include "text/cp437.hpp"
 #include "ui/key_decoder.hpp"
 #include "ui/keys.hpp"
 

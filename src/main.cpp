@@ -8,9 +8,9 @@
 
 #include "core/program.hpp"
 #include "core/start_up.hpp"
-#include "core/state.hpp"
 #include "core/version.hpp"
 #include "exchange/names_file_exchange.hpp"
+#include "state/state.hpp"
 #include "store/data_directory.hpp"
 #include "ui/clock.hpp"
 #include "ui/key_test.hpp"

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "store/help_file.hpp"
-#include "ui/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "core/program.hpp"
-#include "core/state.hpp"
+#include "state/record_layout.hpp"
+#include "state/state.hpp"
 #include "store/data_directory.hpp"
 #include "store/date_stamps.hpp"
 #include "store/index_maintenance.hpp"
 #include "store/names_file_loader.hpp"
-#include "store/record_layout.hpp"
+#include "text/cp437.hpp"
 #include "ui/clock.hpp"
-#include "ui/cp437.hpp"
 
 namespace cardoro {
 

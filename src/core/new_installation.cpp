@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "core/program.hpp"
-#include "core/state.hpp"
+#include "state/state.hpp"
 #include "store/category_file.hpp"
 #include "store/count_file.hpp"
 #include "store/data_directory.hpp"

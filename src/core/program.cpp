@@ -1,7 +1,7 @@
 #include "core/program.hpp"
 
 #include "core/start_up.hpp"
-#include "core/state.hpp"
+#include "state/state.hpp"
 #include "store/data_directory.hpp"
 #include "ui/printer_stream.hpp"
 #include "ui/screen_console.hpp"

@@ -1,7 +1,7 @@
 // Start-up and program end.
 #pragma once
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

@@ -5,6 +5,7 @@
 #include "exchange/csv_reader.hpp"
 #include "exchange/text_input.hpp"
 #include "exchange/vcard_reader.hpp"
+#include "text/letter_case.hpp"
 
 namespace cardoro {
 
@@ -15,14 +16,7 @@ bool begins_a_vcard(std::string_view bytes) {
   const std::size_t start = bytes.find_first_not_of(" \t\r\n");
   if (start == std::string_view::npos) return false;
   constexpr std::string_view kBegin = "BEGIN:VCARD";
-  const std::string_view head = bytes.substr(start, kBegin.size());
-  if (head.size() != kBegin.size()) return false;
-  for (std::size_t i = 0; i < head.size(); ++i) {
-    const char c = head[i];
-    const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    if (upper != kBegin[i]) return false;
-  }
-  return true;
+  return equals_ignoring_case(bytes.substr(start, kBegin.size()), kBegin);
 }
 
 }  // namespace

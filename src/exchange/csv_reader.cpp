@@ -12,6 +12,7 @@
 #include "exchange/address_lines.hpp"
 #include "exchange/text_input.hpp"
 #include "exchange/text_lines.hpp"
+#include "text/letter_case.hpp"
 
 namespace cardoro {
 
@@ -135,13 +136,6 @@ char delimiter_of(std::string_view bytes) {
   return best;
 }
 
-std::string lower(std::string_view text) {
-  std::string out(trim_blanks(text));
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 enum class Role {
   None,
   First,
@@ -254,7 +248,7 @@ std::optional<ColumnRole> address_role(const std::string& name) {
 }
 
 ColumnRole role_of(std::string_view header_field) {
-  const std::string name = lower(header_field);
+  const std::string name = ascii_lower(trim_blanks(header_field));
   ColumnRole column;
   if (const auto it = named_roles().find(name); it != named_roles().end()) column.role = it->second;
   // Google numbers its phones: "Phone 1 - Value", "Phone 2 - Value".
@@ -291,7 +285,7 @@ void append_word(std::string& text, std::string_view word) {
 }
 
 ContactKind kind_named(std::string_view text) {
-  const std::string kind = lower(text);
+  const std::string kind = ascii_lower(trim_blanks(text));
   if (kind == "personal") return ContactKind::Person;
   if (kind == "business") return ContactKind::Business;
   if (kind == "notecard") return ContactKind::Notecard;

@@ -7,15 +7,16 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "core/which_data.hpp"
 #include "exchange/contact_file.hpp"
 #include "exchange/csv_writer.hpp"
 #include "exchange/text_lines.hpp"
 #include "exchange/vcard_writer.hpp"
+#include "state/which_data.hpp"
 #include "store/data_directory.hpp"
 #include "store/date_stamps.hpp"
 #include "store/index_maintenance.hpp"
 #include "store/read_record.hpp"
+#include "text/plurals.hpp"
 
 namespace cardoro {
 
@@ -53,9 +54,7 @@ std::string joined_as(const Items& items, std::string_view separator, Text text)
 // ", and 3 more characters"
 std::string and_more(std::size_t count, std::string_view thing) {
   if (count == 0) return "";
-  std::string text = ", and " + std::to_string(count) + " more " + std::string(thing);
-  if (count > 1) text = thing.ends_with('y') ? text.substr(0, text.size() - 1) + "ies" : text + "s";
-  return text;
+  return ", and " + plural(count, "more " + std::string(thing));
 }
 
 // One section of the summary: a heading and a line for each record that has something in it.

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/state.hpp"
 #include "exchange/record_contacts.hpp"
+#include "state/state.hpp"
 #include "store/names_file_loader.hpp"
 
 namespace cardoro {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "ui/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace cardoro {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "exchange/text_lines.hpp"
+#include "text/letter_case.hpp"
 
 namespace cardoro {
 
@@ -34,9 +35,7 @@ bool is_name_suffix(std::string_view word) {
   static constexpr std::array<std::string_view, 14> kSuffixes = {
       "jr",  "jr.",   "sr", "sr.",  "ii",  "iii",  "iv",
       "phd", "ph.d.", "md", "m.d.", "esq", "esq.", "dds"};
-  std::string lower(word);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string lower = ascii_lower(word);
   for (std::string_view suffix : kSuffixes)
     if (lower == suffix) return true;
   return false;

@@ -5,9 +5,11 @@
 
 #include "exchange/person_names.hpp"
 #include "exchange/text_lines.hpp"
-#include "store/record_layout.hpp"
-#include "store/text_fields.hpp"
-#include "ui/cp437.hpp"
+#include "state/record_layout.hpp"
+#include "text/cp437.hpp"
+#include "text/letter_case.hpp"
+#include "text/plurals.hpp"
+#include "text/text_fields.hpp"
 
 namespace cardoro {
 
@@ -62,11 +64,6 @@ std::vector<std::string> category_names(std::string_view codes, const CategoryTa
 
 bool has_text(std::string_view text) {
   return !trim_blanks(text).empty();
-}
-
-std::string plural(std::size_t count, std::string_view thing) {
-  const std::string_view ending = count == 1 ? "" : thing.ends_with('s') ? "es" : "s";
-  return std::to_string(count) + " " + std::string(thing) + std::string(ending);
 }
 
 // Puts text into fields, keeping notes of what did not fit.
@@ -144,15 +141,11 @@ ContactKind decided_kind(const Contact& contact) {
 // The first of a category's descriptions that matches: exactly, then in any letter case; then a
 // code.
 int matching_category(const std::string& name, const CategoryTable& table) {
-  const auto folded = [](std::string text) {
-    for (char& c : text)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-  };
   for (int k = 1; k <= category_count; ++k)
     if (!table.description(k).empty() && table.description(k) == name) return k;
   for (int k = 1; k <= category_count; ++k)
-    if (!table.description(k).empty() && folded(table.description(k)) == folded(name)) return k;
+    if (!table.description(k).empty() && ascii_lower(table.description(k)) == ascii_lower(name))
+      return k;
   for (int k = 1; k <= category_count; ++k)
     if (!table.code(k).empty() && table.code(k) == name) return k;
   return 0;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/state.hpp"
 #include "exchange/contact.hpp"
 #include "exchange/nearest_letters.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

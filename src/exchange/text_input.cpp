@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace cardoro {
 

@@ -11,6 +11,7 @@
 #include "exchange/text_input.hpp"
 #include "exchange/text_lines.hpp"
 #include "exchange/vcard_text.hpp"
+#include "text/letter_case.hpp"
 
 namespace cardoro {
 
@@ -32,17 +33,6 @@ struct ContentLine {
   std::vector<Parameter> parameters;
   std::string_view value;  // still escaped
 };
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  return upper(a) == upper(b);
-}
 
 bool is_name_char(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -109,12 +99,12 @@ ParsedLine parse_content_line(std::string_view text) {
     parsed.error = "a line that is not a property";
     return parsed;
   }
-  content.name = upper(name);
+  content.name = ascii_upper(name);
   while (pos < text.size() && text[pos] == ';') {
     ++pos;
     const std::size_t start = pos;
     while (pos < text.size() && is_name_char(text[pos])) ++pos;
-    Parameter parameter{upper(text.substr(start, pos - start)), {}};
+    Parameter parameter{ascii_upper(text.substr(start, pos - start)), {}};
     const bool has_value = pos < text.size() && text[pos] == '=';
     if (!has_value) {
       // The older form: a bare type such as TEL;HOME.
@@ -207,7 +197,7 @@ std::vector<std::string> address_lines(std::string_view value) {
 }
 
 ContactKind kind_of(std::string_view value) {
-  const std::string kind = upper(trim_blanks(value));
+  const std::string kind = ascii_upper(trim_blanks(value));
   if (kind == "INDIVIDUAL") return ContactKind::Person;
   if (kind == "ORG") return ContactKind::Business;
   if (kind == "X-CARDORO-NOTECARD") return ContactKind::Notecard;

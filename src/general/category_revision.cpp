@@ -1,7 +1,7 @@
 #include "general/category_revision.hpp"
 
+#include "state/record_layout.hpp"
 #include "store/category_file.hpp"
-#include "store/record_layout.hpp"
 #include "ui/field_editor.hpp"
 #include "ui/keys.hpp"
 #include "ui/menu_panel.hpp"

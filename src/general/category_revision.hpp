@@ -2,7 +2,7 @@
 // whole to CATEGORY.ZD0 or thrown away by reading the file again.
 #pragma once
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

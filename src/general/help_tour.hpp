@@ -2,7 +2,7 @@
 // States/Area Codes reference menu.
 #pragma once
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

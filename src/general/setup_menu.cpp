@@ -2,8 +2,8 @@
 
 #include "help_pages.hpp"
 #include "print/print_questions.hpp"
-#include "store/number_text.hpp"
 #include "store/setup_file.hpp"
+#include "text/number_text.hpp"
 #include "ui/field_editor.hpp"
 #include "ui/menu_panel.hpp"
 #include "ui/screen_console.hpp"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

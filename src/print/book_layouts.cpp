@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "core/which_data.hpp"
 #include "print/line_buffer.hpp"
 #include "print/page_control.hpp"
 #include "print/print_formats.hpp"
 #include "print/record_pieces.hpp"
+#include "state/which_data.hpp"
 #include "ui/screen_console.hpp"
 
 namespace cardoro {

@@ -2,7 +2,7 @@
 // of entries with its page number in the footer, and the cover with the title and the date.
 #pragma once
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "core/which_data.hpp"
 #include "print/book_layouts.hpp"
 #include "print/line_buffer.hpp"
 #include "print/page_control.hpp"
@@ -8,6 +7,7 @@
 #include "print/print_options.hpp"
 #include "print/print_questions.hpp"
 #include "print/print_run.hpp"
+#include "state/which_data.hpp"
 #include "ui/menu_panel.hpp"
 #include "ui/printer_stream.hpp"
 #include "ui/prompts.hpp"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "core/which_data.hpp"
 #include "print/line_buffer.hpp"
 #include "print/print_formats.hpp"
 #include "print/record_pieces.hpp"
+#include "state/which_data.hpp"
 
 namespace cardoro {
 

@@ -3,7 +3,7 @@
 // asks for.
 #pragma once
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

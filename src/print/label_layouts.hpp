@@ -2,7 +2,7 @@
 // to three labels side by side.
 #pragma once
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

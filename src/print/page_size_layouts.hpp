@@ -1,7 +1,7 @@
 // Page Size lists: the page header and the line of the two-column phone list.
 #pragma once
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

@@ -1,10 +1,10 @@
-#include "core/which_data.hpp"
 #include "print/entry_block.hpp"
 #include "print/page_control.hpp"
 #include "print/page_size_layouts.hpp"
 #include "print/print_options.hpp"
 #include "print/print_questions.hpp"
 #include "print/print_run.hpp"
+#include "state/which_data.hpp"
 #include "ui/menu_panel.hpp"
 
 namespace cardoro {

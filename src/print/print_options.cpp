@@ -1,11 +1,11 @@
 #include "print/print_options.hpp"
 
-#include "core/which_data.hpp"
 #include "help_pages.hpp"
 #include "print/line_buffer.hpp"
 #include "print/print_formats.hpp"
 #include "print/print_run.hpp"
 #include "records/selection_sort.hpp"
+#include "state/which_data.hpp"
 #include "ui/menu_panel.hpp"
 #include "ui/prompts.hpp"
 

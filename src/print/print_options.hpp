@@ -3,7 +3,7 @@
 // sort_field and PrintJob.
 #pragma once
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

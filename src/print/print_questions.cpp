@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "store/number_text.hpp"
+#include "text/number_text.hpp"
 #include "ui/field_editor.hpp"
 #include "ui/menu_panel.hpp"
 #include "ui/screen_console.hpp"

@@ -2,7 +2,7 @@
 // order when a run starts.
 #pragma once
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/which_data.hpp"
 #include "print/line_buffer.hpp"
+#include "state/which_data.hpp"
 #include "store/date_stamps.hpp"
 #include "store/read_record.hpp"
 

@@ -2,7 +2,7 @@
 // current_line of the LineBuffer, composed from the current record.
 #pragma once
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

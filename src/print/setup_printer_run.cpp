@@ -3,8 +3,8 @@
 
 #include "print/page_control.hpp"
 #include "print/print_run.hpp"
-#include "store/number_text.hpp"
 #include "store/read_record.hpp"
+#include "text/number_text.hpp"
 #include "ui/printer_stream.hpp"
 
 namespace cardoro {

@@ -1,6 +1,6 @@
 #include "records/category_panel.hpp"
 
-#include "store/record_layout.hpp"
+#include "state/record_layout.hpp"
 #include "ui/screen_console.hpp"
 
 namespace cardoro {

@@ -1,7 +1,7 @@
 // The list of the categories at the right of record screens and of the category prompt.
 #pragma once
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

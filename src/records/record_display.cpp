@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "state/record_layout.hpp"
 #include "store/date_stamps.hpp"
-#include "store/record_layout.hpp"
 #include "ui/prompts.hpp"
 #include "ui/screen_console.hpp"
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "records/category_panel.hpp"
-#include "store/record_layout.hpp"
-#include "store/text_fields.hpp"
+#include "state/record_layout.hpp"
+#include "text/text_fields.hpp"
 #include "ui/field_editor.hpp"
 #include "ui/keys.hpp"
 #include "ui/menu_panel.hpp"

@@ -1,10 +1,10 @@
 #include "records/record_operations.hpp"
 
-#include "core/operations.hpp"
 #include "help_pages.hpp"
 #include "records/record_display.hpp"
 #include "records/record_form.hpp"
 #include "records/record_save.hpp"
+#include "state/operations.hpp"
 #include "store/date_stamps.hpp"
 #include "store/index_maintenance.hpp"
 #include "store/read_record.hpp"

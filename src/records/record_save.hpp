@@ -2,7 +2,7 @@
 // question. The bytes and the slot bookkeeping are done by store/index_maintenance.
 #pragma once
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

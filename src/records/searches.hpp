@@ -4,7 +4,7 @@
 // and, when nothing matched, "Match not found" on the screen the caller has prepared.
 #pragma once
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

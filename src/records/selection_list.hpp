@@ -4,7 +4,7 @@
 // showings, so that after an operation the list comes back where the user left it.
 #pragma once
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

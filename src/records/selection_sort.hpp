@@ -1,7 +1,7 @@
 // The stable sort of the selection by a text of each record, read from the in-memory KeyIndex.
 #pragma once
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/state.hpp"
-#include "store/record_layout.hpp"
+#include "state/record_layout.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

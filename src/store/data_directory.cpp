@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

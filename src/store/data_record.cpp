@@ -1,9 +1,9 @@
 #include "store/data_record.hpp"
 
-#include "core/which_data.hpp"
+#include "state/which_data.hpp"
 #include "store/data_directory.hpp"
 #include "store/data_files.hpp"
-#include "store/text_fields.hpp"
+#include "text/text_fields.hpp"
 
 namespace cardoro {
 

@@ -1,5 +1,5 @@
 // DATA.ZD0: records in the person/business layout (types "p" and "b") or the notecard layout
-// ("n"), as store/record_layout.hpp gives them. The type is not in the record; it comes from the
+// ("n"), as state/record_layout.hpp gives them. The type is not in the record; it comes from the
 // index.
 #pragma once
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/state.hpp"
-#include "store/record_layout.hpp"
+#include "state/record_layout.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

@@ -1,6 +1,6 @@
 #include "store/date_stamps.hpp"
 
-#include "store/text_fields.hpp"
+#include "text/text_fields.hpp"
 
 namespace cardoro {
 

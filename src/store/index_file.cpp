@@ -4,7 +4,7 @@
 
 #include "store/data_directory.hpp"
 #include "store/data_files.hpp"
-#include "store/text_fields.hpp"
+#include "text/text_fields.hpp"
 
 namespace cardoro {
 

@@ -1,4 +1,4 @@
-// INDEX.ZD0: one entry per slot (type and categories, key, re-sort text, as store/record_layout.hpp
+// INDEX.ZD0: one entry per slot (type and categories, key, re-sort text, as state/record_layout.hpp
 // lays them out), and the in-memory KeyIndex built from it at start-up.
 #pragma once
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/state.hpp"
-#include "store/record_layout.hpp"
+#include "state/record_layout.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

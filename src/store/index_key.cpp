@@ -1,6 +1,6 @@
 #include "store/index_key.hpp"
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

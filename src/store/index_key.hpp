@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/record_layout.hpp"
+#include "state/record_layout.hpp"
 
 namespace cardoro {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

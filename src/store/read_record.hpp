@@ -1,7 +1,7 @@
 // The record reader: one slot of the names file into the current record.
 #pragma once
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

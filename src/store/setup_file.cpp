@@ -6,7 +6,7 @@
 
 #include "store/data_directory.hpp"
 #include "store/data_files.hpp"
-#include "store/number_text.hpp"
+#include "text/number_text.hpp"
 
 namespace cardoro {
 

@@ -1,8 +1,8 @@
 #include "ui/curses_terminal.hpp"
 
 // The program's own headers come before curses, whose macros (border, clear, ...) would clash.
-#include "core/state.hpp"
-#include "ui/cp437.hpp"
+#include "state/state.hpp"
+#include "text/cp437.hpp"
 #include "ui/curses_keys.hpp"
 #include "ui/glyph_fallbacks.hpp"
 #include "ui/key_decoder.hpp"

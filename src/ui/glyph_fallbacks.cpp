@@ -1,7 +1,7 @@
 #include "ui/glyph_fallbacks.hpp"
 
 // The program's own headers come before curses, whose macros would clash.
-#include "ui/cp437.hpp"
+#include "text/cp437.hpp"
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>

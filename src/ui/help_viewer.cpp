@@ -1,7 +1,7 @@
 #include "ui/help_viewer.hpp"
 
-#include "core/operations.hpp"
 #include "help_pages.hpp"
+#include "state/operations.hpp"
 #include "store/help_file.hpp"
 #include "ui/keys.hpp"
 #include "ui/prompts.hpp"

@@ -1,7 +1,7 @@
 // The on-line help: one page of the help file on a cleared screen, then a key wait.
 #pragma once
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

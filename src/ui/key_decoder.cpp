@@ -1,7 +1,7 @@
 #include "ui/key_decoder.hpp"
 
 // The program's own headers come before curses, whose macros would clash.
-#include "ui/cp437.hpp"
+#include "text/cp437.hpp"
 #include "ui/keys.hpp"
 
 // For its key codes only.

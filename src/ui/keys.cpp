@@ -1,6 +1,6 @@
 #include "ui/keys.hpp"
 
-#include "ui/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace cardoro {
 

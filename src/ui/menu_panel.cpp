@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/operations.hpp"
+#include "state/operations.hpp"
 #include "ui/field_editor.hpp"
 #include "ui/keys.hpp"
 #include "ui/prompts.hpp"

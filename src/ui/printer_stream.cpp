@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 #include "ui/terminal_signals.hpp"
 
 namespace cardoro {

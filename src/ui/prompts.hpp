@@ -2,7 +2,7 @@
 // wait and the fixed messages.
 #pragma once
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro {
 

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 #include "ui/clock.hpp"
 #include "ui/curses_terminal.hpp"
 #include "ui/screen_console.hpp"

@@ -9,7 +9,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro::terminal_signals {
 

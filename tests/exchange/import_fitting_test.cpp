@@ -4,8 +4,8 @@
 
 #include "exchange/record_contacts.hpp"
 #include "exchange_fixture.hpp"
-#include "store/text_fields.hpp"
-#include "ui/cp437.hpp"
+#include "text/cp437.hpp"
+#include "text/text_fields.hpp"
 
 namespace cardoro {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/nearest_letters.hpp"
-#include "ui/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace cardoro {
 namespace {

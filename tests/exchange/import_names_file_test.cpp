@@ -5,7 +5,7 @@
 #include "exchange_fixture.hpp"
 #include "store/data_directory.hpp"
 #include "support/fault_hooks.hpp"
-#include "ui/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace cardoro {
 namespace {

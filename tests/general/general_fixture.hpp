@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 #include "support/harness.hpp"
 
 namespace cardoro::testing {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/which_data.hpp"
 #include "print_fixture.hpp"
+#include "state/which_data.hpp"
 
 namespace cardoro::testing {
 

@@ -2,10 +2,10 @@
 // entries with their compaction, the page header, page ends and new sheets.
 #include <gtest/gtest.h>
 
-#include "core/which_data.hpp"
 #include "print/print_options.hpp"
 #include "print/record_pieces.hpp"
 #include "print_fixture.hpp"
+#include "state/which_data.hpp"
 #include "support/case_name.hpp"
 
 namespace cardoro {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/operations.hpp"
+#include "state/operations.hpp"
 #include "store/data_record.hpp"
 #include "store/index_key.hpp"
 #include "support/harness.hpp"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/operations.hpp"
 #include "records/selection_list.hpp"
+#include "state/operations.hpp"
 #include "store/data_record.hpp"
 #include "store/index_file.hpp"
 #include "store/index_maintenance.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 #include "support/tmux_session.hpp"
 
 namespace cardoro::testing {

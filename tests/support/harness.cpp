@@ -9,7 +9,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "ui/cp437.hpp"
+#include "text/cp437.hpp"
 #include "ui/keys.hpp"
 #include "ui/prompts.hpp"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 #include "store/data_directory.hpp"
 #include "ui/clock.hpp"
 #include "ui/printer_stream.hpp"

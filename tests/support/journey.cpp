@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "support/e2e_files.hpp"
-#include "ui/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace cardoro::testing {
 

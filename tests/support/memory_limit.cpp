@@ -7,7 +7,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro::testing {
 

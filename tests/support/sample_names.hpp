@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state.hpp"
+#include "state/state.hpp"
 
 namespace cardoro::testing {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "ui/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace cardoro::testing {
 

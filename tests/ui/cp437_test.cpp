@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "ui/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace cardoro {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "support/pty_session.hpp"
-#include "ui/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace cardoro::testing {
 namespace {

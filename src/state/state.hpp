@@ -1,6 +1,6 @@
 // The program-wide state: every variable the dialogues share, held in one object.
 //
-// This header includes no other header of the program but core/stop.hpp and the record layout,
+// This header includes no other header of the program but state/stop.hpp and the record layout,
 // both leaves, so every folder may include it. The services (screen, clock, printer, data
 // directory) are reached through the pointers below; their interfaces live in ui/ and store/.
 #pragma once
@@ -11,8 +11,8 @@
 #include <string_view>
 #include <utility>
 
-#include "core/stop.hpp"
-#include "store/record_layout.hpp"
+#include "state/record_layout.hpp"
+#include "state/stop.hpp"
 
 namespace cardoro {
 

@@ -3,21 +3,16 @@
 // CATEGORY.ZD0. The files, the form, the display, the exchange formats and the category screen all
 // take their widths and counts from here, so a width is changed in this file and nowhere else.
 //
-// A leaf: it includes no header of the program, so that the state's record types can be sized by
-// it.
+// It includes no header of the program but text/'s fixed-width fields (for `RecordField`), so that
+// the state's record types can be sized by it.
 #pragma once
 
 #include <array>
 #include <cstddef>
 
-namespace cardoro {
+#include "text/text_fields.hpp"
 
-// A field of a fixed-width record: where it starts and how many bytes it has.
-struct RecordField {
-  std::size_t offset;
-  std::size_t width;
-  constexpr std::size_t end() const { return offset + width; }
-};
+namespace cardoro {
 
 // What one record holds.
 inline constexpr std::size_t address_line_count = 3;

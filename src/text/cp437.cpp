@@ -1,4 +1,4 @@
-#include "ui/cp437.hpp"
+#include "text/cp437.hpp"
 
 #include <unordered_map>
 

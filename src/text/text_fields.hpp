@@ -5,9 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "store/record_layout.hpp"
-
 namespace cardoro {
+
+// A field of a fixed-width record: where it starts and how many bytes it has.
+struct RecordField {
+  std::size_t offset;
+  std::size_t width;
+  constexpr std::size_t end() const { return offset + width; }
+};
 
 // The text without its trailing blanks (byte 32 only); an all-blank text gives the empty text.
 std::string strip_trailing_blanks(std::string_view text);
@@ -24,7 +29,7 @@ void put_field(std::string& bytes, std::size_t offset, std::size_t width, std::s
 // so a record cut short by a damaged file gives empty fields instead of reading out of bounds.
 std::string field_at(std::string_view bytes, std::size_t offset, std::size_t width);
 
-// The same for a field of the record layout.
+// The same for a field given as a `RecordField`.
 inline void put_field(std::string& bytes, RecordField field, std::string_view value) {
   put_field(bytes, field.offset, field.width, value);
 }

@@ -1,4 +1,4 @@
-#include "store/text_fields.hpp"
+#include "text/text_fields.hpp"
 
 namespace cardoro {
 

@@ -1,4 +1,4 @@
-#include "core/stop.hpp"
+#include "state/stop.hpp"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Stop: the one way a dialogue ends the program early, and what each kind of stop says.
 //
-// A leaf like core/state.hpp (which includes it): every folder may throw or catch a Stop.
+// A leaf like state/state.hpp (which includes it): every folder may throw or catch a Stop.
 #pragma once
 
 #include <cerrno>
