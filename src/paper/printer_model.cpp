@@ -249,7 +249,8 @@ class Printer {
         const auto n = next();
         if (!n) return false;
         if (*n != 0) {
-          page_length_ = *n * line_spacing_;
+          // At a line spacing of 0 the length would be none, and every line a sheet of its own.
+          if (line_spacing_ > kEpsilon) page_length_ = *n * line_spacing_;
           return true;
         }
         const auto inches = next();
@@ -353,7 +354,10 @@ class Printer {
       y_ = 0;
       overflow_dropping_ = true;
     } else {
-      y_ = std::max(0.0, y_ - page_length_);  // continuous paper runs on into the next sheet
+      // Continuous paper runs on into the next sheet. A spacing longer than the form still
+      // lands within the next one, so one line feed adds at most one sheet.
+      y_ = std::fmod(y_ - page_length_, page_length_);
+      if (y_ < kEpsilon) y_ = 0;
     }
   }
 
