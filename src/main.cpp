@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/program.hpp"
+#include "core/render_pdf.hpp"
 #include "core/start_up.hpp"
 #include "core/version.hpp"
 #include "exchange/names_file_exchange.hpp"
@@ -32,6 +33,9 @@ constexpr const char* kUsage =
     "              or a CSV file for other address books\n"
     "  --import FILE\n"
     "              add the contacts of a vCard (3.0 or 4.0) or CSV file to the names file\n"
+    "  --render-pdf [FILE] [-o OUT.pdf] [--paper letter|a4] [--laser] [--offset X,Y]\n"
+    "              draw a printer stream (LPT1.PRN, or standard input) as the printer would\n"
+    "              put it on paper, into a PDF (standard output without -o)\n"
     "  --keytest   show every key as the program reads it, to check the terminal\n"
     "  --help      show this help and end\n"
     "  --version   show the version and end\n";
@@ -71,6 +75,14 @@ int run(const std::vector<std::string_view>& args) {
     std::fprintf(stderr, "cardoro: %s needs %s\n%s", std::string(option).c_str(),
                  option == "--export" ? "vcard or csv" : "the name of a file", kUsage);
     return 2;
+  }
+  if (option == "--render-pdf") {
+    const auto request = cardoro::parse_render_pdf_options({args.begin() + 1, args.end()});
+    if (!request.problem.empty()) {
+      std::fprintf(stderr, "cardoro: %s\n%s", request.problem.c_str(), kUsage);
+      return 2;
+    }
+    return cardoro::run_render_pdf(request);
   }
   if (args.size() > 1) {
     std::fprintf(stderr, "cardoro: too many arguments\n%s", kUsage);

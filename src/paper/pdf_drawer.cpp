@@ -1,0 +1,124 @@
+#include "paper/pdf_drawer.hpp"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "text/cp437.hpp"
+
+namespace cardoro::paper {
+
+namespace {
+
+constexpr double kPointsPerInch = 72;
+// The type size of a pica character; narrower pitches scale it horizontally only, as the
+// printer's narrower dot columns do.
+constexpr double kFontSize = 11;
+constexpr const char* kFontDirectory = "/usr/share/fonts/truetype/dejavu/";
+
+const cairo_user_data_key_t kFaceKey{};
+
+// The four faces: regular, bold, oblique, bold oblique. cairo may keep a face in its caches after
+// the drawing is done, so each FreeType face is released by cairo when it lets go of it, and the
+// FreeType library, which those faces need, lives as long as the program.
+struct FontFaces {
+  std::array<cairo_font_face_t*, 4> cairo{};
+
+  FontFaces() {
+    static FT_Library library = nullptr;
+    if (!library && FT_Init_FreeType(&library) != 0)
+      throw std::runtime_error("cannot start FreeType");
+    const std::array<const char*, 4> files = {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf",
+                                              "DejaVuSansMono-Oblique.ttf",
+                                              "DejaVuSansMono-BoldOblique.ttf"};
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const std::string path = std::string(kFontDirectory) + files[i];
+      FT_Face face = nullptr;
+      if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+        throw std::runtime_error("cannot load the font " + path + " (install fonts-dejavu-core)");
+      }
+      cairo[i] = cairo_ft_font_face_create_for_ft_face(face, 0);
+      if (cairo_font_face_set_user_data(cairo[i], &kFaceKey, face, [](void* held) {
+            FT_Done_Face(static_cast<FT_Face>(held));
+          }) != CAIRO_STATUS_SUCCESS) {
+        FT_Done_Face(face);
+        throw std::runtime_error("cannot hand the font to cairo");
+      }
+    }
+  }
+  ~FontFaces() {
+    for (cairo_font_face_t* face : cairo) {
+      if (face) cairo_font_face_destroy(face);
+    }
+  }
+  FontFaces(const FontFaces&) = delete;
+  FontFaces& operator=(const FontFaces&) = delete;
+};
+
+cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
+  auto* out = static_cast<std::FILE*>(closure);
+  return std::fwrite(data, 1, length, out) == length ? CAIRO_STATUS_SUCCESS
+                                                     : CAIRO_STATUS_WRITE_ERROR;
+}
+
+void draw_run(cairo_t* cr, const TextRun& run, cairo_font_face_t* face) {
+  cairo_set_font_face(cr, face);
+  cairo_set_font_size(cr, kFontSize);
+  cairo_font_extents_t font;
+  cairo_font_extents(cr, &font);
+  const double advance = run.advance * kPointsPerInch;
+  // The font's own advance is not the printer's pitch: each glyph is stretched to its cell.
+  cairo_matrix_t matrix;
+  cairo_matrix_init_scale(&matrix, kFontSize * advance / font.max_x_advance, kFontSize);
+  cairo_set_font_matrix(cr, &matrix);
+  const double baseline = run.top * kPointsPerInch + font.ascent;
+  const double left = run.x * kPointsPerInch;
+  std::string glyph;
+  for (std::size_t i = 0; i < run.text.size(); ++i) {
+    glyph.clear();
+    append_utf8(glyph, run.text[i]);
+    cairo_move_to(cr, left + static_cast<double>(i) * advance, baseline);
+    cairo_show_text(cr, glyph.c_str());
+  }
+  if (run.underline) {
+    cairo_set_line_width(cr, kFontSize / 16);
+    const double under = baseline + font.descent / 2;
+    cairo_move_to(cr, left, under);
+    cairo_line_to(cr, run.right() * kPointsPerInch, under);
+    cairo_stroke(cr);
+  }
+}
+
+}  // namespace
+
+void draw_pdf(const PrintOut& print_out, std::FILE* out) {
+  FontFaces faces;
+  const double width = print_out.sheet_width * kPointsPerInch;
+  const double height = print_out.sheet_height * kPointsPerInch;
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(write_to_file, out, width, height);
+  cairo_t* cr = cairo_create(surface);
+  for (const Sheet& sheet : print_out.sheets) {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (const TextRun& run : sheet.runs) {
+      draw_run(cr, run, faces.cairo[(run.bold ? 1 : 0) + (run.italic ? 2 : 0)]);
+    }
+    cairo_show_page(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  const cairo_status_t status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    throw std::runtime_error(std::string("cannot write the PDF: ") +
+                             cairo_status_to_string(status));
+  }
+}
+
+}  // namespace cardoro::paper
