@@ -32,6 +32,9 @@ constexpr const char* kUsage =
     "              or a CSV file for other address books\n"
     "  --import FILE\n"
     "              add the contacts of a vCard (3.0 or 4.0) or CSV file to the names file\n"
+    "  --print-to COMMAND\n"
+    "              start the names file with each print run piped into COMMAND (run by\n"
+    "              /bin/sh -c) instead of appended to LPT1.PRN, such as 'lp -o raw'\n"
     "  --keytest   show every key as the program reads it, to check the terminal\n"
     "  --help      show this help and end\n"
     "  --version   show the version and end\n";
@@ -67,9 +70,16 @@ int run(const std::vector<std::string_view>& args) {
     });
     return 0;
   }
-  if (option == "--export" || option == "--import") {
+  if (option == "--print-to" && args.size() == 2 && !args[1].empty()) {
+    cardoro::run_screen_program(".", std::string(args[1]));
+    return 0;
+  }
+  if (option == "--export" || option == "--import" || option == "--print-to") {
     std::fprintf(stderr, "cardoro: %s needs %s\n%s", std::string(option).c_str(),
-                 option == "--export" ? "vcard or csv" : "the name of a file", kUsage);
+                 option == "--export"   ? "vcard or csv"
+                 : option == "--import" ? "the name of a file"
+                                        : "a command",
+                 kUsage);
     return 2;
   }
   if (args.size() > 1) {
