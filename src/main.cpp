@@ -36,6 +36,9 @@ constexpr const char* kUsage =
     "  --render-pdf [FILE] [-o OUT.pdf] [--paper letter|a4] [--laser] [--offset X,Y]\n"
     "              draw a printer stream (LPT1.PRN, or standard input) as the printer would\n"
     "              put it on paper, into a PDF (standard output without -o)\n"
+    "  --print-to COMMAND\n"
+    "              start the names file with each print run piped into COMMAND (run by\n"
+    "              /bin/sh -c) instead of appended to LPT1.PRN, such as 'lp -o raw'\n"
     "  --keytest   show every key as the program reads it, to check the terminal\n"
     "  --help      show this help and end\n"
     "  --version   show the version and end\n";
@@ -71,9 +74,16 @@ int run(const std::vector<std::string_view>& args) {
     });
     return 0;
   }
-  if (option == "--export" || option == "--import") {
+  if (option == "--print-to" && args.size() == 2 && !args[1].empty()) {
+    cardoro::run_screen_program(".", std::string(args[1]));
+    return 0;
+  }
+  if (option == "--export" || option == "--import" || option == "--print-to") {
     std::fprintf(stderr, "cardoro: %s needs %s\n%s", std::string(option).c_str(),
-                 option == "--export" ? "vcard or csv" : "the name of a file", kUsage);
+                 option == "--export"   ? "vcard or csv"
+                 : option == "--import" ? "the name of a file"
+                                        : "a command",
+                 kUsage);
     return 2;
   }
   if (option == "--render-pdf") {

@@ -3,17 +3,21 @@
 #include "core/start_up.hpp"
 #include "state/state.hpp"
 #include "store/data_directory.hpp"
+#include "ui/command_printer.hpp"
 #include "ui/printer_stream.hpp"
 #include "ui/screen_console.hpp"
 #include "ui/terminal_session.hpp"
 
 namespace cardoro {
 
-void run_screen_program(const std::string& directory) {
+void run_screen_program(const std::string& directory, const std::string& print_command) {
   DataDirectory dir(directory);
   dir.lock_exclusive();
   run_on_terminal([&](ScreenConsole& screen) {
-    FilePrinterSink printer_sink(dir.fd());
+    FilePrinterSink file_sink(dir.fd());
+    CommandPrinterSink command_sink(dir.fd(), print_command);
+    PrinterSink& printer_sink =
+        print_command.empty() ? static_cast<PrinterSink&>(file_sink) : command_sink;
     PrinterStream printer(printer_sink);
     State state;
     state.console = &screen;

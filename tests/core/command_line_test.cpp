@@ -39,6 +39,9 @@ TEST(CommandLine, OptionsThatOnlyAnswerEndWithTheirStatus) {
       {{"-h"}, 2, "", "cardoro: unknown option -h"},
       {{"--new", "here"}, 2, "", "cardoro: too many arguments"},
       {{"--version", "--help"}, 2, "", "cardoro: too many arguments"},
+      {{"--print-to"}, 2, "", "cardoro: --print-to needs a command"},
+      {{"--print-to", ""}, 2, "", "cardoro: --print-to needs a command"},
+      {{"--print-to", "lp", "-o"}, 2, "", "cardoro: --print-to needs a command"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));

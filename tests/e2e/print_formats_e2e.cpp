@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -311,30 +312,56 @@ std::vector<PrintCase> print_cases() {
   };
 }
 
-class PrintInTmuxFormats : public ::testing::TestWithParam<PrintCase> {};
+class PrintInTmuxFormats : public ::testing::TestWithParam<PrintCase> {
+ protected:
+  // The case's dialogue in the real program, started with these arguments, up to its Quit.
+  std::unique_ptr<JourneyFromMainMenu> run_case(const std::string& arguments) {
+    const PrintCase& c = GetParam();
+    auto journey = std::make_unique<JourneyFromMainMenu>(
+        [&](const std::string& dir) {
+          if (c.records.empty()) {
+            install_sample_names_file(dir);
+          } else {
+            install_names_file(dir, c.records);
+          }
+          if (!c.settings.empty()) write_file(dir + "/SETUP.ZD0", c.settings);
+        },
+        Journey::Options{.arguments = arguments});
+    Journey& user = journey->user();
+    user.in_menu("Main Menu", "6");
+    c.dialogue(user);
+    // The run over, the main menu again.
+    user.wait_for_text(Journey::kMenuTitleRow, Journey::kMenuTitleColumn, "Main Menu");
+    user.quit();
+    return journey;
+  }
+
+  static bool exists(const JourneyFromMainMenu& journey, const char* name) {
+    return ::access((journey.dir() + "/" + name).c_str(), F_OK) == 0;
+  }
+};
 
 TEST_P(PrintInTmuxFormats, ThePaperHoldsTheExpectedLines) {
   const PrintCase& c = GetParam();
-  JourneyFromMainMenu journey([&](const std::string& dir) {
-    if (c.records.empty()) {
-      install_sample_names_file(dir);
-    } else {
-      install_names_file(dir, c.records);
-    }
-    if (!c.settings.empty()) write_file(dir + "/SETUP.ZD0", c.settings);
-  });
-  Journey& user = journey.user();
-  user.in_menu("Main Menu", "6");
-  c.dialogue(user);
-  // The run over, the main menu again.
-  user.wait_for_text(Journey::kMenuTitleRow, Journey::kMenuTitleColumn, "Main Menu");
-  user.quit();
+  const auto journey = run_case("");
   if (!c.paper) {
-    EXPECT_NE(::access((journey.dir() + "/LPT1.PRN").c_str(), F_OK), 0) << "the printer was opened";
+    EXPECT_FALSE(exists(*journey, "LPT1.PRN")) << "the printer was opened";
     return;
   }
-  const std::string paper = user.file("LPT1.PRN");
-  EXPECT_EQ(paper, c.paper);
+  EXPECT_EQ(journey->user().file("LPT1.PRN"), c.paper);
+}
+
+// Piped into a command, a run is the same bytes, and LPT1.PRN is never made.
+TEST_P(PrintInTmuxFormats, ACommandToPrintToReceivesTheSamePaper) {
+  const PrintCase& c = GetParam();
+  const auto journey = run_case("--print-to 'cat > out.bin'");
+  EXPECT_FALSE(exists(*journey, "LPT1.PRN"));
+  if (!c.paper) {
+    EXPECT_FALSE(exists(*journey, "out.bin")) << "the command was started";
+    return;
+  }
+  EXPECT_EQ(journey->user().file("out.bin"), c.paper);
+  EXPECT_EQ(journey->user().file("PRINTER.LOG"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PrintInTmuxFormats, ::testing::ValuesIn(print_cases()),
