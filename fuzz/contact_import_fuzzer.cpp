@@ -15,6 +15,7 @@
 #include "store/data_record.hpp"
 #include "store/index_file.hpp"
 #include "store/index_key.hpp"
+#include "store/names_file_loader.hpp"
 #include "store/read_record.hpp"
 #include "store/setup_file.hpp"
 
@@ -53,7 +54,7 @@ struct Loaded {
 
 void load(DataDirectory& dir, Loaded& loaded) {
   loaded.state.data_dir = &dir;
-  fuzzing::load_names_file(loaded.state);
+  load_data_files(loaded.state);
   loaded.records.assign(static_cast<std::size_t>(loaded.state.RecordCount) + 1, NameRecord{});
   for (int n = 1; n <= loaded.state.RecordCount; ++n) {
     if (is_deleted(loaded.state.KeyIndex[static_cast<std::size_t>(n)])) continue;

@@ -12,7 +12,6 @@
 
 #include "exchange/text_input.hpp"
 #include "store/data_record.hpp"
-#include "store/names_file_loader.hpp"
 
 namespace cardoro::fuzzing {
 
@@ -70,10 +69,6 @@ void expect_file_stop(const Stop& stop, std::string_view file) {
   expect(stop.message.size() > ending.size() && stop.message.ends_with(ending),
          "a reader's stop names its file: " + stop.message);
   expect(stop.message.find('\n') == std::string::npos, "a stop is one line: " + stop.message);
-}
-
-void load_names_file(State& state) {
-  load_data_files(state);
 }
 
 NameRecord stored_form(const NameRecord& record) {

@@ -49,10 +49,6 @@ Files split_into_files(std::string_view input, const std::vector<std::string>& n
 // A stop of a reader names its condition and, in parentheses at the end, the file.
 void expect_file_stop(const Stop& stop, std::string_view file);
 
-// The names file into the state through start-up's own loader (its colour step aside, which reads
-// no file).
-void load_names_file(State& state);
-
 // `record` as the record reader gives it back from its own layout (fields cut to their widths,
 // trailing blanks removed where the reader removes them).
 NameRecord stored_form(const NameRecord& record);

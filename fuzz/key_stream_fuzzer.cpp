@@ -34,6 +34,7 @@
 #include "store/data_record.hpp"
 #include "store/index_file.hpp"
 #include "store/index_key.hpp"
+#include "store/names_file_loader.hpp"
 #include "store/read_record.hpp"
 #include "store/setup_file.hpp"
 #include "support/harness.hpp"
@@ -204,7 +205,7 @@ void check_reloaded(State& live, const std::map<int, NameRecord>& last_saved, At
   State reloaded;
   reloaded.data_dir = live.data_dir;
   try {
-    fuzzing::load_names_file(reloaded);
+    load_data_files(reloaded);
   } catch (const Stop& stop) {
     fuzzing::fail("the files the program left do not load: " + stop.message);
   }

@@ -11,6 +11,7 @@
 #include "store/data_directory.hpp"
 #include "store/data_record.hpp"
 #include "store/index_file.hpp"
+#include "store/names_file_loader.hpp"
 #include "store/read_record.hpp"
 
 using namespace cardoro;
@@ -71,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   State state;
   state.data_dir = &dir;
   try {
-    fuzzing::load_names_file(state);
+    load_data_files(state);
   } catch (const Stop& stop) {
     fuzzing::expect_file_stop(stop, file_named_by(stop));
     return 0;

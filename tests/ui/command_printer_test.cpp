@@ -16,6 +16,7 @@
 
 #include "support/e2e_files.hpp"
 #include "support/harness.hpp"
+#include "support/watchdog.hpp"
 #include "ui/command_printer.hpp"
 #include "ui/terminal_signals.hpp"
 
@@ -195,10 +196,7 @@ TEST(CommandPrinter, AStopSignalEndsAWriteOrAWaitTheCommandHolds) {
     TempDir dir;
     EXPECT_EXIT(
         {
-          std::thread([] {
-            std::this_thread::sleep_for(std::chrono::seconds(5));
-            std::_Exit(6);
-          }).detach();
+          testing::end_process_after(std::chrono::seconds(5), 6);
           terminal_signals::install();
           const int dir_fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
           CommandPrinterSink sink(dir_fd, "sleep 100");

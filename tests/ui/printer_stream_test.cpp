@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "support/harness.hpp"
+#include "support/watchdog.hpp"
 #include "ui/terminal_signals.hpp"
 
 namespace cardoro {
@@ -173,11 +174,7 @@ TEST(FilePrinter, AStopSignalEndsAWriteThePrinterHolds) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EXIT(
         {
-          // A write that stays held ends the child. Not by SIGALRM: that is a stop signal too.
-          std::thread([] {
-            std::this_thread::sleep_for(std::chrono::seconds(5));
-            std::_Exit(6);
-          }).detach();
+          testing::end_process_after(std::chrono::seconds(5), 6);
           terminal_signals::install();
           const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // never read
           const int dir_fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
