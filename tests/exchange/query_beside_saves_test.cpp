@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -16,7 +18,6 @@
 #include "store/data_record.hpp"
 #include "store/index_maintenance.hpp"
 #include "store/read_record.hpp"
-#include "support/case_name.hpp"
 
 namespace cardoro {
 namespace {
@@ -44,54 +45,68 @@ void write_part(const std::string& path, std::string_view bytes, std::size_t len
   ::close(fd);
 }
 
-struct HeldStep {
-  const char* name;
-  const char* file;  // the write the save is held at
-  bool half_written;
-};
-
-void PrintTo(const HeldStep& step, std::ostream* os) {
-  *os << step.name;
+// The search for "note" started while the save is held, as a second program does it; the save
+// is let go on after long enough for a search that does not wait to have read the names file.
+QueryOutput search_beside(std::future<void>& save, const std::function<void()>& let_go,
+                          QueryNamesFile& names) {
+  std::future<QueryOutput> search =
+      std::async(std::launch::async, [&] { return names.run("note", QueryForm::Lines); });
+  std::this_thread::sleep_for(300ms);
+  let_go();
+  save.get();
+  return search.get();
 }
 
-class QueryBesideAHeldSave : public ::testing::TestWithParam<HeldStep> {};
+const QueryOutput kWholeNewRecord{
+    "Beatrice Lee-Smith\t555-0111\t12 Orchard Lane\tcomment 4\tnew note\n", 0};
 
-TEST_P(QueryBesideAHeldSave, WaitsAndThenSeesTheWholeNewRecord) {
+TEST(QueryBesideASave, WaitsForARecordHalfWrittenAndThenSeesItWhole) {
   QueryNamesFile names;
   State& screen = names.h.state;
   change_first_record(screen);
   const std::string new_data = encode_data_record(screen.record);
-
   std::promise<void> held, go;
   std::shared_future<void> released = go.get_future().share();
   bool hooked = false;
   screen.data_dir->set_fault_hook([&](FileOp op, std::string_view name) -> FileFault {
-    if (op != FileOp::Write || name != GetParam().file || hooked) return {};
+    if (op != FileOp::Write || name != data_file_name || hooked) return {};
     hooked = true;
-    if (GetParam().half_written)
-      write_part(names.h.dir() + "/DATA.ZD0", new_data, data_record_length / 2);
+    write_part(names.h.dir() + "/DATA.ZD0", new_data, data_record_length / 2);
     held.set_value();
     released.wait_for(20s);
     return {};
   });
   std::future<void> save = std::async(std::launch::async, [&] { write_record_files(screen); });
   ASSERT_EQ(held.get_future().wait_for(20s), std::future_status::ready);
-
-  std::future<QueryOutput> search =
-      std::async(std::launch::async, [&] { return names.run("note", QueryForm::Lines); });
-  // Long enough for a search that does not wait to have read the file as the save holds it.
-  std::this_thread::sleep_for(300ms);
-  go.set_value();
-  save.get();
-  EXPECT_EQ(search.get(),
-            QueryOutput("Beatrice Lee-Smith\t555-0111\t12 Orchard Lane\tcomment 4\tnew note\n", 0));
+  EXPECT_EQ(search_beside(
+                save, [&] { go.set_value(); }, names),
+            kWholeNewRecord);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, QueryBesideAHeldSave,
-                         ::testing::Values(HeldStep{"InsideTheDataRecordsWrite", "DATA.ZD0", true},
-                                           HeldStep{"BetweenTheDataRecordAndItsIndexEntry",
-                                                    "INDEX.ZD0", false}),
-                         testing::CaseName());
+TEST(QueryBesideASave, NeverSeesAChangedRecordUnderItsOldKey) {
+  QueryNamesFile names;
+  State& screen = names.h.state;
+  change_first_record(screen);
+  // Another search reading the index keeps the save from its entry once its DATA record is on
+  // the disk.
+  const int index = ::open((names.h.dir() + "/INDEX.ZD0").c_str(), O_RDONLY);
+  ASSERT_GE(index, 0);
+  ASSERT_EQ(::flock(index, LOCK_SH), 0);
+  std::promise<void> data_written;
+  bool hooked = false;
+  screen.data_dir->set_fault_hook([&](FileOp op, std::string_view name) -> FileFault {
+    if (op == FileOp::Sync && name == data_file_name && !hooked) {
+      hooked = true;
+      data_written.set_value();
+    }
+    return {};
+  });
+  std::future<void> save = std::async(std::launch::async, [&] { write_record_files(screen); });
+  ASSERT_EQ(data_written.get_future().wait_for(20s), std::future_status::ready);
+  EXPECT_EQ(search_beside(
+                save, [&] { ::close(index); }, names),
+            kWholeNewRecord);
+}
 
 TEST(SaveBesideASearch, WaitsOnlySoLongAndThenStopsBeforeWritingAnything) {
   QueryNamesFile names;
