@@ -11,6 +11,7 @@
 #include "core/start_up.hpp"
 #include "core/version.hpp"
 #include "exchange/names_file_exchange.hpp"
+#include "exchange/names_query.hpp"
 #include "state/state.hpp"
 #include "store/data_directory.hpp"
 #include "ui/clock.hpp"
@@ -33,6 +34,9 @@ constexpr const char* kUsage =
     "              or a CSV file for other address books\n"
     "  --import FILE\n"
     "              add the contacts of a vCard (3.0 or 4.0) or CSV file to the names file\n"
+    "  --query TEXT [--mutt]\n"
+    "              print every record that holds TEXT, in any letter case and accent; with\n"
+    "              --mutt, their e-mail addresses for a mail program's query command\n"
     "  --render-pdf [FILE] [-o OUT.pdf] [--paper letter|a4] [--laser] [--offset X,Y]\n"
     "              draw a printer stream (LPT1.PRN, or standard input) as the printer would\n"
     "              put it on paper, into a PDF (standard output without -o)\n"
@@ -74,14 +78,24 @@ int run(const std::vector<std::string_view>& args) {
     });
     return 0;
   }
+  if (option == "--query" && (args.size() == 2 || (args.size() == 3 && args[2] == "--mutt"))) {
+    const auto form = args.size() == 3 ? cardoro::QueryForm::Mutt : cardoro::QueryForm::Lines;
+    int status = 1;
+    on_names_file([&](cardoro::DataDirectory& dir) {
+      status = cardoro::run_query(dir, args[1], form, stdout);
+    });
+    return status;
+  }
   if (option == "--print-to" && args.size() == 2 && !args[1].empty()) {
     cardoro::run_screen_program(".", std::string(args[1]));
     return 0;
   }
-  if (option == "--export" || option == "--import" || option == "--print-to") {
+  if (option == "--export" || option == "--import" || option == "--print-to" ||
+      option == "--query") {
     std::fprintf(stderr, "cardoro: %s needs %s\n%s", std::string(option).c_str(),
                  option == "--export"   ? "vcard or csv"
                  : option == "--import" ? "the name of a file"
+                 : option == "--query"  ? "the text to search for, then --mutt or nothing"
                                         : "a command",
                  kUsage);
     return 2;

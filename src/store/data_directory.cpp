@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <thread>
 
 #include "state/state.hpp"
 
@@ -25,6 +26,11 @@ class FileHandle {
   FileHandle(const FileHandle&) = delete;
   FileHandle& operator=(const FileHandle&) = delete;
   int get() const { return fd_; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   void reset(int fd) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
@@ -120,7 +126,40 @@ DataDirectory::DataDirectory(const std::string& path) : path_(path) {
 }
 
 DataDirectory::~DataDirectory() {
+  release_hold();
   if (fd_ >= 0) ::close(fd_);
+}
+
+DataDirectory::FileHold::~FileHold() {
+  dir_.release_hold();
+}
+
+void DataDirectory::release_hold() {
+  // Every write through the held descriptor was synced before it returned, and a hold also ends
+  // while a stop unwinds, so its close is not a step that can fail a save.
+  if (held_fd_ >= 0) ::close(held_fd_);
+  held_fd_ = -1;
+  held_name_.clear();
+  shared_reads_ = false;
+}
+
+DataDirectory::FileHold DataDirectory::hold_for_save(std::string_view name) {
+  release_hold();
+  if (exists(name)) {
+    held_fd_ = open_for_writing(name);
+    held_name_ = as_string(name);
+  }
+  return FileHold(*this);
+}
+
+DataDirectory::FileHold DataDirectory::hold_for_reading(std::string_view name) {
+  release_hold();
+  shared_reads_ = true;
+  if (exists(name)) {
+    held_fd_ = open_for_reading(name);
+    held_name_ = as_string(name);
+  }
+  return FileHold(*this);
 }
 
 void DataDirectory::lock_exclusive() {
@@ -128,6 +167,59 @@ void DataDirectory::lock_exclusive() {
   if (errno == EWOULDBLOCK)
     throw Stop{"Another Cardoro is already using the names file in this directory", 1};
   throw stop_for_errno(errno, "lock");
+}
+
+void DataDirectory::lock_file(int fd, int operation, std::string_view name) const {
+  // Polled rather than blocking, so that a lock kept by a program that has stopped (a search
+  // suspended by Ctrl-Z) costs a save a bounded wait and a clear stop instead of a hang.
+  const auto deadline = std::chrono::steady_clock::now() + lock_wait_;
+  while (::flock(fd, operation | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) throw stop_for_errno(errno, as_string(name));
+    if (std::chrono::steady_clock::now() >= deadline)
+      throw stop_for_errno(EWOULDBLOCK, as_string(name));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+int DataDirectory::open_for_reading(std::string_view name) const {
+  if (!shared_reads_) return open_file(name, O_RDONLY);
+  for (;;) {
+    FileHandle file(open_file(name, O_RDONLY));
+    lock_file(file.get(), LOCK_SH, name);
+    // A save that gave a hard-linked file a file of its own renamed the copy over the name while
+    // this descriptor may still be on the old file, which the save no longer writes.
+    struct stat held {
+    }, named{};
+    if (::fstat(file.get(), &held) != 0) throw stop_for_errno(errno, as_string(name));
+    if (::fstatat(fd_, as_string(name).c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+      const int fd = file.get();
+      file.release();
+      return fd;
+    }
+  }
+}
+
+int DataDirectory::open_for_writing(std::string_view name) {
+  // Open for reading too: the bytes a write covers are read first, to be put back should it fail
+  // part way.
+  FileHandle file(open_file(name, O_RDWR | O_CREAT));
+  lock_file(file.get(), LOCK_EX, name);
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) throw stop_for_errno(errno, as_string(name));
+  // Another name of this file (a snapshot backup made with hard links) belongs to another names
+  // file; written through, each would end up with half the changes, since the whole-file
+  // rewrites already give this directory files of its own. The old file stays locked until the
+  // copy is, so that a search never reads the old file beside an index written after it.
+  if (info.st_nlink > 1) {
+    FileHandle own(give_own_file(name, file.get()));
+    lock_file(own.get(), LOCK_EX, name);
+    file.reset(own.release());
+  }
+  const int fd = file.get();
+  file.release();
+  return fd;
 }
 
 int DataDirectory::open_file(std::string_view name, int flags) const {
@@ -189,7 +281,8 @@ std::string DataDirectory::read_head(std::string_view name, std::size_t limit) c
 
 std::string DataDirectory::read_at(std::string_view name, std::uint64_t offset,
                                    std::size_t length) const {
-  FileHandle file(open_file(name, O_RDONLY));
+  if (is_held(name)) return read_range(held_fd_, name, offset, length);
+  FileHandle file(open_for_reading(name));
   return read_range(file.get(), name, offset, length);
 }
 
@@ -255,29 +348,26 @@ int DataDirectory::give_own_file(std::string_view name, int fd) {
 }
 
 void DataDirectory::write_at(std::string_view name, std::uint64_t offset, std::string_view bytes) {
-  const bool existed = exists(name);
-  // Open for reading too: the bytes the write covers are read first, to be put back should it
-  // fail part way.
-  FileHandle file(open_file(name, O_RDWR | O_CREAT));
+  const bool held = is_held(name);
+  const bool existed = held || exists(name);
+  FileHandle file(held ? -1 : open_for_writing(name));
+  const int fd = held ? held_fd_ : file.get();
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0) throw stop_for_errno(errno, as_string(name));
-  // Another name of this file (a snapshot backup made with hard links) belongs to another names
-  // file; written through, each would end up with half the changes, since the whole-file
-  // rewrites already give this directory files of its own.
-  if (info.st_nlink > 1) file.reset(give_own_file(name, file.get()));
+  if (::fstat(fd, &info) != 0) throw stop_for_errno(errno, as_string(name));
 
   const auto old_size = static_cast<std::uint64_t>(info.st_size);
   const std::string old_bytes =
-      offset < old_size ? read_range(file.get(), name, offset, bytes.size()) : std::string();
+      offset < old_size ? read_range(fd, name, offset, bytes.size()) : std::string();
   std::size_t done = 0;
-  if (const int error = write_all(file.get(), name, bytes, offset, done)) {
+  if (const int error = write_all(fd, name, bytes, offset, done)) {
     if (!existed)
       ::unlinkat(fd_, as_string(name).c_str(), 0);
     else if (done > 0)
-      put_back(file.get(), old_bytes, offset, old_size, done);
+      put_back(fd, old_bytes, offset, old_size, done);
     throw stop_for_errno(error, as_string(name));
   }
-  sync(file.get(), name, true);
+  sync(fd, name, true);
+  if (held) return;
   if (const int error = file.close_checked()) throw stop_for_errno(error, as_string(name));
 }
 

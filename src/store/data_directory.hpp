@@ -2,6 +2,7 @@
 // and openat, so that nothing depends on the process's working directory.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -45,6 +46,37 @@ class DataDirectory {
   // until this object goes. Another program holding it is a Stop with a clear message.
   void lock_exclusive();
 
+  // A search of the names file beside the program that has it open (`cardoro --query`) and that
+  // program's saves keep out of each other through locks on the data files themselves (flock on
+  // the file's own descriptor, which the directory's lock above does not touch): a write in place
+  // holds an exclusive lock on its file, and a read made while a FileHold for reading is in force
+  // a shared one, taken after the file was opened and kept only if the name still stands for the
+  // file so locked (a hard-linked file given a file of its own meanwhile is opened again). So no
+  // such read ever sees a record half written.
+  //
+  // A hold keeps the lock on one file for longer than one call: a save holds DATA.ZD0 from its
+  // DATA record to its index entry, and a search holds it while it reads the count, the index and
+  // the records, so that it never meets a record whose DATA is new and whose entry is old. While a
+  // hold is in force, reads and writes of that file go through its descriptor. A missing file is
+  // not held (a search then finds what the per-call locks give it).
+  class FileHold {
+   public:
+    ~FileHold();
+    FileHold(const FileHold&) = delete;
+    FileHold& operator=(const FileHold&) = delete;
+
+   private:
+    friend class DataDirectory;
+    explicit FileHold(DataDirectory& dir) : dir_(dir) {}
+    DataDirectory& dir_;
+  };
+  [[nodiscard]] FileHold hold_for_save(std::string_view name);
+  [[nodiscard]] FileHold hold_for_reading(std::string_view name);
+
+  // How long a lock of a data file is waited for before the call stops with "Device busy": a
+  // search holds one for as long as reading a names file takes, a save for as long as its writes.
+  void set_lock_wait(std::chrono::milliseconds wait) { lock_wait_ = wait; }
+
   // Every file read or written here must be a plain file of this directory: a symbolic link, a
   // directory or a FIFO in its place is a Stop naming what it is, before anything goes through it.
 
@@ -78,6 +110,15 @@ class DataDirectory {
  private:
   // A descriptor of the plain file, or a Stop naming what stands in its place.
   int open_file(std::string_view name, int flags) const;
+  // Waits for the flock (LOCK_SH or LOCK_EX) on `fd` for at most lock_wait_.
+  void lock_file(int fd, int operation, std::string_view name) const;
+  // The file open for a read: under a shared lock while reads are shared, and then the file that
+  // the name stands for once it is locked.
+  int open_for_reading(std::string_view name) const;
+  // The file open for reading and writing under an exclusive lock, a file of its own.
+  int open_for_writing(std::string_view name);
+  bool is_held(std::string_view name) const { return held_fd_ >= 0 && held_name_ == name; }
+  void release_hold();
   void require_plain_or_missing(std::string_view name) const;
   int create_temporary(std::string_view name, const std::string& temporary) const;
   FileFault injected(FileOp op, std::string_view name) const;
@@ -94,6 +135,10 @@ class DataDirectory {
   std::string path_;
   int fd_ = -1;
   FaultHook fault_hook_;
+  std::chrono::milliseconds lock_wait_{10000};
+  bool shared_reads_ = false;
+  std::string held_name_;
+  int held_fd_ = -1;
 };
 
 }  // namespace cardoro

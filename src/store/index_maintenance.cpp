@@ -1,6 +1,8 @@
 #include "store/index_maintenance.hpp"
 
 #include "store/count_file.hpp"
+#include "store/data_directory.hpp"
+#include "store/data_files.hpp"
 #include "store/data_record.hpp"
 #include "store/index_file.hpp"
 #include "store/index_key.hpp"
@@ -23,6 +25,10 @@ void write_index_entry(State& state) {
 }
 
 void write_record_files(State& state) {
+  // A search made beside the program (cardoro --query) holds DATA.ZD0 while it reads; held from
+  // the DATA record to its entry, a save is one step to it, and a changed record is never seen
+  // with its new fields under its old key.
+  const auto held = state.data_dir->hold_for_save(data_file_name);
   write_data_record(state);
   write_index_entry(state);
 }

@@ -3,8 +3,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+
+#include "store/data_directory.hpp"
 
 extern char** environ;
 
@@ -18,6 +22,21 @@ std::string read_all(const std::string& path) {
 }
 
 }  // namespace
+
+QueryOutput QueryNamesFile::run(std::string_view text, QueryForm form) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  int status = -1;
+  {
+    DataDirectory dir(h.dir());
+    status = run_query(dir, text, form, out);
+  }
+  std::fclose(out);
+  std::string printed(buffer, size);
+  std::free(buffer);
+  return {printed, status};
+}
 
 std::string shell_quoted(const std::string& text) {
   std::string quoted = "'";

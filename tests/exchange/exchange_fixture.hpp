@@ -11,6 +11,7 @@
 
 #include "exchange/contact.hpp"
 #include "exchange/names_file_exchange.hpp"
+#include "exchange/names_query.hpp"
 #include "records/records_fixture.hpp"
 #include "store/category_file.hpp"
 #include "support/harness.hpp"
@@ -139,6 +140,45 @@ inline std::vector<StoredSlot> full_width_slots() {
       {index_entry("p", "Solo" + sep, ""), person_data({.name = "", .added = "123189"})},
   };
 }
+
+// A person with two e-mail lines among the comments, a deleted slot, a person with code page 437
+// letters, a business with an e-mail line in another letter case, and a notecard.
+inline std::vector<StoredSlot> query_slots() {
+  return {
+      {index_entry("pF", "Lee" + sep + "Ann", ""),
+       person_data({.name = "Ann",
+                    .phone = "555-0100",
+                    .address1 = "12 Orchard Lane",
+                    .address2 = "Springfield",
+                    .comment1 = "e-mail: ann@example.org",
+                    .comment2 = "Likes golf",
+                    .comment3 = "e-mail:  ann.lee@work.example"})},
+      deleted_slot("Zeb", "Zebedee"),
+      // Zoë Dupré, Straße 5
+      {index_entry("p", "Dupr\x82" + sep + "Zo\x89", ""), person_data({.name = "Zo\x89",
+                                                                       .address1 = "Stra\xE1"
+                                                                                   "e 5"})},
+      // ÉCOLE Müller
+      {index_entry("b", "Ecole", ""), person_data({.name = "\x90"
+                                                           "COLE M\x81ller",
+                                                   .phone = "555-0199",
+                                                   .comment1 = "E-MAIL:office@ecole.example (main)",
+                                                   .comment4 = "email: not-a-label@example.org"})},
+      {index_entry("n", "Printer codes", ""),
+       notecard_data({"ESC @ resets", "", "Ask Ann first"}, "010190", "99")},
+  };
+}
+
+// What the query command printed, and its exit status.
+using QueryOutput = std::pair<std::string, int>;
+
+struct QueryNamesFile : testing::ExchangeNamesFile {
+  QueryNamesFile() { install(query_slots()); }
+
+  // The output and status of the command, run on a data directory of its own as a second
+  // program would.
+  QueryOutput run(std::string_view text, QueryForm form);
+};
 
 // The one contact a reader finds in the text.
 inline Contact only_contact(ParsedContacts (*reader)(std::string_view), std::string_view text) {

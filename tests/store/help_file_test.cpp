@@ -266,7 +266,7 @@ TEST(CompiledHelpFile, PagesTellWhatSearchingPrintingAndSavingReallyDo) {
       {79, "Phone/Name/Address", "Searches leave\nnotecards out of books",
        "Notecards are left out"},
       {10, "Notecards", "Print takes them all", "Choose one\nfor Setup Printer"},
-      {31, "Print", "the Address Book asks its\nown first", nullptr},
+      {31, "Print", "The Address Book asks\nits own first", nullptr},
       {59, "the guide's printing step", "(the Address Book asks\nits own first)", nullptr},
       {32, "Revise Categories", "going on past the 15th description,\nsaves all", nullptr},
   };
