@@ -9,16 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "core/program.hpp"
-#include "core/start_up.hpp"
+#include "demo_print_run.hpp"
 #include "pdf_reading.hpp"
-#include "store/index_maintenance.hpp"
-#include "store/names_file_loader.hpp"
 #include "store/setup_file.hpp"
 #include "support/case_name.hpp"
 #include "support/harness.hpp"
@@ -145,15 +141,9 @@ class PrintFormatsInPdf : public ::testing::TestWithParam<FormatCase> {
     if (!missing.empty()) GTEST_SKIP() << missing;
   }
 
-  // The demo names file with one more record whose texts use letters and box glyphs of code page
-  // 437, printed in the real program's dialogue; the bytes the printer received.
+  // The demo names file with a record whose texts use letters and box glyphs of code page 437
+  // and a notecard of their codes, printed in the program's dialogue.
   std::string print_demo_names(const FormatCase& c) {
-    std::FILE* quiet = std::fopen("/dev/null", "w");
-    create_demo_names_file(h.data_dir(), quiet);
-    std::fclose(quiet);
-    State names;
-    names.data_dir = &h.data_dir();
-    load_data_files(names);
     NameRecord glyphs;
     glyphs.record_type = "p";
     glyphs.key = utf8_to_cp437("Ångström");
@@ -162,26 +152,14 @@ class PrintFormatsInPdf : public ::testing::TestWithParam<FormatCase> {
     glyphs.address_lines[0] = utf8_to_cp437("╔═╗ Straße 5 ½");
     glyphs.address_lines[1] = utf8_to_cp437("╚═╝ Malmö");
     glyphs.text_lines[0] = utf8_to_cp437("Ñandú ¿¡ αß ░▒▓");
-    add_record(names, glyphs, "123189");
     // The codes of a frame's corner and edges and of an e with an acute accent.
     NameRecord codes;
     codes.record_type = "n";
     codes.key = "Frame codes";
     codes.text_lines[0] = "201 205 205 187 130";
-    add_record(names, codes, "123189");
+    install_demo_names_file(h, {glyphs, codes});
     h.write_file("SETUP.ZD0", encode_setup_file(c.settings));
-
-    h.type("x");  // past the opening page
-    h.type("6");  // Print
-    h.type(c.keys);
-    h.type("{Esc}");  // Quit at the main menu
-    try {
-      start_up(h.state);
-    } catch (const Stop& stop) {
-      ADD_FAILURE() << "stopped: " << stop.message << "\n" << h.dump();
-    }
-    EXPECT_EQ(h.terminal.keys_left(), 0u) << h.dump();
-    return h.printer_sink.bytes;
+    return print_from_main_menu(h, c.keys);
   }
 
   Harness h;
