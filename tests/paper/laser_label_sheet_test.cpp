@@ -47,17 +47,11 @@ TEST_F(LaserLabelSheet, ThirtyLabelsThreeAcrossFillOneSheetEachWordInsideItsLabe
   install_demo_names_file(h);
   // The Laser label width (2 5/8) and the "Default" page eject.
   h.write_file("SETUP.ZD0", encode_setup_file({7, 1, 0, 1, 1, 40, 4, 48}));
-  // 3 Up Labels of records 1 to 30, all names and addresses, in key order; the left margin is
-  // answered with Enter.
-  std::string keys =
-      "3"
-      "2";
+  // 3 Up Labels of records 1 to 30 by number, up to F1; in key order (1); the printer check;
+  // the left margin answered with Enter.
+  std::string keys = "32";
   for (int record = 1; record <= 30; ++record) keys += std::to_string(record) + "{Enter}";
-  keys +=
-      "{F1}"
-      "1"
-      "x"
-      "{Enter}";
+  keys += "{F1}1x{Enter}";
   const std::string stream = print_from_main_menu(h, keys);
   ASSERT_EQ(pdf.render(stream, "--laser"), 0) << pdf.errors();
 

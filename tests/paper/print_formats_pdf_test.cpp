@@ -110,7 +110,6 @@ Page split_lines(const std::string& text) {
     std::string piece = text.substr(start, end - start);
     // pdftotext ends each page with a form feed.
     if (!piece.empty() && piece.back() == '\f') piece.pop_back();
-    if (piece == "\f") piece.clear();
     lines.push_back(piece);
     start = end + 1;
   }
@@ -174,98 +173,40 @@ TEST_P(PrintFormatsInPdf, EachPageHoldsTheLinesOfItsSheet) {
   ASSERT_EQ(pdf.page_count(), static_cast<int>(sheets.size()));
   std::string all_text;
   for (std::size_t k = 0; k < sheets.size(); ++k) {
-    EXPECT_EQ(printed_lines(split_lines(pdf.page_text(static_cast<int>(k + 1)))),
-              printed_lines(sheets[k]))
-        << "page " << k + 1;
-    all_text += pdf.page_text(static_cast<int>(k + 1));
+    const std::string page = pdf.page_text(static_cast<int>(k + 1));
+    EXPECT_EQ(printed_lines(split_lines(page)), printed_lines(sheets[k])) << "page " << k + 1;
+    all_text += page;
   }
   EXPECT_NE(all_text.find(GetParam().glyphs), std::string::npos) << all_text;
 }
 
+// The keys name the Format, then Which Data where it is asked, the Selection (8 Every Record,
+// 6 All Names, 7 Notecards), the Sequence (1 Last Name/Key), "x" at the printer check, and the
+// format's own questions.
 INSTANTIATE_TEST_SUITE_P(
     DemoNames, PrintFormatsInPdf,
     ::testing::Values(
-        // Every Record in key order: the label formats leave the notecards out.
-        FormatCase{"OneUpLabels", kStarter,
-                   "1"
-                   "8"
-                   "1"
-                   "x",
-                   "╔═╗ Straße 5 ½"},
-        FormatCase{"TwoUpLabels", kStarter,
-                   "2"
-                   "8"
-                   "1"
-                   "x",
-                   "╚═╝ Malmö"},
-        FormatCase{"ThreeUpLabels", kStarter,
-                   "3"
-                   "8"
-                   "1"
-                   "x",
-                   "Zoë Ångström"},
+        // The label formats leave the notecards out.
+        FormatCase{"OneUpLabels", kStarter, "181x", "╔═╗ Straße 5 ½"},
+        FormatCase{"TwoUpLabels", kStarter, "281x", "╚═╝ Malmö"},
+        FormatCase{"ThreeUpLabels", kStarter, "381x", "Zoë Ångström"},
         // A left margin of 2, labels an inch and a half high.
-        FormatCase{"CustomLabels", kStarter,
-                   "C"
-                   "8"
-                   "1"
-                   "x"
-                   "2{Enter}"
-                   "1.5{Enter}",
-                   "╔═╗ Straße 5 ½"},
-        // Phone, name and address, untitled, no preview, one side on continuous paper.
-        FormatCase{"AddressBookOneSide", kStarter,
-                   "A3"
-                   "8"
-                   "1"
-                   "{Enter}"
-                   "n"
-                   "y"
-                   "1"
-                   "2"
-                   "x",
-                   "╚═╝ Malmö"},
-        // With the comments, under a title, both sides: four times new paper or the back side.
-        FormatCase{"AddressBookBothSides", kStarter,
-                   "A4"
-                   "8"
-                   "1"
-                   "Friends{Enter}"
-                   "n"
-                   "y"
-                   "2"
-                   "x"
-                   "xxxx",
+        FormatCase{"CustomLabels", kStarter, "C81x2{Enter}1.5{Enter}", "╔═╗ Straße 5 ½"},
+        // Phone, name and address, untitled, no preview, printed (y) on one side (1) of
+        // continuous paper (2).
+        FormatCase{"AddressBookOneSide", kStarter, "A381{Enter}ny12x", "╚═╝ Malmö"},
+        // With the comments, under a title, both sides (2): four times new paper or the back.
+        FormatCase{"AddressBookBothSides", kStarter, "A481Friends{Enter}ny2xxxxx",
                    "Ñandú ¿¡ αß ░▒▓"},
-        FormatCase{"PageSizePhoneList", kStarter,
-                   "51"
-                   "8"
-                   "1"
-                   "x"
-                   "Telephones{Enter}"
-                   "2",
-                   "Ångström, Zoë"},
-        FormatCase{"PageSizeNamesAndAddresses", kStarterWithStandardEject,
-                   "52"
-                   "6"
-                   "1"
-                   "x"
-                   "{Enter}",
+        // Telephone/Name under a title, on continuous paper.
+        FormatCase{"PageSizePhoneList", kStarter, "5181xTelephones{Enter}2", "Ångström, Zoë"},
+        // Name/Address, untitled; the page eject of its own asks for no paper.
+        FormatCase{"PageSizeNamesAndAddresses", kStarterWithStandardEject, "5261x{Enter}",
                    "╔═╗ Straße 5 ½"},
-        FormatCase{"FileCardsOfAllData", kStarter,
-                   "66"
-                   "8"
-                   "1"
-                   "x"
-                   "2",
-                   "Ñandú ¿¡ αß ░▒▓"},
+        // All data on 3 x 5 cards.
+        FormatCase{"FileCardsOfAllData", kStarter, "6681x2", "Ñandú ¿¡ αß ░▒▓"},
         // The codes of the notecards, one of them a line feed ("Send by 10 December").
-        FormatCase{"PrinterCodesOfTheNotecards", kStarter,
-                   "S"
-                   "7"
-                   "1"
-                   "x",
-                   "╔══╗é"}),
+        FormatCase{"PrinterCodesOfTheNotecards", kStarter, "S71x", "╔══╗é"}),
     CaseName{});
 
 }  // namespace
