@@ -1,0 +1,52 @@
+// A printer stream drawn by the real `cardoro --render-pdf`, and read back with poppler's
+// pdftotext and pdfinfo, which know nothing of this program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/harness.hpp"
+
+namespace cardoro::testing {
+
+// A word as pdftotext -bbox finds it: its box in points from the page's top left corner.
+struct PdfWord {
+  int page = 0;  // from 1
+  double x_min = 0;
+  double y_min = 0;
+  double x_max = 0;
+  double y_max = 0;
+  std::string text;  // UTF-8
+};
+
+struct PageSize {
+  double width = 0;  // points
+  double height = 0;
+};
+
+class RenderedPdf {
+ public:
+  // Why the tests cannot read a PDF back here, or "" when pdftotext and pdfinfo are installed.
+  static std::string missing_tools();
+
+  // Draws the stream into the PDF with these options of --render-pdf; returns the exit status.
+  int render(const std::string& stream, const std::string& options = "");
+  const std::string& errors() const { return errors_; }
+
+  int page_count() const;
+  PageSize page_size() const;
+  // Page k (from 1) as pdftotext -layout gives it.
+  std::string page_text(int page) const;
+  // Every word of every page.
+  std::vector<PdfWord> words() const;
+
+ private:
+  std::string path(const std::string& name) const { return dir_.path() + "/" + name; }
+  // Runs a command in the directory; its standard output, or "" when it failed.
+  std::string output_of(const std::string& command) const;
+
+  TempDir dir_;
+  std::string errors_;
+};
+
+}  // namespace cardoro::testing
