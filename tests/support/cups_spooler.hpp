@@ -16,15 +16,9 @@
 #include <string>
 #include <vector>
 
-namespace cardoro::testing {
+#include "support/shell_run.hpp"
 
-// A shell command's status (its exit status; -1 when it did not exit) and what it wrote to its
-// standard output and error.
-struct ShellResult {
-  int status = -1;
-  std::string output;
-};
-ShellResult run_shell(const std::string& command);
+namespace cardoro::testing {
 
 class CupsSpooler {
  public:
