@@ -2,7 +2,8 @@
 // sends to the terminal, the CPU used while waiting for a key, memory (also with data files grown
 // to gigabytes), and the searches and print runs of a full names file. Every figure is the median
 // of several runs and has its bounds beside it, measured in the same run. Prints one Markdown
-// table.
+// table, then a second: the software printer drawing the demo names file's address book and
+// labels runs, beside a peer converter on the same bytes.
 //
 // Usage: cardoro_bench [--quick] [--runs N] [--idle-seconds N] [--show]
 #include <sys/types.h>
@@ -26,6 +27,7 @@
 #include "names_file.hpp"
 #include "process_stats.hpp"
 #include "program_session.hpp"
+#include "render_bench.hpp"
 #include "store/data_files.hpp"
 #include "support/harness.hpp"
 
@@ -359,6 +361,59 @@ bool print_checks(const ProgramFigures& program) {
   return idle_holds && move_holds && huge_holds;
 }
 
+// The software printer must draw the address book and every labels run well under a second.
+constexpr double kRenderCeilingSeconds = 0.5;
+
+// Each run's time for all the streams together.
+std::vector<double> run_totals(const std::vector<RenderedStream>& rendered,
+                               std::vector<double> RenderedStream::*times) {
+  std::vector<double> totals;
+  for (const RenderedStream& stream : rendered) {
+    const std::vector<double>& values = stream.*times;
+    if (totals.size() < values.size()) totals.resize(values.size());
+    for (std::size_t run = 0; run < values.size(); ++run) totals[run] += values[run];
+  }
+  return totals;
+}
+
+void print_render_row(const std::string& what, const std::string& bytes, const std::string& sheets,
+                      const std::vector<double>& own, const std::vector<double>& peer) {
+  const double ratio = peer.empty() || median(own) <= 0 ? 0 : median(peer) / median(own);
+  std::printf("| %s | %s | %s | %s | %s | %s |\n", what.c_str(), bytes.c_str(), sheets.c_str(),
+              duration_text(median(own)).c_str(),
+              peer.empty() ? "not installed" : duration_text(median(peer)).c_str(),
+              ratio > 0 ? format("%.1f", ratio).c_str() : "–");
+}
+
+// The software printer beside its peer on the same printer streams; each figure the median of
+// the runs, from starting the program (or the pipeline) to its end.
+void print_render_table(const std::vector<RenderedStream>& rendered) {
+  std::printf(
+      "\n| Printer stream of the demo names file | Bytes | Sheets | `cardoro --render-pdf` | "
+      "`enscript \\| ps2pdf` | Peer / cardoro |\n"
+      "|---|--:|--:|--:|--:|--:|\n");
+  std::size_t bytes = 0;
+  int sheets = 0;
+  for (const RenderedStream& stream : rendered) {
+    print_render_row(stream.name, bytes_text(static_cast<double>(stream.bytes)),
+                     std::to_string(stream.sheets), stream.seconds, stream.peer_seconds);
+    bytes += stream.bytes;
+    sheets += stream.sheets;
+  }
+  print_render_row("All of them", bytes_text(static_cast<double>(bytes)), std::to_string(sheets),
+                   run_totals(rendered, &RenderedStream::seconds),
+                   run_totals(rendered, &RenderedStream::peer_seconds));
+}
+
+bool print_render_check(const std::vector<RenderedStream>& rendered) {
+  const double total = median(run_totals(rendered, &RenderedStream::seconds));
+  const bool holds = total < kRenderCeilingSeconds;
+  std::printf("The address book and every labels run render in under %s: %s (%s)\n",
+              duration_text(kRenderCeilingSeconds).c_str(), holds ? "holds" : "DOES NOT HOLD",
+              duration_text(total).c_str());
+  return holds;
+}
+
 int run(const Options& options) {
   testing::TempDir names;
   make_full_names_file(names.path());
@@ -382,8 +437,13 @@ int run(const Options& options) {
   copy_names_file(names.path(), print_dir.path());
   const InProcessFigures in_process = measure_in_process(print_dir.path(), options.runs);
 
+  const std::vector<RenderedStream> rendered = measure_render_pdf(options.runs);
+
   print_table(options, table_rows(options, program, in_process));
-  return print_checks(program) ? 0 : 1;
+  print_render_table(rendered);
+  const bool program_holds = print_checks(program);
+  const bool render_holds = print_render_check(rendered);
+  return program_holds && render_holds ? 0 : 1;
 }
 
 }  // namespace

@@ -12,14 +12,12 @@
 #include <stdexcept>
 
 #include "names_file.hpp"
-#include "print/print_formats.hpp"
 #include "print/print_run.hpp"
+#include "print_jobs.hpp"
 #include "program_session.hpp"
 #include "records/searches.hpp"
 #include "records/selection_sort.hpp"
-#include "state/operations.hpp"
 #include "state/state.hpp"
-#include "state/which_data.hpp"
 #include "store/data_directory.hpp"
 #include "store/data_files.hpp"
 #include "store/names_file_loader.hpp"
@@ -35,8 +33,6 @@ namespace cardoro::bench {
 
 namespace {
 
-namespace pf = print_format;
-namespace wd = which_data;
 using Seconds = std::chrono::duration<double>;
 
 // Searches and sorts are a few microseconds, print runs a few milliseconds: each run times this
@@ -67,47 +63,8 @@ class ScriptedKeys final : public Terminal {
   std::deque<std::string> keys_;
 };
 
-struct Format {
-  int number;
-  const char* name;
-  int which_data;
-  // The answers to its questions with the starter settings (page ends by blank lines, labels not
-  // on laser sheets): any key at the printer check, continuous paper, no title, one side.
-  const char* keys;
-};
-
-const Format kFormats[] = {
-    {pf::kOneUpLabels, "1 Up Labels", wd::kNotAsked, "x"},
-    {pf::kTwoUpLabels, "2 Up Labels", wd::kNotAsked, "x"},
-    {pf::kThreeUpLabels, "3 Up Labels", wd::kNotAsked, "x"},
-    {pf::kAddressBook, "Address Book", wd::kAllData, "{Enter}ny12x"},
-    {pf::kPageSize, "Page Size", wd::kAllData, "x{Enter}2"},
-    {pf::kFileCards, "File Cards", wd::kAllData, "x1"},
-    {pf::kCustomLabels, "Custom Labels", wd::kNotAsked, "x{Enter}1{Enter}"},
-    {pf::kSetupPrinter, "Setup Printer", wd::kNotAsked, "x"},
-};
-
 double elapsed(SteadyClock::time_point since) {
   return Seconds(SteadyClock::now() - since).count();
-}
-
-// What the Format and Which Data menus would have set, and a selection of the whole names file
-// in key order.
-void prepare_print(State& state, const Format& format) {
-  state.current_operation = operation::kPrint;  // on the main menu
-  state.print_format = format.number;
-  state.which_data = format.which_data;
-  const bool labels = format.number <= pf::kThreeUpLabels || format.number == pf::kCustomLabels;
-  const bool names_only = (format.number == pf::kAddressBook || format.number == pf::kPageSize) &&
-                          format.which_data <= wd::kPhoneNameAddress;
-  state.excluded_type = labels || names_only ? "n" : "";
-  state.search_text = "a";
-  search_by_type(state);
-  state.sort_field = 1;
-  sort_selection(state);
-  state.status_text = std::string("Print, ") + format.name;
-  state.PrintJob = PrintJob{};
-  state.PrintRun = PrintRun{};
 }
 
 std::size_t printer_file_size(const DataDirectory& dir) {
@@ -185,7 +142,8 @@ std::string time_search(State& state) {
 }
 
 // One run's print of the format, and the least it could cost.
-std::string time_print(State& state, ScriptedKeys& keys, DataDirectory& dir, const Format& format) {
+std::string time_print(State& state, ScriptedKeys& keys, DataDirectory& dir,
+                       const PrintFormat& format) {
   double seconds = 0, floor = 0;
   std::string printed;
   for (int i = 0; i < kPrintsPerRun; ++i) {
@@ -227,7 +185,8 @@ void run_rounds(ScreenConsole& screen, ScriptedKeys& keys, const std::string& di
   load_data_files(state);
   for (int run = 0; run < runs; ++run) {
     report(report_fd, time_search(state));
-    for (const Format& format : kFormats) report(report_fd, time_print(state, keys, dir, format));
+    for (const PrintFormat& format : print_formats())
+      report(report_fd, time_print(state, keys, dir, format));
   }
 }
 

@@ -1,0 +1,153 @@
+// A run of laser labels printed from the screen program into a real spooler: CUPS with a queue
+// of cups-pdf, which writes what it prints as a PDF. What comes out of the queue must hold the
+// same words at the same places, on the same paper, as the PDF the software printer makes from
+// the very bytes the run sent.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/program.hpp"
+#include "store/data_directory.hpp"
+#include "support/cups_spooler.hpp"
+#include "support/e2e_files.hpp"
+#include "support/harness.hpp"
+#include "support/journey.hpp"
+
+namespace cardoro::testing {
+namespace {
+
+constexpr int kLeftMarginField = 34;
+// The starter settings with the label width "Laser (2 5/8)".
+const std::string kLaserLabelSettings = "7,1,0,1,1,40,4,48\r\n";
+// The options that keep a Letter PDF on Letter paper at its own scale: without them CUPS prints
+// on the queue's default paper (A4 for this queue), and shrinks the page to fit or centres it.
+const std::string kLetterOptions = "-o media=Letter -o print-scaling=none";
+
+// A word as poppler's pdftotext -bbox finds it: its text and its box in points from the page's
+// top left.
+struct Word {
+  std::string text;
+  double left = 0, top = 0, right = 0, bottom = 0;
+  double middle() const { return (top + bottom) / 2; }
+};
+
+struct Page {
+  double width = 0, height = 0;
+  std::vector<Word> words;
+};
+
+void PrintTo(const Word& w, std::ostream* out) {
+  *out << '"' << w.text << "\" at " << w.left << ".." << w.right << ", " << w.top << ".."
+       << w.bottom;
+}
+
+double number_after(const std::string& text, std::size_t from, const std::string& key) {
+  const std::size_t at = text.find(key, from);
+  if (at == std::string::npos) throw std::runtime_error("no " + key + " in pdftotext's output");
+  return std::stod(text.substr(at + key.size()));
+}
+
+std::vector<Page> pages_of(const std::string& pdf) {
+  const ShellResult boxes = run_shell("pdftotext -bbox " + shell_quote(pdf) + " -");
+  if (boxes.status != 0) throw std::runtime_error("pdftotext failed: " + boxes.output);
+  const std::string& text = boxes.output;
+  std::vector<Page> pages;
+  for (std::size_t at = text.find("<page "); at != std::string::npos;
+       at = text.find("<page ", at + 1)) {
+    Page page{number_after(text, at, "width=\""), number_after(text, at, "height=\""), {}};
+    const std::size_t end = text.find("</page>", at);
+    for (std::size_t w = text.find("<word ", at); w < end; w = text.find("<word ", w + 1)) {
+      const std::size_t open = text.find('>', w) + 1;
+      page.words.push_back({text.substr(open, text.find("</word>", open) - open),
+                            number_after(text, w, "xMin=\""), number_after(text, w, "yMin=\""),
+                            number_after(text, w, "xMax=\""), number_after(text, w, "yMax=\"")});
+    }
+    // The spooler's converters may write the words in another order.
+    std::sort(page.words.begin(), page.words.end(), [](const Word& a, const Word& b) {
+      return std::tie(a.text, a.top, a.left) < std::tie(b.text, b.top, b.left);
+    });
+    pages.push_back(page);
+  }
+  return pages;
+}
+
+void install_demo_laser_labels(const std::string& dir) {
+  DataDirectory data(dir);
+  std::FILE* quiet = std::fopen("/dev/null", "w");
+  create_demo_names_file(data, quiet);
+  std::fclose(quiet);
+  write_file(dir + "/SETUP.ZD0", kLaserLabelSettings);
+}
+
+TEST(CupsJourney, LaserLabelsComeOutOfTheQueueWhereTheSoftwarePrinterPutsThem) {
+  const std::string unavailable = CupsSpooler::unavailable();
+  if (!unavailable.empty()) GTEST_SKIP() << unavailable;
+  if (run_shell("command -v pdftotext").status != 0)
+    GTEST_SKIP() << "poppler-utils (pdftotext) is not installed";
+
+  TempDir spool_folder;
+  CupsSpooler cups(spool_folder.path());
+  // The run's bytes are kept on their way, for the software printer's own PDF of them.
+  const std::string print_command = "tee run.prn | " + shell_quote(CARDORO_BINARY) +
+                                    " --render-pdf --laser | lp -h " + shell_quote(cups.socket()) +
+                                    " -d " + CupsSpooler::kQueue + " " + kLetterOptions;
+  JourneyFromMainMenu journey(install_demo_laser_labels,
+                              {.arguments = "--print-to " + shell_quote(print_command)});
+  Journey& user = journey.user();
+  user.in_menu("Main Menu", "6");
+  user.in_menu("Format", "3");     // 3 Up Labels
+  user.in_menu("Selection", "8");  // Every Record
+  user.in_menu("Sequence", "1");
+  user.wait_for_text(8, 7, "Check printer loaded with forms.");
+  user.push_any_key(12);
+  user.wait_for_text(kPromptRow, 2, "Left Margin Spaces (default=1): ");
+  user.answer(kPromptRow, kLeftMarginField, "");
+  user.wait_for_text(Journey::kMenuTitleRow, Journey::kMenuTitleColumn, "Main Menu");
+  user.quit();
+  EXPECT_NE(user.file("PRINTER.LOG").find("request id is "), std::string::npos)
+      << user.file("PRINTER.LOG");
+
+  const std::vector<std::string> printed = cups.wait_for_printed(std::chrono::seconds(60));
+  ASSERT_EQ(printed.size(), 1u) << cups.logs();
+  const std::string direct = journey.dir() + "/direct.pdf";
+  const ShellResult rendered =
+      run_shell(shell_quote(CARDORO_BINARY) + " --render-pdf --laser " +
+                shell_quote(journey.dir() + "/run.prn") + " -o " + shell_quote(direct));
+  ASSERT_EQ(rendered.status, 0) << rendered.output;
+
+  const std::vector<Page> expected = pages_of(direct);
+  const std::vector<Page> spooled = pages_of(printed[0]);
+  std::size_t words = 0;
+  for (const Page& page : expected) words += page.words.size();
+  // The demo names file's labels, not two empty pages that would match each other.
+  ASSERT_GT(words, 100u);
+  ASSERT_EQ(spooled.size(), expected.size()) << cups.logs();
+  for (std::size_t p = 0; p < expected.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    EXPECT_NEAR(spooled[p].width, 612, 0.5);
+    EXPECT_NEAR(spooled[p].height, 792, 0.5);
+    ASSERT_EQ(spooled[p].words.size(), expected[p].words.size());
+    std::vector<std::string> misplaced;
+    for (std::size_t w = 0; w < expected[p].words.size(); ++w) {
+      const Word& want = expected[p].words[w];
+      const Word& got = spooled[p].words[w];
+      // The font that the spooler's converters embed again gives poppler other ascent and
+      // descent figures, so a word's box grows or shrinks a little about the same line of text.
+      if (got.text != want.text || std::abs(got.left - want.left) > 0.5 ||
+          std::abs(got.right - want.right) > 0.5 || std::abs(got.middle() - want.middle()) > 1.5)
+        misplaced.push_back(::testing::PrintToString(want) + " came out as " +
+                            ::testing::PrintToString(got));
+    }
+    EXPECT_EQ(misplaced.size(), 0u) << "the first: " << (misplaced.empty() ? "" : misplaced[0]);
+  }
+}
+
+}  // namespace
+}  // namespace cardoro::testing
