@@ -108,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expect(before == after, "the duplex order changed what is drawn");
   }
   static std::FILE* const sink = std::fopen("/dev/null", "wb");
+  expect(sink != nullptr, "cannot open /dev/null for the drawer's PDF");
   try {
     draw_pdf(out, sink);
   } catch (const std::exception& fault) {
