@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 
+#include "paper/booklet.hpp"
 #include "paper/pdf_drawer.hpp"
 
 namespace cardoro {
@@ -53,6 +54,8 @@ RenderPdfRequest parse_render_pdf_options(const std::vector<std::string_view>& o
       ++i;
     } else if (option == "--laser") {
       request.setup.laser = true;
+    } else if (option == "--booklet") {
+      request.booklet = true;
     } else if (option == "--offset") {
       const std::string value = has_value ? std::string(options[i + 1]) : std::string();
       const auto comma = value.find(',');
@@ -91,7 +94,8 @@ int run_render_pdf(const RenderPdfRequest& request) {
     return 1;
   }
 
-  const paper::PrintOut print_out = paper::interpret_printer_stream(bytes, request.setup);
+  paper::PrintOut print_out = paper::interpret_printer_stream(bytes, request.setup);
+  if (request.booklet) paper::arrange_for_duplex(print_out);
   for (const std::string& note : print_out.notes)
     std::fprintf(stderr, "cardoro: %s\n", note.c_str());
 

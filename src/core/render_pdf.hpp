@@ -14,6 +14,9 @@ struct RenderPdfRequest {
   std::string input;   // "" or "-" reads standard input
   std::string output;  // "" writes standard output
   paper::PrinterSetup setup;
+  // The sheets ordered for a duplex printer: a sheet the program follows with a new one gets a
+  // blank back.
+  bool booklet = false;
   std::string problem;  // a usage error; nothing is done when set
 };
 
