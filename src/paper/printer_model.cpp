@@ -116,11 +116,25 @@ class Printer {
     pitch_ = Pitch::Pica;
     bold_ = italic_ = underline_ = double_width_ = false;
     line_spacing_ = 1.0 / 6;
-    page_length_ = setup_.laser
-                       ? std::floor((out_.sheet_height - kLaserTopMargin - kLaserBottomMargin) * 6 +
-                                    kEpsilon) /
-                             6
-                       : std::floor(out_.sheet_height * 6 + kEpsilon) / 6;
+    page_length_ = longest_page();
+  }
+
+  // The whole sheet on continuous paper, the text area on a laser sheet, in whole lines of 1/6
+  // inch.
+  double longest_page() const {
+    const double room =
+        setup_.laser ? out_.sheet_height - kLaserTopMargin - kLaserBottomMargin : out_.sheet_height;
+    return std::floor(room * 6 + kEpsilon) / 6;
+  }
+
+  // A form longer than the paper would put its last lines below the sheet's bottom edge, off the
+  // page: such a form ends where the paper does, so that its lines go on onto the next sheet.
+  void set_page_length(double length) {
+    if (length > longest_page() + kEpsilon) {
+      note("a page length longer than the sheet was cut to the sheet");
+      length = longest_page();
+    }
+    page_length_ = length;
   }
 
   double advance() const {
@@ -250,12 +264,12 @@ class Printer {
         if (!n) return false;
         if (*n != 0) {
           // At a line spacing of 0 the length would be none, and every line a sheet of its own.
-          if (line_spacing_ > kEpsilon) page_length_ = *n * line_spacing_;
+          if (line_spacing_ > kEpsilon) set_page_length(*n * line_spacing_);
           return true;
         }
         const auto inches = next();
         if (!inches) return false;
-        if (*inches != 0) page_length_ = *inches;
+        if (*inches != 0) set_page_length(*inches);
         return true;
       }
       default:

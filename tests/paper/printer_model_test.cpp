@@ -175,6 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"EscCSetsThePageLengthInLines", "\033C\x0a" + lines(10) + "Z", kLetter, 2, 1, 0},
         SheetCase{"EscCZeroSetsThePageLengthInInches", "\033C\x00\x02"s + lines(12) + "Z", kLetter,
                   2, 1, 0},
+        SheetCase{"AFormLongerThanTheSheetInLinesEndsWhereThePaperDoes",
+                  "\033C\x64" + lines(66) + "Z", kLetter, 2, 1, 0},
+        SheetCase{"AFormLongerThanTheSheetInInchesEndsWhereThePaperDoes",
+                  "\033C\x00\x16"s + lines(66) + "Z", kLetter, 2, 1, 0},
+        SheetCase{"AFormLongerThanTheLaserAreaEndsWhereTheAreaDoes", "\033C\x50" + lines(60) + "Z",
+                  laser(), 2, 1, 0.5},
         SheetCase{"APageLengthOfNoLinesIsIgnored", "\0333\000\033C\005\0332"s + lines(5) + "Z",
                   kLetter, 1, 0, 5.0 / 6},
         SheetCase{"ASpacingLongerThanTheFormLandsWithinTheNextSheet", "\033C\000\001\033A\220\nZ"s,
@@ -186,6 +192,15 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"LaserTextAfterDroppedBlankLinesIsOnTheFirstLine",
                   lines(60) + lines(6, "\r\n") + "Z", laser(), 2, 1, 0.5}),
     testing::CaseName{});
+
+TEST(PrinterSheets, AFormCutToTheSheetIsNotedOnce) {
+  const PrintOut out = interpret_printer_stream("\033C\x64" + lines(70) +
+                                                    "\033C\x64"
+                                                    "a",
+                                                {});
+  EXPECT_EQ(out.notes,
+            std::vector<std::string>{"a page length longer than the sheet was cut to the sheet"});
+}
 
 TEST(PrinterSheetSize, LetterByDefaultAndA4OnRequest) {
   const PrintOut letter = interpret_printer_stream("a", {});
