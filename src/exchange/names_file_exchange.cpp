@@ -99,7 +99,9 @@ ImportReport import_contacts(State& state, std::string_view file_name, std::stri
   std::vector<FittedRecord> fitted;
   for (const Contact& contact : parsed.contacts) {
     FittedRecord record = fit_contact(contact, state.CategoryTable);
-    if (record.has_name)
+    if (contact.kind == ContactKind::Group)
+      report.groups.push_back(std::move(record));
+    else if (record.has_name)
       fitted.push_back(std::move(record));
     else
       report.nameless_lines.push_back(record.line);
@@ -134,9 +136,22 @@ std::string import_summary(const ImportReport& report, std::string_view file_nam
            joined_as(report.nameless_lines, ", ",
                      [](std::size_t line) { return std::to_string(line); }) +
            ".\n";
+  if (!report.groups.empty())
+    out += "Not added, groups of contacts rather than people: " +
+           joined_as(report.groups, ", ",
+                     [](const FittedRecord& group) {
+                       return group.label + " (line " + std::to_string(group.line) + ")";
+                     }) +
+           ".\n";
+  add_section(out, report, "Put into comment lines:", [](const FitNotes& notes) {
+    return joined(notes.into_comments, "; ");
+  });
   const std::size_t length_before = out.size();
   add_section(out, report,
               "Cut to fit:", [](const FitNotes& notes) { return joined(notes.cut, "; "); });
+  add_section(out, report, "Left out for want of room:", [](const FitNotes& notes) {
+    return joined(notes.left_out, "; ");
+  });
   add_section(out, report, "Replaced characters:", [](const FitNotes& notes) {
     return joined_as(notes.replaced.noted, ", ",
                      [](const Replacement& r) { return r.from + " as " + r.to; }) +

@@ -31,6 +31,7 @@ struct ImportedRecord {
 struct ImportReport {
   std::vector<ImportedRecord> added;
   std::vector<std::size_t> nameless_lines;  // contacts without any name, not added
+  std::vector<FittedRecord> groups;         // group cards, lists of contacts and no people
   int live_records = 0;                     // in the names file afterwards
 };
 
