@@ -9,6 +9,7 @@
 
 #include "exchange/contact_file.hpp"
 #include "exchange/csv_writer.hpp"
+#include "exchange/text_encoding.hpp"
 #include "exchange/text_lines.hpp"
 #include "exchange/vcard_writer.hpp"
 #include "state/which_data.hpp"
@@ -213,12 +214,13 @@ void run_export(DataDirectory& dir, ExchangeFormat format, std::FILE* out) {
 }
 
 void run_import(DataDirectory& dir, const std::string& path, std::string_view system_date,
-                std::FILE* out) {
+                std::FILE* out, const std::string& from_encoding) {
   dir.lock_exclusive();
   State state;
   state.data_dir = &dir;
   load_names_file(state);
-  const std::string bytes = read_contact_file(path);
+  std::string bytes = read_contact_file(path);
+  if (!from_encoding.empty()) bytes = converted_to_utf8(bytes, from_encoding, path);
   const ImportReport report = import_contacts(state, path, bytes, system_date);
   std::fputs(import_summary(report, path).c_str(), out);
 }

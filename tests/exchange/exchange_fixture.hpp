@@ -148,6 +148,10 @@ inline Contact only_contact(ParsedContacts (*reader)(std::string_view), std::str
   return parsed.contacts.empty() ? Contact{} : parsed.contacts[0];
 }
 
+inline constexpr const char* kNotUtf8 =
+    "bytes that are not UTF-8 text (name the file's encoding with --from-encoding, such as "
+    "--from-encoding WINDOWS-1252)";
+
 // A file a reader must refuse, and where and why.
 struct Refusal {
   const char* what;

@@ -120,13 +120,14 @@ TEST(ImportNamesFile, RefusesBadInputAndWritesNothing) {
       {"a CSV file saved as UTF-16",
        "\xFF\xFE"
        "F\0i\0r\0s\0t\0 \0N\0a\0m\0e\0\r\0\n\0"s,
-       "in.txt, line 1: UTF-16 text: only UTF-8 is read (save the file as UTF-8). Nothing was "
-       "imported."},
+       "in.txt, line 1: UTF-16 text: only UTF-8 is read (save the file as UTF-8, or name its "
+       "encoding with --from-encoding UTF-16). Nothing was imported."},
       {"a vCard saved as big-endian UTF-16", "\xFE\xFF\0B\0E\0G\0I\0N"s,
-       "in.txt, line 1: UTF-16 text: only UTF-8 is read (save the file as UTF-8). Nothing was "
-       "imported."},
+       "in.txt, line 1: UTF-16 text: only UTF-8 is read (save the file as UTF-8, or name its "
+       "encoding with --from-encoding UTF-16). Nothing was imported."},
       {"binary junk without zero bytes", "PK\x03\x04\x14\x06\xa1\xb2\x8c\n\xe9\xff",
-       "in.txt, line 1: bytes that are not UTF-8 text. Nothing was imported."},
+       "in.txt, line 1: bytes that are not UTF-8 text (name the file's encoding with "
+       "--from-encoding, such as --from-encoding WINDOWS-1252). Nothing was imported."},
   };
   for (const auto& c : cases) {
     ExchangeNamesFile names;
