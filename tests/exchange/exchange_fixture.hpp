@@ -140,6 +140,48 @@ inline std::vector<StoredSlot> full_width_slots() {
   };
 }
 
+// The day of labelled_slots(): an import on it stamps the same dates as the records have.
+inline constexpr const char* kLabelledDay = "12-21-2026";
+
+// Records at full field widths whose comment lines hold e-mail addresses, phones of several
+// kinds, a web address, a birthday, a title and a nickname in their labelled forms beside a note
+// line, with town lines of both common forms; every record added on kLabelledDay and never
+// changed. Categories from full_width_categories().
+inline std::vector<StoredSlot> labelled_slots() {
+  return {
+      {index_entry("pFW", "Abernathy-Wolfe-K", "AW-0000001"),
+       person_data({.name = "Annabel Marguerite Josephine",
+                    .phone = "+1 555 0100 22",
+                    .address1 = "1234 North Cherry Blossom Ln",
+                    .address2 = "Apartment 56, Building C, 7F",
+                    .address3 = "Springfield, IL 62701-1234",
+                    .comment1 = "e-mail: annabel.lee@examp.org",
+                    .comment2 = "mobile: +44 20 7946 0018",
+                    .comment3 = "Sings in the choir; \\ and ,",
+                    .comment4 = "fax: +1 555 0100 2233 44556",
+                    .added = "122126"})},
+      {index_entry("bG", "\x8Fkesson & S\x94ner A", ""),
+       person_data({.name = "\x8Fkesson & S\x94ner Aktiebolaget",
+                    .phone = "08-123 456 78",
+                    .address1 = "Storgatan 12",
+                    .address3 = "11122 Stockholm",
+                    .comment1 = "web: https://akesson.example",
+                    .comment2 = "e-mail: info@akesson.example",
+                    .comment3 = "work: +46 8 123 456 79",
+                    .comment4 = "phone: 08-765 43 21",
+                    .added = "122126"})},
+      {index_entry("p", "Lee" + sep + "Pat", ""), person_data({.name = "Pat",
+                                                               .address1 = "Hauptstra\xE1"
+                                                                           "e 5",
+                                                               .address2 = "10115 Berlin",
+                                                               .comment1 = "birthday: 1985-04-12",
+                                                               .comment2 = "title: Chief Engineer",
+                                                               .comment3 = "nickname: Patty",
+                                                               .comment4 = "birthday: --12-24",
+                                                               .added = "122126"})},
+  };
+}
+
 // The one contact a reader finds in the text.
 inline Contact only_contact(ParsedContacts (*reader)(std::string_view), std::string_view text) {
   const ParsedContacts parsed = reader(text);

@@ -2,8 +2,11 @@
 // formats.
 #include <gtest/gtest.h>
 
+#include "core/program.hpp"
 #include "exchange_fixture.hpp"
+#include "store/data_directory.hpp"
 #include "store/read_record.hpp"
+#include "ui/clock.hpp"
 
 namespace cardoro {
 namespace {
@@ -53,6 +56,54 @@ TEST(ExportImportRoundTrip, AnEmptyNamesFileGetsBackTheSameRecords) {
     const std::vector<std::string> expected = live_records(source.h.state);
     ASSERT_EQ(expected.size(), 5u);
     EXPECT_EQ(live_records(reloaded.h.state), expected) << name;
+  }
+}
+
+// The export of a names file made by importing `exported` into an empty one on `day`.
+std::string exported_again(const std::string& exported, ExchangeFormat format,
+                           const CategoryTable& categories, std::string_view day) {
+  testing::ExchangeNamesFile target;
+  target.install({}, categories);
+  import_contacts(target.h.state, "names", exported, day);
+  return export_names_file(target.h.state, format);
+}
+
+// What another address book reads is what it gets back: an export imported into an empty names
+// file and exported again is the same file, byte for byte, the comment lines that became e-mail
+// addresses, phones and the rest included.
+TEST(ExportImportRoundTrip, ExportImportAndExportAgainGiveTheSameFile) {
+  for (const ExchangeFormat format : {ExchangeFormat::Vcard, ExchangeFormat::Csv}) {
+    const char* name = format == ExchangeFormat::Vcard ? "vCard" : "CSV";
+    testing::ExchangeNamesFile source;
+    source.install(testing::labelled_slots(), testing::full_width_categories());
+    const std::string exported = export_names_file(source.h.state, format);
+    EXPECT_EQ(
+        exported_again(exported, format, testing::full_width_categories(), testing::kLabelledDay),
+        exported)
+        << name;
+    // The labelled lines went out as their own properties or columns.
+    EXPECT_NE(exported.find("annabel.lee@examp.org"), std::string::npos) << name;
+    EXPECT_EQ(exported.find("e-mail:"), std::string::npos) << name;
+  }
+}
+
+TEST(ExportImportRoundTrip, TheDemoNamesFileComesBackByteForByte) {
+  testing::TempDir dir;
+  DataDirectory data(dir.path());
+  std::FILE* report = std::tmpfile();
+  ASSERT_NE(report, nullptr);
+  create_demo_names_file(data, report);
+  std::fclose(report);
+  // The demo records are stamped today, as an import is.
+  const std::string today = date_text(SystemClock().now());
+  State state;
+  state.data_dir = &data;
+  load_names_file(state);
+  ASSERT_GT(state.RecordCount, 20);
+  for (const ExchangeFormat format : {ExchangeFormat::Vcard, ExchangeFormat::Csv}) {
+    const std::string exported = export_names_file(state, format);
+    EXPECT_EQ(exported_again(exported, format, state.CategoryTable, today), exported)
+        << (format == ExchangeFormat::Vcard ? "vCard" : "CSV");
   }
 }
 
