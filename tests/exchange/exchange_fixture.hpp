@@ -213,6 +213,10 @@ inline void expect_refusals(ParsedContacts (*reader)(std::string_view),
   }
 }
 
+// Every live record of the loaded names file, one line each: its index entry and every field
+// but the dates, which an import sets to the day of the import, joined by "|".
+std::vector<std::string> live_records(State& state);
+
 struct CommandRun {
   int status = -1;
   std::string out, err;

@@ -11,28 +11,6 @@
 namespace cardoro {
 namespace {
 
-// Every live record of the loaded names file, one line each: its index entry and every field
-// but the dates, which an import sets to the day of the import.
-std::vector<std::string> live_records(State& state) {
-  std::vector<std::string> records;
-  for (int slot = 1; slot <= state.RecordCount; ++slot) {
-    const IndexEntry& entry = state.KeyIndex[static_cast<std::size_t>(slot)];
-    if (is_deleted(entry)) continue;
-    state.current_record = static_cast<std::int16_t>(slot);
-    state.which_data = 0;
-    read_record(state);
-    const NameRecord& r = state.record;
-    std::string line = entry.type_and_categories + "|" + entry.key + "|" + entry.resort + "|" +
-                       r.name + "|" + r.phone;
-    for (const std::string& address : r.address_lines) line += "|" + address;
-    // A personal or business record has four comment lines; the reader leaves the other three.
-    const std::size_t lines = is_notecard(r) ? 7 : 4;
-    for (std::size_t i = 0; i < lines; ++i) line += "|" + r.text_lines[i];
-    records.push_back(line);
-  }
-  return records;
-}
-
 TEST(ExportImportRoundTrip, AnEmptyNamesFileGetsBackTheSameRecords) {
   for (const ExchangeFormat format : {ExchangeFormat::Vcard, ExchangeFormat::Csv}) {
     const char* name = format == ExchangeFormat::Vcard ? "vCard" : "CSV";
@@ -53,9 +31,9 @@ TEST(ExportImportRoundTrip, AnEmptyNamesFileGetsBackTheSameRecords) {
     for (const char* file : {"COUNT.ZD0", "INDEX.ZD0", "DATA.ZD0"})
       reloaded.h.write_file(file, target.h.file(file));
     load_names_file(reloaded.h.state);
-    const std::vector<std::string> expected = live_records(source.h.state);
+    const std::vector<std::string> expected = testing::live_records(source.h.state);
     ASSERT_EQ(expected.size(), 5u);
-    EXPECT_EQ(live_records(reloaded.h.state), expected) << name;
+    EXPECT_EQ(testing::live_records(reloaded.h.state), expected) << name;
   }
 }
 
