@@ -178,7 +178,8 @@ class Converter {
 
   void character() {
     const char32_t c = text_[at_];
-    if (is_combining_accent(ahead(1)) && !is_combining_accent(c)) {
+    if (is_combining_accent(ahead(1)) && !is_combining_accent(c) && !is_blank(c) &&
+        !is_invisible(c)) {
       accented(c);
       return;
     }
