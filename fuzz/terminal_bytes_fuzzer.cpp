@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
-#include "text/cp437.hpp"
+#include "text/nearest_letters.hpp"
 #include "ui/key_decoder.hpp"
 #include "ui/keys.hpp"
 
@@ -153,12 +153,12 @@ std::optional<char32_t> one_character(const std::string& bytes, bool single_byte
   return static_cast<char32_t>(wide);
 }
 
-// The code page 437 byte of the one character these bytes are, where it can be a typed character:
-// the codes below 32 are control keys.
+// The code page 437 byte of the one character these bytes are, or of the one letter it takes
+// instead, where it can be a typed character: the codes below 32 are control keys.
 std::optional<char> typed_character(const std::string& bytes, bool single_byte) {
   const auto character = one_character(bytes, single_byte);
   if (!character) return std::nullopt;
-  const auto byte = unicode_to_cp437(*character);
+  const auto byte = typed_cp437_byte(*character);
   if (!byte || *byte < 32) return std::nullopt;
   return static_cast<char>(*byte);
 }

@@ -32,8 +32,9 @@ constexpr const char* kUsage =
     "  --export vcard|csv\n"
     "              write every record of the names file to standard output, as a vCard 4.0\n"
     "              or a CSV file for other address books\n"
-    "  --import FILE\n"
-    "              add the contacts of a vCard (3.0 or 4.0) or CSV file to the names file\n"
+    "  --import FILE [--from-encoding NAME]\n"
+    "              add the contacts of a vCard (3.0 or 4.0) or CSV file to the names file;\n"
+    "              a file not in UTF-8 names its encoding as iconv knows it (WINDOWS-1252)\n"
     "  --query TEXT [--mutt]\n"
     "              print every record that holds TEXT, in any letter case and accent; with\n"
     "              --mutt, their e-mail addresses for a mail program's query command\n"
@@ -73,10 +74,14 @@ int run(const std::vector<std::string_view>& args) {
     on_names_file([&](cardoro::DataDirectory& dir) { cardoro::run_export(dir, format, stdout); });
     return 0;
   }
-  if (option == "--import" && args.size() == 2) {
+  if (option == "--import" &&
+      (args.size() == 2 ||
+       (args.size() == 4 && args[2] == "--from-encoding" && !args[3].empty()))) {
     const std::string path(args[1]);
+    const std::string encoding(args.size() == 4 ? args[3] : "");
     on_names_file([&](cardoro::DataDirectory& dir) {
-      cardoro::run_import(dir, path, cardoro::date_text(cardoro::SystemClock().now()), stdout);
+      cardoro::run_import(dir, path, cardoro::date_text(cardoro::SystemClock().now()), stdout,
+                          encoding);
     });
     return 0;
   }

@@ -35,4 +35,64 @@ std::vector<std::string> compose_address(const AddressParts& parts) {
   return lines;
 }
 
+namespace {
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool is_capital(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+
+// "62701" or "62701-1234".
+bool is_zip_code(std::string_view code) {
+  if (code.size() != 5 && code.size() != 10) return false;
+  for (std::size_t i = 0; i < code.size(); ++i)
+    if (i == 5 ? code[i] != '-' : !is_digit(code[i])) return false;
+  return true;
+}
+
+// "Springfield, IL 62701"
+bool split_region_form(std::string_view line, AddressParts& parts) {
+  const std::size_t comma = line.rfind(", ");
+  if (comma == std::string_view::npos || comma == 0) return false;
+  const std::string_view rest = line.substr(comma + 2);
+  if (rest.size() < 4 || !is_capital(rest[0]) || !is_capital(rest[1]) || rest[2] != ' ' ||
+      !is_zip_code(rest.substr(3)))
+    return false;
+  parts.locality = std::string(line.substr(0, comma));
+  parts.region = std::string(rest.substr(0, 2));
+  parts.code = std::string(rest.substr(3));
+  return true;
+}
+
+// "10115 Berlin"
+bool split_code_form(std::string_view line, AddressParts& parts) {
+  const std::size_t blank = line.find(' ');
+  if (blank != 4 && blank != 5) return false;
+  for (std::size_t i = 0; i < blank; ++i)
+    if (!is_digit(line[i])) return false;
+  const std::string_view town = trim_blanks(line.substr(blank + 1));
+  if (town.empty()) return false;
+  parts.code = std::string(line.substr(0, blank));
+  parts.locality = std::string(town);
+  return true;
+}
+
+}  // namespace
+
+AddressParts split_address(const std::vector<std::string>& lines) {
+  AddressParts whole;
+  whole.street_lines = lines;
+  if (lines.empty()) return whole;
+  if (lines.size() > 1 && trim_blanks(lines[lines.size() - 2]).empty()) return whole;
+  AddressParts parts;
+  const std::string& town = lines.back();
+  if (!split_region_form(town, parts) && !split_code_form(town, parts)) return whole;
+  parts.street_lines.assign(lines.begin(), lines.end() - 1);
+  // Only a split that an import puts back together as it was.
+  return compose_address(parts) == lines ? parts : whole;
+}
+
 }  // namespace cardoro

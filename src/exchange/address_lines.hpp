@@ -18,4 +18,12 @@ struct AddressParts {
 // line for each of its lines.
 std::vector<std::string> compose_address(const AddressParts& parts);
 
+// The lines of an address as street lines and, where its last line has one of the common forms
+// of a town line, "Springfield, IL 62701" (a region of two capitals and a ZIP code) or
+// "10115 Berlin" (a code of four or five digits first), that line as locality, region and
+// code. Where no form matches, or the line before the town line is empty (which the town line
+// would close up), every line is a street line. compose_address of the result gives the lines
+// back.
+AddressParts split_address(const std::vector<std::string>& lines);
+
 }  // namespace cardoro

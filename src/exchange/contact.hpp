@@ -14,6 +14,7 @@ enum class ContactKind {
   Person,
   Business,
   Notecard,
+  Group,  // a list of other contacts, not a person or a firm
 };
 
 struct Contact {
@@ -25,9 +26,14 @@ struct Contact {
   std::string organization{};
   std::string key{};                  // the key of a business or notecard when the file carries it
   std::vector<std::string> phones{};  // the preferred one first
+  // The label of each phone, at the phone's index ("mobile", "fax": see comment_lines.hpp); empty,
+  // or shorter than `phones`, where the file says nothing of a phone's kind.
+  std::vector<std::string> phone_labels{};
   std::vector<std::vector<std::string>> addresses{};  // each as its lines; the preferred one first
   std::vector<std::string> note_lines{};
   std::vector<std::string> categories{};  // category descriptions or codes
+  std::vector<std::string> emails{}, web_addresses{}, titles{}, nicknames{};  // preferred first
+  std::string birthday{};  // "YYYY-MM-DD", or "--MM-DD" without the year; as written otherwise
   std::string resort{};
   std::string added{}, changed{};  // "YYYY-MM-DD", or empty when unknown or never changed
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exchange/address_lines.hpp"
+#include "exchange/comment_lines.hpp"
 #include "exchange/text_input.hpp"
 #include "exchange/text_lines.hpp"
 #include "text/letter_case.hpp"
@@ -153,6 +154,15 @@ enum class Role {
   Type,
   Key,
   Resort,
+  Email,
+  Web,
+  Birthday,
+  BirthYear,
+  BirthMonth,
+  BirthDay,
+  Title,
+  Nickname,
+  PhoneLabel,  // Google's "Phone 2 - Label", the kind of the phone in "Phone 2 - Value"
 };
 
 enum class Part {
@@ -173,6 +183,8 @@ struct ColumnRole {
   std::string address;  // which address a part belongs to: "home", "address 1", ...
   Part part = Part::Street;
   std::size_t address_index = 0;  // of that address among the header's, in the order of the header
+  std::string phone_label{};      // the kind of phone a column holds ("mobile"), when it says
+  std::string phone_number{};     // Google's number of a phone's Value and Label columns
 };
 
 const std::map<std::string, Role, std::less<>>& named_roles() {
@@ -204,7 +216,40 @@ const std::map<std::string, Role, std::less<>>& named_roles() {
       {"company main phone", Role::Phone},
       {"mobile number", Role::Phone},
       {"mobile phone", Role::Phone},
+      {"cell phone", Role::Phone},
       {"other phone", Role::Phone},
+      {"assistant's phone", Role::Phone},
+      {"business fax", Role::Phone},
+      {"home fax", Role::Phone},
+      {"other fax", Role::Phone},
+      {"fax number", Role::Phone},
+      {"callback", Role::Phone},
+      {"car phone", Role::Phone},
+      {"isdn", Role::Phone},
+      {"pager", Role::Phone},
+      {"pager number", Role::Phone},
+      {"radio phone", Role::Phone},
+      {"tty/tdd phone", Role::Phone},
+      {"telex", Role::Phone},
+      {"e-mail address", Role::Email},
+      {"e-mail 2 address", Role::Email},
+      {"e-mail 3 address", Role::Email},
+      {"email", Role::Email},
+      {"email address", Role::Email},
+      {"primary email", Role::Email},
+      {"secondary email", Role::Email},
+      {"web page", Role::Web},
+      {"web page 1", Role::Web},
+      {"web page 2", Role::Web},
+      {"website", Role::Web},
+      {"birthday", Role::Birthday},
+      {"birth year", Role::BirthYear},
+      {"birth month", Role::BirthMonth},
+      {"birth day", Role::BirthDay},
+      {"job title", Role::Title},
+      {"organization title", Role::Title},
+      {"organization 1 - title", Role::Title},
+      {"nickname", Role::Nickname},
       {"notes", Role::Notes},
       {"note", Role::Notes},
       {"labels", Role::Labels},
@@ -226,23 +271,26 @@ std::optional<ColumnRole> address_role(const std::string& name) {
       {"postal code", Part::Code},          {"country", Part::Country},
   };
   static const std::map<std::string, Part, std::less<>> place_parts = {
-      {"address", Part::Street},   {"street", Part::Street},    {"address 2", Part::Street2},
-      {"street 2", Part::Street2}, {"street 3", Part::Street3}, {"po box", Part::PoBox},
-      {"city", Part::Locality},    {"state", Part::Region},     {"zipcode", Part::Code},
-      {"postal code", Part::Code}, {"country", Part::Country},  {"country/region", Part::Country},
+      {"address", Part::Street},         {"street", Part::Street},    {"address 2", Part::Street2},
+      {"street 2", Part::Street2},       {"street 3", Part::Street3}, {"po box", Part::PoBox},
+      {"address po box", Part::PoBox},   {"city", Part::Locality},    {"state", Part::Region},
+      {"zipcode", Part::Code},           {"postal code", Part::Code}, {"country", Part::Country},
+      {"country/region", Part::Country},
   };
   if (name.starts_with("address ")) {
     const std::size_t dash = name.find(" - ");
     if (dash == std::string::npos) return std::nullopt;
     const auto part = google_parts.find(std::string_view(name).substr(dash + 3));
     if (part == google_parts.end()) return std::nullopt;
-    return ColumnRole{Role::AddressPart, name.substr(0, dash), part->second};
+    return ColumnRole{
+        .role = Role::AddressPart, .address = name.substr(0, dash), .part = part->second};
   }
   for (const char* place : {"home ", "work ", "business ", "other "}) {
     if (!name.starts_with(place)) continue;
     const auto part = place_parts.find(std::string_view(name).substr(std::strlen(place)));
     if (part == place_parts.end()) return std::nullopt;
-    return ColumnRole{Role::AddressPart, std::string(place), part->second};
+    return ColumnRole{
+        .role = Role::AddressPart, .address = std::string(place), .part = part->second};
   }
   return std::nullopt;
 }
@@ -251,8 +299,22 @@ ColumnRole role_of(std::string_view header_field) {
   const std::string name = ascii_lower(trim_blanks(header_field));
   ColumnRole column;
   if (const auto it = named_roles().find(name); it != named_roles().end()) column.role = it->second;
-  // Google numbers its phones: "Phone 1 - Value", "Phone 2 - Value".
-  if (name.starts_with("phone ") && name.ends_with(" - value")) column.role = Role::Phone;
+  // Google numbers its phones, e-mail addresses and web addresses: "Phone 1 - Value",
+  // "E-mail 2 - Value", "Website 1 - Value".
+  const auto numbered = [&](std::string_view prefix, std::string_view suffix) {
+    if (!name.starts_with(prefix) || !name.ends_with(suffix) ||
+        name.size() < prefix.size() + suffix.size())
+      return false;
+    column.phone_number = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return true;
+  };
+  if (numbered("phone ", " - value")) column.role = Role::Phone;
+  if (numbered("phone ", " - label") || numbered("phone ", " - type"))
+    column.role = Role::PhoneLabel;
+  if (numbered("e-mail ", " - value")) column.role = Role::Email;
+  if (numbered("website ", " - value")) column.role = Role::Web;
+  if (column.role == Role::Phone && column.phone_number.empty())
+    column.phone_label = phone_label_of({name});
   if (column.role != Role::None) return column;
   if (const auto address = address_role(name)) return *address;
   return column;
@@ -366,17 +428,18 @@ Header header_of(const Row& row) {
   return header;
 }
 
-// Each value once, in the order first met.
-void add_new(std::vector<std::string>& values, std::set<std::string>& seen, std::string value) {
-  if (seen.insert(value).second) values.push_back(std::move(value));
-}
-
 Contact contact_of(const Row& row, const Header& header) {
   const std::vector<ColumnRole>& roles = header.roles;
   Contact contact;
   contact.line = row.line;
   std::string middle, suffix;
-  std::vector<std::string> primary_phones, phones;
+  std::vector<std::string> primary_phones, phones, labels;
+  std::string birth_year, birth_month, birth_day;
+  // The kind of each of Google's numbered phones, from its Label column.
+  std::map<std::string, std::string> numbered_labels;
+  for (std::size_t i = 0; i < row.fields.size() && i < roles.size(); ++i)
+    if (roles[i].role == Role::PhoneLabel)
+      numbered_labels[roles[i].phone_number] = phone_label_of({row.fields[i]});
   // Only the addresses this row has a part of: a header may name thousands.
   std::map<std::size_t, AddressColumns> addresses;
   for (std::size_t i = 0; i < row.fields.size() && i < roles.size(); ++i) {
@@ -405,7 +468,42 @@ Contact contact_of(const Row& row, const Header& header) {
         for (std::string& phone : items_of(field, ":::")) primary_phones.push_back(phone);
         break;
       case Role::Phone:
-        for (std::string& phone : items_of(field, ":::")) phones.push_back(phone);
+        for (std::string& phone : items_of(field, ":::")) {
+          phones.push_back(phone);
+          labels.push_back(column.phone_number.empty() ? column.phone_label
+                                                       : numbered_labels[column.phone_number]);
+        }
+        break;
+      case Role::Email:
+        for (std::string& email : items_of(field, ":::")) contact.emails.push_back(email);
+        break;
+      case Role::Web:
+        for (std::string& web : items_of(field, ":::")) contact.web_addresses.push_back(web);
+        break;
+      case Role::Birthday:
+        if (contact.birthday.empty()) {
+          const std::string date = birthday_of(field);
+          // Outlook writes "0/0/00" for none.
+          if (!date.empty() || field.find('/') == std::string::npos)
+            contact.birthday = date.empty() ? std::string(trim_blanks(field)) : date;
+        }
+        break;
+      case Role::BirthYear:
+        birth_year = trim_blanks(field);
+        break;
+      case Role::BirthMonth:
+        birth_month = trim_blanks(field);
+        break;
+      case Role::BirthDay:
+        birth_day = trim_blanks(field);
+        break;
+      case Role::Title:
+        for (std::string& title : items_of(field, ":::")) contact.titles.push_back(title);
+        break;
+      case Role::Nickname:
+        for (std::string& nickname : items_of(field, ":::")) contact.nicknames.push_back(nickname);
+        break;
+      case Role::PhoneLabel:
         break;
       case Role::AddressPart:
         if (!trim_blanks(field).empty())
@@ -437,9 +535,24 @@ Contact contact_of(const Row& row, const Header& header) {
   }
   append_word(contact.given_name, middle);
   append_word(contact.family_name, suffix);
+  // Thunderbird's birthday in three columns.
+  if (contact.birthday.empty() && !birth_month.empty() && !birth_day.empty()) {
+    const auto two = [](const std::string& n) { return n.size() == 1 ? "0" + n : n; };
+    contact.birthday = birthday_of((birth_year.empty() ? "-" : birth_year) + "-" +
+                                   two(birth_month) + "-" + two(birth_day));
+  }
   std::set<std::string> seen_phones;
-  for (std::string& phone : primary_phones) add_new(contact.phones, seen_phones, std::move(phone));
-  for (std::string& phone : phones) add_new(contact.phones, seen_phones, std::move(phone));
+  for (std::string& phone : primary_phones) {
+    if (seen_phones.insert(phone).second) {
+      contact.phones.push_back(std::move(phone));
+      contact.phone_labels.emplace_back();
+    }
+  }
+  for (std::size_t i = 0; i < phones.size(); ++i) {
+    if (!seen_phones.insert(phones[i]).second) continue;
+    contact.phones.push_back(std::move(phones[i]));
+    contact.phone_labels.push_back(std::move(labels[i]));
+  }
   // A formatted address holds the lines as they were written; it goes before the parts. The same
   // address in the columns of two address books is one address.
   std::vector<AddressColumns> in_order;

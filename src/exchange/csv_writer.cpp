@@ -1,5 +1,6 @@
 #include "exchange/csv_writer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -98,6 +99,56 @@ std::string_view type_text(ContactKind kind) {
   }
 }
 
+// The columns of what a record keeps in labelled comment lines, in Google's names; as many
+// numbered ones as the contact with the most needs, none where no contact has any.
+struct ExtraColumns {
+  std::size_t emails = 0, phones = 0, web_addresses = 0;
+  bool birthday = false, title = false, nickname = false;
+
+  explicit ExtraColumns(const std::vector<Contact>& contacts) {
+    for (const Contact& c : contacts) {
+      emails = std::max(emails, c.emails.size());
+      phones = std::max(phones, c.phones.size() > 1 ? c.phones.size() - 1 : 0);
+      web_addresses = std::max(web_addresses, c.web_addresses.size());
+      birthday = birthday || !c.birthday.empty();
+      title = title || !c.titles.empty();
+      nickname = nickname || !c.nicknames.empty();
+    }
+  }
+
+  std::vector<std::string> names() const {
+    std::vector<std::string> names;
+    for (std::size_t i = 1; i <= emails; ++i)
+      names.push_back("E-mail " + std::to_string(i) + " - Value");
+    for (std::size_t i = 2; i <= phones + 1; ++i) {
+      names.push_back("Phone " + std::to_string(i) + " - Label");
+      names.push_back("Phone " + std::to_string(i) + " - Value");
+    }
+    for (std::size_t i = 1; i <= web_addresses; ++i)
+      names.push_back("Website " + std::to_string(i) + " - Value");
+    if (birthday) names.emplace_back("Birthday");
+    if (title) names.emplace_back("Organization Title");
+    if (nickname) names.emplace_back("Nickname");
+    return names;
+  }
+
+  // Several titles or nicknames share one field, as Google writes several values.
+  void add_fields(const Contact& c, std::vector<std::string>& fields) const {
+    const auto item = [](const std::vector<std::string>& items, std::size_t i) {
+      return i < items.size() ? items[i] : std::string();
+    };
+    for (std::size_t i = 0; i < emails; ++i) fields.push_back(item(c.emails, i));
+    for (std::size_t i = 1; i <= phones; ++i) {
+      fields.push_back(item(c.phone_labels, i));
+      fields.push_back(item(c.phones, i));
+    }
+    for (std::size_t i = 0; i < web_addresses; ++i) fields.push_back(item(c.web_addresses, i));
+    if (birthday) fields.push_back(c.birthday);
+    if (title) fields.push_back(joined(c.titles, kLabelSeparator));
+    if (nickname) fields.push_back(joined(c.nicknames, kLabelSeparator));
+  }
+};
+
 std::vector<std::string> row(const Contact& contact) {
   std::vector<std::string> fields(kColumnCount);
   const bool business = contact.kind == ContactKind::Business;
@@ -131,9 +182,16 @@ std::vector<std::string> row(const Contact& contact) {
 }  // namespace
 
 std::string write_csv(const std::vector<Contact>& contacts) {
+  const ExtraColumns extra(contacts);
+  std::vector<std::string> header(kColumnNames.begin(), kColumnNames.end());
+  for (std::string& name : extra.names()) header.push_back(std::move(name));
   std::string out;
-  add_row(out, kColumnNames);
-  for (const Contact& contact : contacts) add_row(out, row(contact));
+  add_row(out, header);
+  for (const Contact& contact : contacts) {
+    std::vector<std::string> fields = row(contact);
+    extra.add_fields(contact, fields);
+    add_row(out, fields);
+  }
   return out;
 }
 

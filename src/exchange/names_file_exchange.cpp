@@ -9,6 +9,7 @@
 
 #include "exchange/contact_file.hpp"
 #include "exchange/csv_writer.hpp"
+#include "exchange/text_encoding.hpp"
 #include "exchange/text_lines.hpp"
 #include "exchange/vcard_writer.hpp"
 #include "state/which_data.hpp"
@@ -99,7 +100,9 @@ ImportReport import_contacts(State& state, std::string_view file_name, std::stri
   std::vector<FittedRecord> fitted;
   for (const Contact& contact : parsed.contacts) {
     FittedRecord record = fit_contact(contact, state.CategoryTable);
-    if (record.has_name)
+    if (contact.kind == ContactKind::Group)
+      report.groups.push_back(std::move(record));
+    else if (record.has_name)
       fitted.push_back(std::move(record));
     else
       report.nameless_lines.push_back(record.line);
@@ -134,9 +137,22 @@ std::string import_summary(const ImportReport& report, std::string_view file_nam
            joined_as(report.nameless_lines, ", ",
                      [](std::size_t line) { return std::to_string(line); }) +
            ".\n";
+  if (!report.groups.empty())
+    out += "Not added, groups of contacts rather than people: " +
+           joined_as(report.groups, ", ",
+                     [](const FittedRecord& group) {
+                       return group.label + " (line " + std::to_string(group.line) + ")";
+                     }) +
+           ".\n";
+  add_section(out, report, "Put into comment lines:", [](const FitNotes& notes) {
+    return joined(notes.into_comments, "; ");
+  });
   const std::size_t length_before = out.size();
   add_section(out, report,
               "Cut to fit:", [](const FitNotes& notes) { return joined(notes.cut, "; "); });
+  add_section(out, report, "Left out for want of room:", [](const FitNotes& notes) {
+    return joined(notes.left_out, "; ");
+  });
   add_section(out, report, "Replaced characters:", [](const FitNotes& notes) {
     return joined_as(notes.replaced.noted, ", ",
                      [](const Replacement& r) { return r.from + " as " + r.to; }) +
@@ -198,12 +214,13 @@ void run_export(DataDirectory& dir, ExchangeFormat format, std::FILE* out) {
 }
 
 void run_import(DataDirectory& dir, const std::string& path, std::string_view system_date,
-                std::FILE* out) {
+                std::FILE* out, const std::string& from_encoding) {
   dir.lock_exclusive();
   State state;
   state.data_dir = &dir;
   load_names_file(state);
-  const std::string bytes = read_contact_file(path);
+  std::string bytes = read_contact_file(path);
+  if (!from_encoding.empty()) bytes = converted_to_utf8(bytes, from_encoding, path);
   const ImportReport report = import_contacts(state, path, bytes, system_date);
   std::fputs(import_summary(report, path).c_str(), out);
 }

@@ -31,6 +31,7 @@ struct ImportedRecord {
 struct ImportReport {
   std::vector<ImportedRecord> added;
   std::vector<std::size_t> nameless_lines;  // contacts without any name, not added
+  std::vector<FittedRecord> groups;         // group cards, lists of contacts and no people
   int live_records = 0;                     // in the names file afterwards
 };
 
@@ -52,7 +53,8 @@ std::string read_contact_file(const std::string& path);
 // The two commands on the data directory, which they lock as the screen program does; they open
 // the names file with load_names_file, which leaves the settings unread.
 void run_export(DataDirectory& dir, ExchangeFormat format, std::FILE* out);
+// `from_encoding`, when not empty, is the file's encoding as iconv names it.
 void run_import(DataDirectory& dir, const std::string& path, std::string_view system_date,
-                std::FILE* out);
+                std::FILE* out, const std::string& from_encoding = "");
 
 }  // namespace cardoro

@@ -3,211 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <unordered_map>
+#include <vector>
 
 #include "text/cp437.hpp"
+#include "text/nearest_letters.hpp"
 
 namespace cardoro {
 
 namespace {
 
-// Letters of the Latin alphabets of Europe that code page 437 lacks, and what a person writing on
-// that code page would put instead: the same letter with the accent the code page has where that
-// is how the language itself falls back (Hungarian ő as ö, Danish ø as ö), else the bare letter.
-// A few typographic marks go to their plain forms. Every result is made of code page 437
-// characters.
-const std::unordered_map<char32_t, std::string_view>& nearest_table() {
-  static const std::unordered_map<char32_t, std::string_view> table = {
-      // Latin-1 letters missing from the code page.
-      {U'À', "A"},
-      {U'Á', "A"},
-      {U'Â', "A"},
-      {U'Ã', "A"},
-      {U'È', "E"},
-      {U'Ê', "E"},
-      {U'Ë', "E"},
-      {U'Ì', "I"},
-      {U'Í', "I"},
-      {U'Î', "I"},
-      {U'Ï', "I"},
-      {U'Ð', "D"},
-      {U'Ò', "O"},
-      {U'Ó', "O"},
-      {U'Ô', "O"},
-      {U'Õ', "O"},
-      {U'Ø', "Ö"},
-      {U'Ù', "U"},
-      {U'Ú', "U"},
-      {U'Û', "U"},
-      {U'Ý', "Y"},
-      {U'Þ', "Th"},
-      {U'ã', "a"},
-      {U'ð', "d"},
-      {U'õ', "o"},
-      {U'ø', "ö"},
-      {U'ý', "y"},
-      {U'þ', "th"},
-      // Latin Extended-A.
-      {U'Ā', "A"},
-      {U'ā', "a"},
-      {U'Ă', "A"},
-      {U'ă', "a"},
-      {U'Ą', "A"},
-      {U'ą', "a"},
-      {U'Ć', "C"},
-      {U'ć', "c"},
-      {U'Ĉ', "C"},
-      {U'ĉ', "c"},
-      {U'Ċ', "C"},
-      {U'ċ', "c"},
-      {U'Č', "C"},
-      {U'č', "c"},
-      {U'Ď', "D"},
-      {U'ď', "d"},
-      {U'Đ', "D"},
-      {U'đ', "d"},
-      {U'Ē', "E"},
-      {U'ē', "e"},
-      {U'Ĕ', "E"},
-      {U'ĕ', "e"},
-      {U'Ė', "E"},
-      {U'ė', "e"},
-      {U'Ę', "E"},
-      {U'ę', "e"},
-      {U'Ě', "E"},
-      {U'ě', "e"},
-      {U'Ĝ', "G"},
-      {U'ĝ', "g"},
-      {U'Ğ', "G"},
-      {U'ğ', "g"},
-      {U'Ġ', "G"},
-      {U'ġ', "g"},
-      {U'Ģ', "G"},
-      {U'ģ', "g"},
-      {U'Ĥ', "H"},
-      {U'ĥ', "h"},
-      {U'Ħ', "H"},
-      {U'ħ', "h"},
-      {U'Ĩ', "I"},
-      {U'ĩ', "i"},
-      {U'Ī', "I"},
-      {U'ī', "i"},
-      {U'Ĭ', "I"},
-      {U'ĭ', "i"},
-      {U'Į', "I"},
-      {U'į', "i"},
-      {U'İ', "I"},
-      {U'ı', "i"},
-      {U'Ĳ', "IJ"},
-      {U'ĳ', "ij"},
-      {U'Ĵ', "J"},
-      {U'ĵ', "j"},
-      {U'Ķ', "K"},
-      {U'ķ', "k"},
-      {U'ĸ', "k"},
-      {U'Ĺ', "L"},
-      {U'ĺ', "l"},
-      {U'Ļ', "L"},
-      {U'ļ', "l"},
-      {U'Ľ', "L"},
-      {U'ľ', "l"},
-      {U'Ŀ', "L"},
-      {U'ŀ', "l"},
-      {U'Ł', "L"},
-      {U'ł', "l"},
-      {U'Ń', "N"},
-      {U'ń', "n"},
-      {U'Ņ', "N"},
-      {U'ņ', "n"},
-      {U'Ň', "N"},
-      {U'ň', "n"},
-      {U'ŉ', "'n"},
-      {U'Ŋ', "N"},
-      {U'ŋ', "n"},
-      {U'Ō', "O"},
-      {U'ō', "o"},
-      {U'Ŏ', "O"},
-      {U'ŏ', "o"},
-      {U'Ő', "Ö"},
-      {U'ő', "ö"},
-      {U'Œ', "OE"},
-      {U'œ', "oe"},
-      {U'Ŕ', "R"},
-      {U'ŕ', "r"},
-      {U'Ŗ', "R"},
-      {U'ŗ', "r"},
-      {U'Ř', "R"},
-      {U'ř', "r"},
-      {U'Ś', "S"},
-      {U'ś', "s"},
-      {U'Ŝ', "S"},
-      {U'ŝ', "s"},
-      {U'Ş', "S"},
-      {U'ş', "s"},
-      {U'Š', "S"},
-      {U'š', "s"},
-      {U'Ţ', "T"},
-      {U'ţ', "t"},
-      {U'Ť', "T"},
-      {U'ť', "t"},
-      {U'Ŧ', "T"},
-      {U'ŧ', "t"},
-      {U'Ũ', "U"},
-      {U'ũ', "u"},
-      {U'Ū', "U"},
-      {U'ū', "u"},
-      {U'Ŭ', "U"},
-      {U'ŭ', "u"},
-      {U'Ů', "U"},
-      {U'ů', "u"},
-      {U'Ű', "Ü"},
-      {U'ű', "ü"},
-      {U'Ų', "U"},
-      {U'ų', "u"},
-      {U'Ŵ', "W"},
-      {U'ŵ', "w"},
-      {U'Ŷ', "Y"},
-      {U'ŷ', "y"},
-      {U'Ÿ', "Y"},
-      {U'Ź', "Z"},
-      {U'ź', "z"},
-      {U'Ż', "Z"},
-      {U'ż', "z"},
-      {U'Ž', "Z"},
-      {U'ž', "z"},
-      {U'ſ', "s"},
-      // Romanian with the comma below, and the capital sharp s.
-      {U'Ș', "S"},
-      {U'ș', "s"},
-      {U'Ț', "T"},
-      {U'ț', "t"},
-      {U'ẞ', "SS"},
-      // Typographic quotes, dashes, the ellipsis and the bullet.
-      {U'‘', "'"},
-      {U'’', "'"},
-      {U'‚', "'"},
-      {U'‛', "'"},
-      {U'′', "'"},
-      {U'“', "\""},
-      {U'”', "\""},
-      {U'„', "\""},
-      {U'‟', "\""},
-      {U'″', "\""},
-      {U'‐', "-"},
-      {U'‑', "-"},
-      {U'‒', "-"},
-      {U'–', "-"},
-      {U'—', "-"},
-      {U'―', "-"},
-      {U'−', "-"},
-      {U'…', "..."},
-      {U'•', "∙"},
-  };
-  return table;
-}
-
 // A letter and a combining accent that together make a letter the code page has (or, for the
-// double acute, one the table above brings to it).
+// double acute, one the shared table brings to it).
 char32_t composed(char32_t letter, char32_t accent) {
   struct Composition {
     char32_t letter, accent, result;
@@ -229,7 +35,9 @@ char32_t composed(char32_t letter, char32_t accent) {
 }
 
 bool is_combining_accent(char32_t c) {
-  return c >= 0x300 && c <= 0x36F;
+  return (c >= 0x300 && c <= 0x36F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+         (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
+         (c >= 0xFE20 && c <= 0xFE2F);
 }
 
 bool is_blank(char32_t c) {
@@ -238,8 +46,14 @@ bool is_blank(char32_t c) {
          c == 0x3000;
 }
 
+// Marks that shape how text is drawn but are no characters of it: the soft hyphen, zero-width
+// spaces and joiners, the marks of writing direction, the byte order mark anywhere in the text, and
+// the variation selectors that pick a glyph's form (an emoji's colour, a CJK variant).
 bool is_invisible(char32_t c) {
-  return c == 0xAD || (c >= 0x200B && c <= 0x200D) || c == 0x2060 || c == 0xFEFF;
+  return c == 0xAD || c == 0x034F || c == 0x061C || c == 0x180E || (c >= 0x200B && c <= 0x200F) ||
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) ||
+         (c >= 0x2066 && c <= 0x206F) || c == 0xFEFF || (c >= 0xFE00 && c <= 0xFE0F) ||
+         (c >= 0xE0100 && c <= 0xE01EF);
 }
 
 // The code page byte of a character that the screen shows as the character itself: not the
@@ -249,6 +63,12 @@ std::optional<char> safe_byte(char32_t c) {
   const auto byte = unicode_to_cp437(c);
   if (!byte || *byte < 0x80 || *byte == 0xFF) return std::nullopt;
   return static_cast<char>(*byte);
+}
+
+// A Greek letter drawn by the code page itself (α, π, Σ, Ω among them), not as a look-alike.
+bool has_own_glyph(char32_t c) {
+  const auto byte = unicode_to_cp437(c);
+  return byte && cp437_to_unicode(*byte) == c;
 }
 
 std::string code_name(char32_t c) {
@@ -273,47 +93,157 @@ std::string utf8_of(char32_t c) {
   return text;
 }
 
+bool is_capital(char32_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 0x391 && c <= 0x3AB) || (c >= 0x386 && c <= 0x38F) ||
+         (c >= 0x400 && c <= 0x42F);
+}
+
+std::string all_capitals(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return out;
+}
+
+class Converter {
+ public:
+  Converter(std::string_view utf8, Replacements* replaced) : replaced_(replaced) {
+    std::size_t pos = 0;
+    while (pos < utf8.size()) text_.push_back(next_utf8(utf8, pos));
+  }
+
+  std::string run() {
+    while (at_ < text_.size()) {
+      if (is_greek_letter(text_[at_]) && greek_word_needs_latin()) {
+        greek_word();
+      } else {
+        character();
+      }
+    }
+    return std::move(out_);
+  }
+
+ private:
+  char32_t ahead(std::size_t n) const { return at_ + n < text_.size() ? text_[at_ + n] : 0; }
+
+  // A word of Greek letters that are all the code page's own (a lone π or Ω, as a symbol) stays
+  // as it is; a word with any other Greek letter is transliterated whole, so that a name never
+  // comes out half Greek and half Latin.
+  bool greek_word_needs_latin() const {
+    for (std::size_t i = at_;
+         i < text_.size() && (is_greek_letter(text_[i]) || is_combining_accent(text_[i])); ++i)
+      if (is_greek_letter(text_[i]) && !has_own_glyph(text_[i]) && nearest_cp437_text(text_[i]))
+        return true;
+    return false;
+  }
+
+  void greek_word() {
+    while (at_ < text_.size() && (is_greek_letter(text_[at_]) || is_combining_accent(text_[at_]))) {
+      const char32_t c = text_[at_];
+      if (is_combining_accent(c)) {
+        ++at_;
+        continue;
+      }
+      // ELOT 743 writes the pair ου as ou, where the letters one by one would give oy.
+      const char32_t next = ahead(1);
+      const bool omicron = c == U'ο' || c == U'Ο' || c == U'ό' || c == U'Ό';
+      const bool upsilon = next == U'υ' || next == U'Υ' || next == U'ύ' || next == U'Ύ';
+      if (omicron && upsilon) {
+        const bool capital = is_capital(c), second_capital = is_capital(next);
+        std::string latin = capital ? "O" : "o";
+        latin += second_capital ? "U" : "u";
+        note(replaced_, {utf8_of(c) + utf8_of(next), latin});
+        out_ += latin;
+        at_ += 2;
+        continue;
+      }
+      transliterated(c);
+    }
+  }
+
+  // A capital whose Latin has several letters is all capitals inside a word of capitals
+  // ("ЖУКОВ" as ZHUKOV), and a capital with small letters after ("Жуков" as Zhukov).
+  void transliterated(char32_t c) {
+    const auto nearest = nearest_cp437_text(c);
+    if (!nearest) {
+      character();
+      return;
+    }
+    std::string latin(*nearest);
+    if (latin.size() > 1 && is_capital(c) && is_capital(ahead(1))) latin = all_capitals(latin);
+    note(replaced_, {utf8_of(c), latin.empty() ? "nothing" : latin});
+    out_ += utf8_to_cp437(latin);
+    ++at_;
+  }
+
+  void character() {
+    const char32_t c = text_[at_];
+    if (is_combining_accent(ahead(1)) && !is_combining_accent(c) && !is_blank(c) &&
+        !is_invisible(c)) {
+      accented(c);
+      return;
+    }
+    ++at_;
+    if (is_combining_accent(c) || is_invisible(c)) return;
+    if (is_blank(c)) {
+      out_ += ' ';
+    } else if (const auto byte = safe_byte(c)) {
+      out_ += *byte;
+    } else if (const auto nearest = nearest_cp437_text(c)) {
+      const std::string latin = is_capital(c) && is_capital(ahead(0)) && nearest->size() > 1
+                                    ? all_capitals(*nearest)
+                                    : std::string(*nearest);
+      out_ += utf8_to_cp437(latin);
+      note(replaced_, {utf8_of(c), latin.empty() ? "nothing" : latin});
+    } else {
+      out_ += '?';
+      note(replaced_, {code_name(c), "?"});
+    }
+  }
+
+  // A letter written as the bare letter and its combining accents: with one accent, the letter
+  // they make together when there is one; with more, the letter with the first of them that makes
+  // a letter of the code page (or of the shared table); else the bare letter.
+  void accented(char32_t letter) {
+    std::size_t end = at_ + 1;
+    while (end < text_.size() && is_combining_accent(text_[end])) ++end;
+    if (end == at_ + 2) {
+      if (const char32_t together = composed(letter, text_[at_ + 1])) {
+        // Taken as the one character, to be kept or replaced as such.
+        text_[++at_] = together;
+        return;
+      }
+    }
+    std::string from;
+    char32_t kept = letter;
+    for (std::size_t i = at_; i < end; ++i) {
+      from += utf8_of(text_[i]);
+      const char32_t candidate = i > at_ && kept == letter ? composed(letter, text_[i]) : 0;
+      if (candidate != 0 && (safe_byte(candidate) || nearest_cp437_text(candidate)))
+        kept = candidate;
+    }
+    at_ = end;
+    std::string to;
+    if (const auto byte = safe_byte(kept))
+      to = std::string(1, *byte);
+    else if (const auto nearest = nearest_cp437_text(kept))
+      to = utf8_to_cp437(*nearest);
+    else
+      to = "?";
+    out_ += to;
+    note(replaced_, {from, cp437_to_utf8(to)});
+  }
+
+  std::vector<char32_t> text_;
+  std::size_t at_ = 0;
+  std::string out_;
+  Replacements* replaced_;
+};
+
 }  // namespace
 
 std::string to_cp437(std::string_view utf8, Replacements* replaced) {
-  std::string out;
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    char32_t c = next_utf8(utf8, pos);
-    std::string from = utf8_of(c);
-    // A letter written as the bare letter and a combining accent.
-    std::size_t after = pos;
-    if (after < utf8.size()) {
-      const char32_t accent = next_utf8(utf8, after);
-      if (is_combining_accent(accent)) {
-        pos = after;
-        if (const char32_t letter = composed(c, accent)) {
-          c = letter;
-        } else {
-          from += utf8_of(accent);
-          // The accent is dropped; the bare letter goes on below.
-          if (safe_byte(c)) {
-            out += *safe_byte(c);
-            note(replaced, {from, utf8_of(c)});
-            continue;
-          }
-        }
-      }
-    }
-    if (is_combining_accent(c) || is_invisible(c)) continue;
-    if (is_blank(c)) {
-      out += ' ';
-    } else if (const auto byte = safe_byte(c)) {
-      out += *byte;
-    } else if (const auto nearest = nearest_table().find(c); nearest != nearest_table().end()) {
-      out += utf8_to_cp437(nearest->second);
-      note(replaced, {utf8_of(c), std::string(nearest->second)});
-    } else {
-      out += '?';
-      note(replaced, {code_name(c), "?"});
-    }
-  }
-  return out;
+  return Converter(utf8, replaced).run();
 }
 
 }  // namespace cardoro

@@ -1,5 +1,6 @@
 // Text of other address books in code page 437: the characters it has stay, letters it lacks
-// become their nearest code page 437 letter (ł as l, ő as ö, ș as s), anything else "?".
+// become their nearest code page 437 text (ł as l, ő as ö, ễ as ê, Greek and Cyrillic in Latin
+// letters), invisible marks are passed over, anything else is "?".
 #pragma once
 
 #include <string>
@@ -27,10 +28,12 @@ struct Replacements {
 };
 
 // The UTF-8 text in code page 437, one line: blanks, tabs and line ends become blanks, invisible
-// marks (zero-width space, soft hyphen, byte order mark) are dropped, a letter followed by a
-// combining accent is taken as the accented letter. The result never holds a byte below 32 or
-// byte 127, which the screen would take as a control. The replacements are added to `replaced`,
-// when given.
+// marks (zero-width spaces and joiners, variation selectors, the soft hyphen, a byte order mark)
+// are dropped, a letter followed by combining accents is taken as the letter with the first of
+// them that the code page has. A word of Greek letters is transliterated whole unless every
+// letter of it is one the code page draws (a lone π stays π). The result never holds a byte below
+// 32 or byte 127, which the screen would take as a control. The replacements are added to
+// `replaced`, when given.
 std::string to_cp437(std::string_view utf8, Replacements* replaced = nullptr);
 
 }  // namespace cardoro

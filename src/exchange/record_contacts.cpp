@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "exchange/comment_lines.hpp"
 #include "exchange/person_names.hpp"
 #include "exchange/text_lines.hpp"
 #include "state/record_layout.hpp"
@@ -62,6 +63,55 @@ std::vector<std::string> category_names(std::string_view codes, const CategoryTa
   return names;
 }
 
+// The labelled comment lines into their fields, the rest into the note lines.
+void take_comment_lines(const std::vector<std::string>& lines, Contact& contact) {
+  std::size_t birthday = lines.size();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto labelled = read_comment_line(lines[i]);
+    if (labelled && labelled->label->field == CommentField::Birthday) birthday = i;
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto labelled = read_comment_line(lines[i]);
+    if (!labelled || (labelled->label->field == CommentField::Birthday && i != birthday)) {
+      contact.note_lines.push_back(lines[i]);
+      continue;
+    }
+    std::string value = labelled->value;
+    switch (labelled->label->field) {
+      case CommentField::Email:
+        contact.emails.push_back(std::move(value));
+        break;
+      case CommentField::Phone:
+        contact.phone_labels.resize(contact.phones.size());
+        contact.phones.push_back(std::move(value));
+        contact.phone_labels.emplace_back(
+            labelled->label->label == comment_label(CommentField::Phone) ? ""
+                                                                         : labelled->label->label);
+        break;
+      case CommentField::Web:
+        contact.web_addresses.push_back(std::move(value));
+        break;
+      case CommentField::Birthday:
+        contact.birthday = std::move(value);
+        break;
+      case CommentField::Title:
+        contact.titles.push_back(std::move(value));
+        break;
+      case CommentField::Nickname:
+        contact.nicknames.push_back(std::move(value));
+        break;
+    }
+  }
+}
+
+// A phone without the blanks, dots, hyphens and parentheses that only make it easier to read.
+std::string squeezed_phone(std::string_view phone) {
+  std::string out;
+  for (char c : phone)
+    if (c != ' ' && c != '.' && c != '-' && c != '(' && c != ')') out += c;
+  return out;
+}
+
 bool has_text(std::string_view text) {
   return !trim_blanks(text).empty();
 }
@@ -92,6 +142,38 @@ class Fitter {
       lines.resize(count);
     }
     return lines;
+  }
+
+  // A phone cut only when it is still too long without its blanks and marks.
+  std::string phone(std::string_view utf8) {
+    std::string number = cp437(utf8);
+    if (number.size() <= phone_length) return number;
+    number = squeezed_phone(number);
+    if (number.size() <= phone_length) {
+      notes_.cut.push_back("phone written without its blanks, dots, hyphens and parentheses");
+      return number;
+    }
+    notes_.cut.push_back("phone cut to " + plural(phone_length, "character"));
+    return number.substr(0, phone_length);
+  }
+
+  // A field a record lacks into the next free one of `lines`, in its labelled form.
+  void comment(std::string_view label, std::string_view utf8, bool is_phone,
+               std::vector<std::string>& lines, std::size_t count) {
+    const std::string value = cp437(trim_blanks(utf8));
+    if (value.empty()) return;
+    std::string line = utf8_to_cp437(comment_line(label, "")) + value;
+    if (is_phone && line.size() > text_line_length)
+      line = utf8_to_cp437(comment_line(label, "")) + squeezed_phone(value);
+    const std::string shown = std::string(label) + " " + cp437_to_utf8(value);
+    if (line.size() > text_line_length)
+      notes_.left_out.push_back(shown + " (too long for a comment line)");
+    else if (lines.size() >= count)
+      notes_.left_out.push_back(shown + " (no free comment line)");
+    else {
+      lines.push_back(line);
+      notes_.into_comments.push_back(cp437_to_utf8(line));
+    }
   }
 
   void left_out(std::size_t count, std::string_view thing) {
@@ -190,7 +272,7 @@ Contact contact_of_record(const NameRecord& record, const CategoryTable& categor
     if (!record.phone.empty()) contact.phones.push_back(utf8_of(record.phone));
     std::vector<std::string> address = utf8_lines(record.address_lines, address_line_count);
     if (!address.empty()) contact.addresses.push_back(std::move(address));
-    contact.note_lines = utf8_lines(record.text_lines, comment_line_count);
+    take_comment_lines(utf8_lines(record.text_lines, comment_line_count), contact);
     if (is_business(record)) {
       contact.kind = ContactKind::Business;
       contact.organization = utf8_of(record.name);
@@ -256,12 +338,30 @@ FittedRecord fit_contact(const Contact& contact, const CategoryTable& categories
     lines = fit.lines(contact.note_lines, text_line_length, notecard_line_count, "text");
     fit.left_out(contact.phones.size(), "phone");
     fit.left_out(contact.addresses.size(), "address");
+    fit.left_out(contact.emails.size(), "e-mail address");
+    fit.left_out(contact.web_addresses.size(), "web address");
+    fit.left_out(contact.birthday.empty() ? 0 : 1, "birthday");
+    fit.left_out(contact.titles.size(), "title");
+    fit.left_out(contact.nicknames.size(), "nickname");
   } else {
     lines = fit.lines(contact.note_lines, text_line_length, comment_line_count, "note");
-    if (!contact.phones.empty()) {
-      record.phone = fit.text(contact.phones[0], phone_length, "phone");
-      fit.left_out(contact.phones.size() - 1, "more phone");
-    }
+    if (!contact.phones.empty()) record.phone = fit.phone(contact.phones[0]);
+    const auto comment = [&](std::string_view label, std::string_view value, bool is_phone) {
+      fit.comment(label, value, is_phone, lines, comment_line_count);
+    };
+    for (const std::string& email : contact.emails)
+      comment(comment_label(CommentField::Email), email, false);
+    for (std::size_t i = 1; i < contact.phones.size(); ++i)
+      comment(phone_comment_label(i < contact.phone_labels.size() ? contact.phone_labels[i] : ""),
+              contact.phones[i], true);
+    for (const std::string& web : contact.web_addresses)
+      comment(comment_label(CommentField::Web), web, false);
+    if (!contact.birthday.empty())
+      comment(comment_label(CommentField::Birthday), contact.birthday, false);
+    for (const std::string& title : contact.titles)
+      comment(comment_label(CommentField::Title), title, false);
+    for (const std::string& nickname : contact.nicknames)
+      comment(comment_label(CommentField::Nickname), nickname, false);
     if (!contact.addresses.empty()) {
       const std::vector<std::string>& address = contact.addresses[0];
       for (std::size_t i = 0; i < address_line_count && i < address.size(); ++i)

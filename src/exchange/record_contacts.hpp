@@ -15,12 +15,19 @@ namespace cardoro {
 // name and key, a notecard's key and seven lines; phone, address and comment lines without their
 // trailing blanks or trailing empty lines; each category code as its description in the table
 // (or as the code itself when the description is empty or the code is not in the table); the
-// dates as YYYY-MM-DD, two-digit years 70..99 in the 1900s and 00..69 in the 2000s.
+// dates as YYYY-MM-DD, two-digit years 70..99 in the 1900s and 00..69 in the 2000s. A comment
+// line of a labelled form (comment_lines.hpp) is the e-mail address, phone, web address, title
+// or nickname it names, not a note line; of several birthday lines, the last is the birthday and
+// the others stay note lines (an import puts the birthday after the notes, so it stays the last).
 Contact contact_of_record(const NameRecord& record, const CategoryTable& categories);
 
 // What fitting one contact into a record did to it, for the import's summary.
 struct FitNotes {
-  std::vector<std::string> cut;  // "address line 1 cut to 28 characters", "1 more phone left out"
+  std::vector<std::string> cut;  // "address line 1 cut to 28 characters", "1 more address left out"
+  // The comment lines made from fields a record lacks, as UTF-8: "e-mail: pat@example.org".
+  std::vector<std::string> into_comments;
+  // Those that did not go into one, and why: "e-mail pat@example.org (no free comment line)".
+  std::vector<std::string> left_out;
   Replacements replaced;
   // In code page 437 letters, as UTF-8; the first max_noted_categories of them, and how many more.
   std::vector<std::string> unknown_categories;
@@ -43,7 +50,10 @@ struct FittedRecord {
 // person when it has a person's name, else a business when it has an organisation. Every field
 // goes into code page 437 (to_cp437) and is cut to its width; note lines longer than a comment
 // line wrap at blanks; category names are matched to the table by description, then by
-// description in any letter case, then by code.
+// description in any letter case, then by code. A phone longer than its field first loses its
+// blanks, dots, hyphens and parentheses. After the note lines, each e-mail address, further phone,
+// web address, birthday, title and nickname takes a free comment line of its own in its labelled
+// form; one that is too long for a line, or finds none free, is left out and noted.
 FittedRecord fit_contact(const Contact& contact, const CategoryTable& categories);
 
 }  // namespace cardoro

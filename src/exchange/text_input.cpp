@@ -25,7 +25,9 @@ std::string_view without_byte_order_mark(std::string_view bytes) {
 std::optional<ParseError> check_text(std::string_view bytes) {
   // Some address books save their exports in UTF-16, with its byte order mark first.
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
-    return ParseError{1, "UTF-16 text: only UTF-8 is read (save the file as UTF-8)"};
+    return ParseError{1,
+                      "UTF-16 text: only UTF-8 is read (save the file as UTF-8, or name its "
+                      "encoding with --from-encoding UTF-16)"};
   std::size_t line = 1;
   bool only_blanks = true;
   std::size_t pos = 0;
@@ -37,7 +39,9 @@ std::optional<ParseError> check_text(std::string_view bytes) {
     const std::size_t start = pos;
     // A U+FFFD decoded from anything but its own three bytes marks a malformed sequence.
     if (next_utf8(bytes, pos) == 0xFFFD && bytes.substr(start, 3) != kReplacementCharacter)
-      return ParseError{line, "bytes that are not UTF-8 text"};
+      return ParseError{line,
+                        "bytes that are not UTF-8 text (name the file's encoding with "
+                        "--from-encoding, such as --from-encoding WINDOWS-1252)"};
   }
   if (only_blanks) return ParseError{1, "the file is empty"};
   return std::nullopt;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "exchange/address_lines.hpp"
+#include "exchange/comment_lines.hpp"
 #include "exchange/text_input.hpp"
 #include "exchange/text_lines.hpp"
 #include "exchange/vcard_text.hpp"
@@ -29,7 +31,8 @@ struct Parameter {
 };
 
 struct ContentLine {
-  std::string name;  // upper case, without its group
+  std::string group;  // upper case: Apple's "item1" of "item1.EMAIL"
+  std::string name;   // upper case, without its group
   std::vector<Parameter> parameters;
   std::string_view value;  // still escaped
 };
@@ -94,7 +97,10 @@ ParsedLine parse_content_line(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size() && (is_name_char(text[pos]) || text[pos] == '.')) ++pos;
   std::string_view name = text.substr(0, pos);
-  if (const auto dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
+  if (const auto dot = name.rfind('.'); dot != std::string_view::npos) {
+    content.group = ascii_upper(name.substr(0, dot));
+    name.remove_prefix(dot + 1);
+  }
   if (name.empty()) {
     parsed.error = "a line that is not a property";
     return parsed;
@@ -196,10 +202,23 @@ std::vector<std::string> address_lines(std::string_view value) {
   return compose_address(parts);
 }
 
+// Every TYPE value, each item of a list on its own.
+std::vector<std::string> types_of(const ContentLine& content) {
+  std::vector<std::string> types;
+  for (const Parameter& parameter : content.parameters) {
+    if (parameter.name != "TYPE") continue;
+    for (const std::string& value : parameter.values)
+      for (std::string_view item : split_vcard_value(value, ','))
+        types.emplace_back(trim_blanks(item));
+  }
+  return types;
+}
+
 ContactKind kind_of(std::string_view value) {
   const std::string kind = ascii_upper(trim_blanks(value));
   if (kind == "INDIVIDUAL") return ContactKind::Person;
   if (kind == "ORG") return ContactKind::Business;
+  if (kind == "GROUP") return ContactKind::Group;
   if (kind == "X-CARDORO-NOTECARD") return ContactKind::Notecard;
   return ContactKind::Unknown;
 }
@@ -242,10 +261,24 @@ struct Ranked {
   }
 };
 
+struct CardPhone {
+  std::string number, label, group;
+};
+
+// Apple's label of a grouped property: "_$!<Mobile>!$_" for its own kinds, the user's text for
+// others.
+std::string apple_label(std::string_view value) {
+  std::string text = unescape_vcard_text(value);
+  if (text.starts_with("_$!<") && text.ends_with(">!$_")) text = text.substr(4, text.size() - 8);
+  return text;
+}
+
 struct CardBuilder {
   Contact contact;
   bool has_full_name = false, has_name = false, has_organization = false;
-  Ranked<std::string> phones;
+  Ranked<CardPhone> phones;
+  Ranked<std::string> emails;
+  std::map<std::string, std::string> group_labels;
   Ranked<std::vector<std::string>> addresses;
   std::vector<std::vector<std::string>> labels;
 
@@ -274,8 +307,28 @@ struct CardBuilder {
         contact.organization += unit;
       }
       has_organization = true;
-    } else if (name == "KIND") {
+    } else if (name == "KIND" || name == "X-ADDRESSBOOKSERVER-KIND") {
       contact.kind = kind_of(unescape_vcard_text(value));
+    } else if (name == "X-ABLABEL" && !content.group.empty()) {
+      group_labels[content.group] = apple_label(value);
+    } else if (name == "EMAIL") {
+      const std::string address(trim_blanks(unescape_vcard_text(value)));
+      if (!address.empty()) emails.add(preference(content), address);
+    } else if (name == "URL") {
+      const std::string address(trim_blanks(unescape_vcard_text(value)));
+      if (!address.empty()) contact.web_addresses.push_back(address);
+    } else if (name == "BDAY" && contact.birthday.empty()) {
+      const std::string text(trim_blanks(unescape_vcard_text(value)));
+      const std::string date = birthday_of(text);
+      contact.birthday = date.empty() ? text : date;
+    } else if (name == "TITLE") {
+      const std::string title(trim_blanks(unescape_vcard_text(value)));
+      if (!title.empty()) contact.titles.push_back(title);
+    } else if (name == "NICKNAME") {
+      for (std::string_view item : split_vcard_value(value, ',')) {
+        std::string nickname(trim_blanks(unescape_vcard_text(item)));
+        if (!nickname.empty()) contact.nicknames.push_back(std::move(nickname));
+      }
     } else if (name == "X-ABSHOWAS") {
       if (contact.kind == ContactKind::Unknown &&
           equals_ignoring_case(trim_blanks(value), "COMPANY"))
@@ -285,7 +338,9 @@ struct CardBuilder {
       std::string_view number = trim_blanks(text);
       // A number as a URI, as vCard 4.0 writes it: "tel:+1-555-0100".
       if (equals_ignoring_case(number.substr(0, 4), "tel:")) number = trim_blanks(number.substr(4));
-      if (!number.empty()) phones.add(preference(content), std::string(number));
+      if (!number.empty())
+        phones.add(preference(content),
+                   {std::string(number), phone_label_of(types_of(content)), content.group});
     } else if (name == "ADR") {
       std::vector<std::string> lines = address_lines(value);
       if (lines.empty())
@@ -310,7 +365,16 @@ struct CardBuilder {
   }
 
   Contact finish() {
-    contact.phones = phones.in_order();
+    for (CardPhone& phone : phones.in_order()) {
+      // Apple keeps a phone's kind in the label of its group when TYPE has none for it.
+      if (const auto label = group_labels.find(phone.group); label != group_labels.end()) {
+        const std::string named = phone_label_of({label->second});
+        if (!named.empty()) phone.label = named;
+      }
+      contact.phones.push_back(std::move(phone.number));
+      contact.phone_labels.push_back(std::move(phone.label));
+    }
+    contact.emails = emails.in_order();
     contact.addresses = addresses.in_order();
     // A 3.0 delivery label stands in for an address only where the card has none.
     if (contact.addresses.empty()) contact.addresses = std::move(labels);

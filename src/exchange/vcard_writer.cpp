@@ -1,5 +1,7 @@
 #include "exchange/vcard_writer.hpp"
 
+#include "exchange/address_lines.hpp"
+#include "exchange/comment_lines.hpp"
 #include "exchange/text_lines.hpp"
 #include "exchange/vcard_text.hpp"
 
@@ -36,12 +38,20 @@ std::string basic_date(std::string_view iso_date) {
   return date;
 }
 
+// YYYYMMDD, or --MMDD without the year; a birthday that is no date as it is.
+std::string vcard_date(std::string_view birthday) {
+  if (birthday_of(birthday) != birthday) return escape_vcard_text(birthday);
+  return birthday.starts_with("--") ? "--" + basic_date(birthday.substr(2)) : basic_date(birthday);
+}
+
 std::string_view kind_text(ContactKind kind) {
   switch (kind) {
     case ContactKind::Business:
       return "org";
     case ContactKind::Notecard:
       return "x-cardoro-notecard";
+    case ContactKind::Group:
+      return "group";
     default:
       return "individual";
   }
@@ -66,11 +76,29 @@ void write_card(std::string& out, const Contact& contact) {
                       escape_vcard_text(contact.given_name) + ";;;");
   if (!contact.organization.empty()) add_text(out, "ORG", contact.organization);
   if (!contact.key.empty()) add_text(out, "X-CARDORO-KEY", contact.key);
-  // No TYPE: the names file does not know whether a number is a home, work or mobile one.
-  for (const std::string& phone : contact.phones) add_text(out, "TEL", phone);
-  // The address lines are free text, not street, town and code, so they all go in the street.
-  for (const auto& address : contact.addresses)
-    add_line(out, "ADR:;;" + escape_vcard_text(joined(address, "\n")) + ";;;;");
+  // A phone with no label (the record's own) has no TYPE: the names file does not know whether
+  // it is a home, work or mobile one.
+  for (std::size_t i = 0; i < contact.phones.size(); ++i) {
+    std::string_view type;
+    if (i < contact.phone_labels.size())
+      for (const CommentLabel& label : comment_labels())
+        if (label.field == CommentField::Phone && label.label == contact.phone_labels[i])
+          type = label.vcard_type;
+    add_text(out, type.empty() ? "TEL" : "TEL;TYPE=" + std::string(type), contact.phones[i]);
+  }
+  for (const std::string& email : contact.emails) add_text(out, "EMAIL", email);
+  for (const std::string& web : contact.web_addresses) add_text(out, "URL", web);
+  if (!contact.birthday.empty()) add_line(out, "BDAY:" + vcard_date(contact.birthday));
+  for (const std::string& title : contact.titles) add_text(out, "TITLE", title);
+  if (!contact.nicknames.empty()) add_line(out, "NICKNAME:" + escaped_list(contact.nicknames));
+  // The address lines are free text: only a last line of a common town form is known to be the
+  // locality, region and code; the other lines go in the street.
+  for (const auto& address : contact.addresses) {
+    const AddressParts parts = split_address(address);
+    add_line(out, "ADR:;;" + escape_vcard_text(joined(parts.street_lines, "\n")) + ";" +
+                      escape_vcard_text(parts.locality) + ";" + escape_vcard_text(parts.region) +
+                      ";" + escape_vcard_text(parts.code) + ";");
+  }
   if (!contact.note_lines.empty()) add_text(out, "NOTE", joined(contact.note_lines, "\n"));
   if (!contact.categories.empty()) add_line(out, "CATEGORIES:" + escaped_list(contact.categories));
   if (!contact.resort.empty()) add_text(out, "X-CARDORO-RESORT", contact.resort);

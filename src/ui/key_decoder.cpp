@@ -1,7 +1,7 @@
 #include "ui/key_decoder.hpp"
 
 // The program's own headers come before curses, whose macros would clash.
-#include "text/cp437.hpp"
+#include "text/nearest_letters.hpp"
 #include "ui/keys.hpp"
 
 // For its key codes only.
@@ -190,11 +190,12 @@ std::string decode_terminal_key(const TerminalInput& first, TerminalInputSource&
   }
   if (code < 128) return std::string(1, static_cast<char>(code));
   // Outside ASCII: the character of the locale that starts with this byte, as its code page 437
-  // byte. A character that code page 437 lacks, or bytes that are no character, are refused like
-  // any other unknown key. So are the glyphs code page 437 draws for its control codes (a pasted
-  // arrow is 27, a note 13): as keys those codes are Esc, Enter, Backspace and the Ctrl keys.
+  // byte, or as the one letter that an import would put for it (Ø as Ö, ł as l). A character
+  // without such a letter, or bytes that are no character, are refused like any other unknown
+  // key. So are the glyphs code page 437 draws for its control codes (a pasted arrow is 27, a
+  // note 13): as keys those codes are Esc, Enter, Backspace and the Ctrl keys.
   if (!read_character(code, source, single_byte, code)) return key::Unknown;
-  const auto byte = unicode_to_cp437(static_cast<char32_t>(code));
+  const auto byte = typed_cp437_byte(static_cast<char32_t>(code));
   return byte && *byte >= 32 ? std::string(1, static_cast<char>(*byte)) : key::Unknown;
 }
 

@@ -41,6 +41,55 @@ TEST(ExchangeCommands, ImportAddsTheContactsAndSaysWhatItDid) {
                 testing::index_entry("p", "Moe" + testing::sep + "Bob", ""));
 }
 
+// A file in an older code page or in UTF-16 is read once its encoding is named; without the name,
+// or with bytes that the named encoding does not have, nothing is imported and the line says why.
+TEST(ExchangeCommands, AFileInAnotherEncodingIsReadWhenTheEncodingIsNamed) {
+  using namespace std::string_literals;
+  const std::string added =
+      "Added 1 record from in.csv (slot 1); the names file now holds 1 record.\n"
+      "Nothing was cut or replaced.\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string arguments;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {"Windows-1252 named", "First Name,Last Name\nZo\xEB,M\xFCller\n",
+       " --from-encoding WINDOWS-1252", 0, added, ""},
+      {"UTF-16 with its byte order mark named",
+       "\xFF\xFE"
+       "F\0i\0r\0s\0t\0 \0N\0a\0m\0e\0,\0L\0a\0s\0t\0 \0N\0a\0m\0e\0\n\0"
+       "Z\0o\0\xEB\0,\0M\0\xFC\0l\0l\0e\0r\0\n\0"s,
+       " --from-encoding UTF-16", 0, added, ""},
+      {"Windows-1252 not named", "First Name,Last Name\nZo\xEB,M\xFCller\n", "", 1, "",
+       "cardoro: in.csv, line 2: bytes that are not UTF-8 text (name the file's encoding with "
+       "--from-encoding, such as --from-encoding WINDOWS-1252). Nothing was imported.\n"},
+      {"bytes the named encoding lacks", "First Name,Last Name\nZo\xEB,M\xFCller\n",
+       " --from-encoding UTF-8", 1, "",
+       "cardoro: in.csv, byte 24: bytes that are not UTF-8 text. Nothing was imported.\n"},
+      {"an encoding iconv does not know", "First Name,Last Name\nAnn,Lee\n",
+       " --from-encoding NO-SUCH-CODE", 1, "",
+       "cardoro: The encoding NO-SUCH-CODE is not one that iconv knows (iconv --list names them). "
+       "Nothing was imported.\n"},
+  };
+  for (const auto& c : cases) {
+    ExchangeNamesFile names;
+    names.install({});
+    names.h.write_file("in.csv", c.bytes);
+    const testing::CommandRun run = run_cardoro(names.h.dir(), "--import in.csv" + c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.what;
+    EXPECT_EQ(run.out, c.out) << c.what;
+    EXPECT_EQ(run.err, c.err) << c.what;
+    if (c.status == 0)
+      EXPECT_EQ(names.h.file("INDEX.ZD0"),
+                testing::index_entry("p", "M\x81ller" + testing::sep + "Zo\x89", ""))
+          << c.what;
+    else
+      EXPECT_EQ(names.h.file("COUNT.ZD0"), "0\r\n") << c.what;
+  }
+}
+
 TEST(ExchangeCommands, BothCommandsAreTurnedAwayWhileTheScreenProgramHoldsTheDirectory) {
   ExchangeNamesFile names;
   names.install(testing::three_kinds());

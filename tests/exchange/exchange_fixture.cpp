@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "store/data_directory.hpp"
+#include "store/read_record.hpp"
 
 extern char** environ;
 
@@ -36,6 +37,26 @@ QueryOutput QueryNamesFile::run(std::string_view text, QueryForm form) {
   std::string printed(buffer, size);
   std::free(buffer);
   return {printed, status};
+}
+
+std::vector<std::string> live_records(State& state) {
+  std::vector<std::string> records;
+  for (int slot = 1; slot <= state.RecordCount; ++slot) {
+    const IndexEntry& entry = state.KeyIndex[static_cast<std::size_t>(slot)];
+    if (is_deleted(entry)) continue;
+    state.current_record = static_cast<std::int16_t>(slot);
+    state.which_data = 0;
+    read_record(state);
+    const NameRecord& r = state.record;
+    std::string line = entry.type_and_categories + "|" + entry.key + "|" + entry.resort + "|" +
+                       r.name + "|" + r.phone;
+    for (const std::string& address : r.address_lines) line += "|" + address;
+    // A personal or business record has four comment lines; the reader leaves the other three.
+    const std::size_t lines = is_notecard(r) ? 7 : 4;
+    for (std::size_t i = 0; i < lines; ++i) line += "|" + r.text_lines[i];
+    records.push_back(line);
+  }
+  return records;
 }
 
 std::string shell_quoted(const std::string& text) {

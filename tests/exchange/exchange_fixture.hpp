@@ -180,6 +180,48 @@ struct QueryNamesFile : testing::ExchangeNamesFile {
   QueryOutput run(std::string_view text, QueryForm form);
 };
 
+// The day of labelled_slots(): an import on it stamps the same dates as the records have.
+inline constexpr const char* kLabelledDay = "12-21-2026";
+
+// Records at full field widths whose comment lines hold e-mail addresses, phones of several
+// kinds, a web address, a birthday, a title and a nickname in their labelled forms beside a note
+// line, with town lines of both common forms; every record added on kLabelledDay and never
+// changed. Categories from full_width_categories().
+inline std::vector<StoredSlot> labelled_slots() {
+  return {
+      {index_entry("pFW", "Abernathy-Wolfe-K", "AW-0000001"),
+       person_data({.name = "Annabel Marguerite Josephine",
+                    .phone = "+1 555 0100 22",
+                    .address1 = "1234 North Cherry Blossom Ln",
+                    .address2 = "Apartment 56, Building C, 7F",
+                    .address3 = "Springfield, IL 62701-1234",
+                    .comment1 = "e-mail: annabel.lee@examp.org",
+                    .comment2 = "mobile: +44 20 7946 0018",
+                    .comment3 = "Sings in the choir; \\ and ,",
+                    .comment4 = "fax: +1 555 0100 2233 44556",
+                    .added = "122126"})},
+      {index_entry("bG", "\x8Fkesson & S\x94ner A", ""),
+       person_data({.name = "\x8Fkesson & S\x94ner Aktiebolaget",
+                    .phone = "08-123 456 78",
+                    .address1 = "Storgatan 12",
+                    .address3 = "11122 Stockholm",
+                    .comment1 = "web: https://akesson.example",
+                    .comment2 = "e-mail: info@akesson.example",
+                    .comment3 = "work: +46 8 123 456 79",
+                    .comment4 = "phone: 08-765 43 21",
+                    .added = "122126"})},
+      {index_entry("p", "Lee" + sep + "Pat", ""), person_data({.name = "Pat",
+                                                               .address1 = "Hauptstra\xE1"
+                                                                           "e 5",
+                                                               .address2 = "10115 Berlin",
+                                                               .comment1 = "birthday: 1985-04-12",
+                                                               .comment2 = "title: Chief Engineer",
+                                                               .comment3 = "nickname: Patty",
+                                                               .comment4 = "birthday: --12-24",
+                                                               .added = "122126"})},
+  };
+}
+
 // The one contact a reader finds in the text.
 inline Contact only_contact(ParsedContacts (*reader)(std::string_view), std::string_view text) {
   const ParsedContacts parsed = reader(text);
@@ -187,6 +229,10 @@ inline Contact only_contact(ParsedContacts (*reader)(std::string_view), std::str
   EXPECT_EQ(parsed.contacts.size(), 1u);
   return parsed.contacts.empty() ? Contact{} : parsed.contacts[0];
 }
+
+inline constexpr const char* kNotUtf8 =
+    "bytes that are not UTF-8 text (name the file's encoding with --from-encoding, such as "
+    "--from-encoding WINDOWS-1252)";
 
 // A file a reader must refuse, and where and why.
 struct Refusal {
@@ -206,6 +252,10 @@ inline void expect_refusals(ParsedContacts (*reader)(std::string_view),
     EXPECT_TRUE(parsed.contacts.empty()) << c.what;
   }
 }
+
+// Every live record of the loaded names file, one line each: its index entry and every field
+// but the dates, which an import sets to the day of the import, joined by "|".
+std::vector<std::string> live_records(State& state);
 
 struct CommandRun {
   int status = -1;

@@ -17,7 +17,7 @@ TEST(ImportFitting, EveryFieldIsCutToItsWidthAndTheCutNoted) {
   Contact contact;
   contact.family_name = "Abcdefghijklmnopqrstu";            // 21 letters; a last name has 17
   contact.given_name = "Mary-Elizabeth Anne-Catherine Jo";  // 32; a first name has 28
-  contact.phones = {"+44 20 7946 0958", "555-0100", "555-0101"};
+  contact.phones = {"+44 (0)20 7946 0958 12"};
   contact.addresses = {{"Flat 12, The Old Rectory Gardens", "", "Little Snoring", "Norfolk", "UK"},
                        {"2 Other Rd"}};
   contact.resort = "0123456789AB";
@@ -26,7 +26,7 @@ TEST(ImportFitting, EveryFieldIsCutToItsWidthAndTheCutNoted) {
   EXPECT_EQ(r.record_type, "p");
   EXPECT_EQ(r.key, "Abcdefghijklmnopq");
   EXPECT_EQ(r.name, "Mary-Elizabeth Anne-Catherin");
-  EXPECT_EQ(r.phone, "+44 20 7946 09");
+  EXPECT_EQ(r.phone, "+4402079460958");
   EXPECT_EQ(r.address_lines,
             (std::array<std::string, 3>{"Flat 12, The Old Rectory Gar", "", "Little Snoring"}));
   EXPECT_EQ(r.resort, "0123456789");
@@ -34,7 +34,6 @@ TEST(ImportFitting, EveryFieldIsCutToItsWidthAndTheCutNoted) {
                                   "last name cut to 17 characters",
                                   "first name cut to 28 characters",
                                   "phone cut to 14 characters",
-                                  "2 more phones left out",
                                   "address line 1 cut to 28 characters",
                                   "2 more address lines left out",
                                   "1 more address left out",
@@ -42,6 +41,63 @@ TEST(ImportFitting, EveryFieldIsCutToItsWidthAndTheCutNoted) {
                               }));
   EXPECT_TRUE(fitted.has_name);
   EXPECT_EQ(fitted.label, "Mary-Elizabeth Anne-Catherin Abcdefghijklmnopq");
+}
+
+TEST(ImportFitting, APhoneTooLongForItsFieldLosesItsMarksBeforeItIsCut) {
+  const struct {
+    const char* phone;
+    const char* fitted;
+    Lines cut;
+  } cases[] = {
+      {"+1 (555) 010-0199",
+       "+15550100199",
+       {"phone written without its blanks, dots, hyphens and parentheses"}},
+      {"030 1234.5678", "030 1234.5678", {}},
+      {"+49 (0)30 1234 5678 90", "+4903012345678", {"phone cut to 14 characters"}},
+  };
+  for (const auto& c : cases) {
+    const FittedRecord fitted =
+        fit_contact({.family_name = "Lee", .phones = {c.phone}}, exchange_categories());
+    EXPECT_EQ(fitted.record.phone, c.fitted) << c.phone;
+    EXPECT_EQ(fitted.notes.cut, c.cut) << c.phone;
+  }
+}
+
+// What a record has no field for goes into the free comment lines after the notes, each in its
+// labelled form; what is too long for a line or finds none free is named as left out.
+TEST(ImportFitting, FieldsWithoutAPlaceGoIntoFreeCommentLinesOrAreNamedAsLeftOut) {
+  Contact contact{.family_name = "Lee",
+                  .phones = {"555-0100", "+44 20 7946 0018", "+1 (555) 010-0199 4567890"},
+                  .phone_labels = {"", "mobile", "fax"},
+                  .note_lines = {"Met in Leeds"},
+                  .emails = {"pat@example.org", "patricia.lee-hughes@example.org"},
+                  .web_addresses = {"https://example.org"},
+                  .titles = {"Engineer"},
+                  .nicknames = {"Pat"},
+                  .birthday = "1985-04-12"};
+  const FittedRecord fitted = fit_contact(contact, exchange_categories());
+  EXPECT_EQ(fitted.record.phone, "555-0100");
+  EXPECT_EQ(fitted.record.text_lines,
+            (std::array<std::string, 7>{"Met in Leeds", "e-mail: pat@example.org",
+                                        "mobile: +44 20 7946 0018", "fax: +155501001994567890", "",
+                                        "", ""}));
+  EXPECT_EQ(
+      fitted.notes.into_comments,
+      (Lines{"e-mail: pat@example.org", "mobile: +44 20 7946 0018", "fax: +155501001994567890"}));
+  EXPECT_EQ(
+      fitted.notes.left_out,
+      (Lines{"e-mail patricia.lee-hughes@example.org (too long for a comment line)",
+             "web https://example.org (no free comment line)",
+             "birthday 1985-04-12 (no free comment line)", "title Engineer (no free comment line)",
+             "nickname Pat (no free comment line)"}));
+  EXPECT_TRUE(fitted.notes.cut.empty());
+
+  // A notecard has no comment lines for them.
+  contact.kind = ContactKind::Notecard;
+  contact.full_name = "Card";
+  EXPECT_EQ(fit_contact(contact, exchange_categories()).notes.cut,
+            (Lines{"3 phones left out", "2 e-mail addresses left out", "1 web address left out",
+                   "1 birthday left out", "1 title left out", "1 nickname left out"}));
 }
 
 TEST(ImportFitting, NoteLinesWrapAtBlanksIntoTheCommentLines) {

@@ -1,6 +1,7 @@
 // Text of other address books brought into code page 437: the letters it has stay, the Latin
-// letters of Europe it lacks become their nearest letter, anything else a question mark; and no
-// character can ever become a byte the screen takes as a control.
+// letters it lacks become their nearest letter, Greek and Cyrillic are transliterated, invisible
+// marks passed over, anything else a question mark; and no character can ever become a byte the
+// screen takes as a control.
 #include <gtest/gtest.h>
 
 #include "exchange/nearest_letters.hpp"
@@ -128,10 +129,8 @@ TEST(ImportLetters, LettersCp437HasStayAsTheyAre) {
 TEST(ImportLetters, OtherCharactersBecomeQuestionMarksNamedByTheirCode) {
   expect_conversions({
       {"an ideograph", "李中", "??", {{"U+674E", "?"}, {"U+4E2D", "?"}}},
-      {"a Cyrillic letter",
-       "Иван",
-       "????",
-       {{"U+0418", "?"}, {"U+0432", "?"}, {"U+0430", "?"}, {"U+043D", "?"}}},
+      {"a letter of a script without a Latin table", "ש", "?", {{"U+05E9", "?"}}},
+      {"an emoji, its variation selector passed over", "Ann ❤\uFE0F", "Ann ?", {{"U+2764", "?"}}},
       {"an escape", "a\x1b[2Jb", "a?[2Jb", {{"U+001B", "?"}}},
       {"a glyph the screen shows for a control byte",
        "☺♦",
@@ -147,6 +146,10 @@ TEST(ImportLetters, BlanksAccentsAndMarksOfOtherWritersAreMadePlain) {
   expect_conversions({
       {"tabs, line ends and wide spaces are blanks", "a\tb\nc\u00A0d\u2003e", "a b c d e", {}},
       {"invisible marks are dropped", "so\u00ADft\u200Bly\uFEFF", "softly", {}},
+      {"joiners, variation selectors and direction marks are passed over",
+       "Jo\u200Dsé\u200C \u200FLi\uFE0E\u202Ee\U000E0100",
+       "José Lie",
+       {}},
       {"an accent written apart joins its letter", "Rene\u0301e", "Renée", {}},
       {"a double acute apart falls back like ő", "Szo\u030Bke", "Szöke", {{"ő", "ö"}}},
       {"an accent code page 437 lacks is dropped",
@@ -157,6 +160,57 @@ TEST(ImportLetters, BlanksAccentsAndMarksOfOtherWritersAreMadePlain) {
        "“Hi” – it’s…",
        "\"Hi\" - it's...",
        {{"“", "\""}, {"”", "\""}, {"–", "-"}, {"’", "'"}, {"…", "..."}}},
+  });
+}
+
+// Vietnamese and the other letters with two accents keep the first accent the code page has,
+// whether the letter comes whole or as a bare letter and its combining accents.
+TEST(ImportLetters, ALetterWithSeveralAccentsKeepsTheFirstTheCodePageHas) {
+  expect_conversions({
+      {"circumflex and tilde", "Nguyễn", "Nguyên", {{"ễ", "ê"}}},
+      {"dot below and circumflex", "Hộ", "Hô", {{"ộ", "ô"}}},
+      {"horn and grave: only the grave is the code page's", "ừ", "ù", {{"ừ", "ù"}}},
+      {"a capital the code page has in no form", "Ễ", "E", {{"Ễ", "E"}}},
+      {"umlaut and acute", "ǘ", "ü", {{"ǘ", "ü"}}},
+      {"written apart, the accents in their order",
+       "Nguye\u0302\u0303n",
+       "Nguyên",
+       {{"e\u0302\u0303", "ê"}}},
+      {"written apart, the first accent one the code page lacks",
+       "o\u0323\u0302",
+       "ô",
+       {{"o\u0323\u0302", "ô"}}},
+  });
+}
+
+TEST(ImportLetters, GreekAndCyrillicAreTransliterated) {
+  expect_conversions({
+      {"a Russian name", "Иван", "Ivan", {{"И", "I"}, {"в", "v"}, {"а", "a"}, {"н", "n"}}},
+      {"a capital of two Latin letters before small letters",
+       "Жуков",
+       "Zhukov",
+       {{"Ж", "Zh"}, {"у", "u"}, {"к", "k"}, {"о", "o"}, {"в", "v"}}},
+      {"the same in a word of capitals", "ЖУК", "ZHUK", {{"Ж", "ZH"}, {"У", "U"}, {"К", "K"}}},
+      {"the soft sign is left out",
+       "Игорь",
+       "Igor",
+       {{"И", "I"}, {"г", "g"}, {"о", "o"}, {"р", "r"}, {"ь", "nothing"}}},
+      {"a Greek name with its accent",
+       "Θεόδωρος",
+       "Theodoros",
+       {{"Θ", "Th"},
+        {"ε", "e"},
+        {"ό", "o"},
+        {"δ", "d"},
+        {"ω", "o"},
+        {"ρ", "r"},
+        {"ο", "o"},
+        {"ς", "s"}}},
+      {"the Greek pair ου as ou",
+       "Σούλης",
+       "Soulis",
+       {{"Σ", "S"}, {"ού", "ou"}, {"λ", "l"}, {"η", "i"}, {"ς", "s"}}},
+      {"Greek letters the code page draws stay where they stand alone", "2πr, Ω", "2πr, Ω", {}},
   });
 }
 

@@ -120,13 +120,14 @@ TEST(ImportNamesFile, RefusesBadInputAndWritesNothing) {
       {"a CSV file saved as UTF-16",
        "\xFF\xFE"
        "F\0i\0r\0s\0t\0 \0N\0a\0m\0e\0\r\0\n\0"s,
-       "in.txt, line 1: UTF-16 text: only UTF-8 is read (save the file as UTF-8). Nothing was "
-       "imported."},
+       "in.txt, line 1: UTF-16 text: only UTF-8 is read (save the file as UTF-8, or name its "
+       "encoding with --from-encoding UTF-16). Nothing was imported."},
       {"a vCard saved as big-endian UTF-16", "\xFE\xFF\0B\0E\0G\0I\0N"s,
-       "in.txt, line 1: UTF-16 text: only UTF-8 is read (save the file as UTF-8). Nothing was "
-       "imported."},
+       "in.txt, line 1: UTF-16 text: only UTF-8 is read (save the file as UTF-8, or name its "
+       "encoding with --from-encoding UTF-16). Nothing was imported."},
       {"binary junk without zero bytes", "PK\x03\x04\x14\x06\xa1\xb2\x8c\n\xe9\xff",
-       "in.txt, line 1: bytes that are not UTF-8 text. Nothing was imported."},
+       "in.txt, line 1: bytes that are not UTF-8 text (name the file's encoding with "
+       "--from-encoding, such as --from-encoding WINDOWS-1252). Nothing was imported."},
   };
   for (const auto& c : cases) {
     ExchangeNamesFile names;
@@ -156,9 +157,11 @@ TEST(ImportNamesFile, TheSummaryTellsWhatWasAddedCutAndReplaced) {
             "Added 3 records from friends.vcf (slots 2, 4, 5); the names file now holds 5 "
             "records.\n"
             "Not added, for want of any name: line 8.\n"
+            "Put into comment lines:\n"
+            "  line 1, Pawel Lukasiewicz-Dabro: phone: 555-0100\n"
             "Cut to fit:\n"
-            "  line 1, Pawel Lukasiewicz-Dabro: last name cut to 17 characters; phone cut to 14 "
-            "characters; 1 more phone left out\n"
+            "  line 1, Pawel Lukasiewicz-Dabro: last name cut to 17 characters; phone written "
+            "without its blanks, dots, hyphens and parentheses\n"
             "Replaced characters:\n"
             "  line 1, Pawel Lukasiewicz-Dabro: Ł as L, ą as a, ł as l\n"
             "  line 12, ????[2J: U+674E as ?, U+5C0F as ?, U+9F8D as ?, U+001B as ?\n"

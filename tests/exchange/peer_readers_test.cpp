@@ -1,8 +1,12 @@
-// The exported vCard file read by independent parsers, Debian's python3-vobject and abook: every
-// card with the names, phones, addresses and categories it was written with. A missing tool skips
+// The exported vCard file read by independent parsers, Debian's python3-vobject, abook and khard:
+// every card with the names, phones, e-mail addresses, addresses and categories it was written
+// with. A missing tool skips
 // its test with a note of the package to install.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <fstream>
 
 #include "exchange_fixture.hpp"
@@ -116,6 +120,84 @@ TEST_F(ExchangePeers, AbookConvertsEveryCardWithItsNameAndPhone) {
                                   "Ann Lee / ",
                                   "Solo / ",
                               }));
+}
+
+// khard reads a folder of cards, one to a file, through its own configuration file; cards of
+// records with labelled comment lines, so that it has e-mail addresses and phones of several
+// kinds to show.
+class KhardPeer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::ExchangeNamesFile names;
+    names.install(testing::labelled_slots(), testing::full_width_categories());
+    vcard = export_names_file(names.h.state, ExchangeFormat::Vcard);
+    const std::string cards = dir.path() + "/cards";
+    ASSERT_EQ(::mkdir(cards.c_str(), 0700), 0);
+    constexpr std::string_view kBegin = "BEGIN:VCARD\r\n";
+    int n = 0;
+    for (std::size_t at = vcard.find(kBegin); at != std::string::npos;) {
+      const std::size_t next = vcard.find(kBegin, at + kBegin.size());
+      std::ofstream(cards + "/" + std::to_string(++n) + ".vcf", std::ios::binary)
+          << vcard.substr(at, next == std::string::npos ? next : next - at);
+      at = next;
+    }
+    std::ofstream(config) << "[addressbooks]\n[[names]]\npath = " << cards
+                          << "/\n[general]\neditor = /bin/true\nmerge_editor = /bin/true\n";
+  }
+
+  // khard's parsable listing of this kind, sorted, as khard orders by name only.
+  std::vector<std::string> listed(const std::string& action) {
+    const testing::CommandRun run =
+        run_command("HOME=" + shell_quoted(dir.path()) + " khard -c " + shell_quoted(config) + " " +
+                    action + " --parsable");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "") << action;
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < run.out.size()) {
+      std::size_t end = run.out.find('\n', start);
+      if (end == std::string::npos) end = run.out.size();
+      const std::string line = run.out.substr(start, end - start);
+      start = end + 1;
+      // khard says what it searched for when it found nothing of the kind in some card.
+      if (!line.starts_with("searching for ")) lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  }
+
+  testing::TempDir dir;
+  const std::string config = dir.path() + "/khard.conf";
+  std::string vcard;
+};
+
+TEST_F(KhardPeer, KhardListsEveryCardWithItsNamePhonesAndEmail) {
+  if (run_command("command -v khard").status != 0)
+    GTEST_SKIP() << "khard is not installed (apt-get install khard; .ci/deps installs it)";
+  // khard passes over a card without a UID.
+  if (vcard.find("\r\nUID:") == std::string::npos)
+    GTEST_SKIP() << "the exported cards carry no UID yet, and khard reads none without one";
+  const std::vector<std::string> names = listed("list");
+  ASSERT_EQ(names.size(), 3u);
+  for (const char* name : {"Annabel Marguerite Josephine Abernathy-Wolfe-K",
+                           "Åkesson & Söner Aktiebolaget", "Pat Lee"})
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& line) {
+      return line.find(std::string("\t") + name + "\t") != std::string::npos;
+    })) << name;
+  EXPECT_EQ(listed("phone"),
+            (std::vector<std::string>{
+                "+1 555 0100 22\tAnnabel Marguerite Josephine Abernathy-Wolfe-K\tvoice",
+                "+1 555 0100 2233 44556\tAnnabel Marguerite Josephine Abernathy-Wolfe-K\tfax",
+                "+44 20 7946 0018\tAnnabel Marguerite Josephine Abernathy-Wolfe-K\tcell",
+                "+46 8 123 456 79\tÅkesson & Söner Aktiebolaget\twork",
+                "08-123 456 78\tÅkesson & Söner Aktiebolaget\tvoice",
+                "08-765 43 21\tÅkesson & Söner Aktiebolaget\tvoice",
+            }));
+  EXPECT_EQ(listed("email"),
+            (std::vector<std::string>{
+                "annabel.lee@examp.org\tAnnabel Marguerite Josephine Abernathy-Wolfe-K\tinternet",
+                "info@akesson.example\tÅkesson & Söner Aktiebolaget\tinternet",
+            }));
 }
 
 }  // namespace

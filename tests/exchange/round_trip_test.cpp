@@ -2,33 +2,14 @@
 // formats.
 #include <gtest/gtest.h>
 
+#include "core/program.hpp"
 #include "exchange_fixture.hpp"
+#include "store/data_directory.hpp"
 #include "store/read_record.hpp"
+#include "ui/clock.hpp"
 
 namespace cardoro {
 namespace {
-
-// Every live record of the loaded names file, one line each: its index entry and every field
-// but the dates, which an import sets to the day of the import.
-std::vector<std::string> live_records(State& state) {
-  std::vector<std::string> records;
-  for (int slot = 1; slot <= state.RecordCount; ++slot) {
-    const IndexEntry& entry = state.KeyIndex[static_cast<std::size_t>(slot)];
-    if (is_deleted(entry)) continue;
-    state.current_record = static_cast<std::int16_t>(slot);
-    state.which_data = 0;
-    read_record(state);
-    const NameRecord& r = state.record;
-    std::string line = entry.type_and_categories + "|" + entry.key + "|" + entry.resort + "|" +
-                       r.name + "|" + r.phone;
-    for (const std::string& address : r.address_lines) line += "|" + address;
-    // A personal or business record has four comment lines; the reader leaves the other three.
-    const std::size_t lines = is_notecard(r) ? 7 : 4;
-    for (std::size_t i = 0; i < lines; ++i) line += "|" + r.text_lines[i];
-    records.push_back(line);
-  }
-  return records;
-}
 
 TEST(ExportImportRoundTrip, AnEmptyNamesFileGetsBackTheSameRecords) {
   for (const ExchangeFormat format : {ExchangeFormat::Vcard, ExchangeFormat::Csv}) {
@@ -50,9 +31,57 @@ TEST(ExportImportRoundTrip, AnEmptyNamesFileGetsBackTheSameRecords) {
     for (const char* file : {"COUNT.ZD0", "INDEX.ZD0", "DATA.ZD0"})
       reloaded.h.write_file(file, target.h.file(file));
     load_names_file(reloaded.h.state);
-    const std::vector<std::string> expected = live_records(source.h.state);
+    const std::vector<std::string> expected = testing::live_records(source.h.state);
     ASSERT_EQ(expected.size(), 5u);
-    EXPECT_EQ(live_records(reloaded.h.state), expected) << name;
+    EXPECT_EQ(testing::live_records(reloaded.h.state), expected) << name;
+  }
+}
+
+// The export of a names file made by importing `exported` into an empty one on `day`.
+std::string exported_again(const std::string& exported, ExchangeFormat format,
+                           const CategoryTable& categories, std::string_view day) {
+  testing::ExchangeNamesFile target;
+  target.install({}, categories);
+  import_contacts(target.h.state, "names", exported, day);
+  return export_names_file(target.h.state, format);
+}
+
+// What another address book reads is what it gets back: an export imported into an empty names
+// file and exported again is the same file, byte for byte, the comment lines that became e-mail
+// addresses, phones and the rest included.
+TEST(ExportImportRoundTrip, ExportImportAndExportAgainGiveTheSameFile) {
+  for (const ExchangeFormat format : {ExchangeFormat::Vcard, ExchangeFormat::Csv}) {
+    const char* name = format == ExchangeFormat::Vcard ? "vCard" : "CSV";
+    testing::ExchangeNamesFile source;
+    source.install(testing::labelled_slots(), testing::full_width_categories());
+    const std::string exported = export_names_file(source.h.state, format);
+    EXPECT_EQ(
+        exported_again(exported, format, testing::full_width_categories(), testing::kLabelledDay),
+        exported)
+        << name;
+    // The labelled lines went out as their own properties or columns.
+    EXPECT_NE(exported.find("annabel.lee@examp.org"), std::string::npos) << name;
+    EXPECT_EQ(exported.find("e-mail:"), std::string::npos) << name;
+  }
+}
+
+TEST(ExportImportRoundTrip, TheDemoNamesFileComesBackByteForByte) {
+  testing::TempDir dir;
+  DataDirectory data(dir.path());
+  std::FILE* report = std::tmpfile();
+  ASSERT_NE(report, nullptr);
+  create_demo_names_file(data, report);
+  std::fclose(report);
+  // The demo records are stamped today, as an import is.
+  const std::string today = date_text(SystemClock().now());
+  State state;
+  state.data_dir = &data;
+  load_names_file(state);
+  ASSERT_GT(state.RecordCount, 20);
+  for (const ExchangeFormat format : {ExchangeFormat::Vcard, ExchangeFormat::Csv}) {
+    const std::string exported = export_names_file(state, format);
+    EXPECT_EQ(exported_again(exported, format, state.CategoryTable, today), exported)
+        << (format == ExchangeFormat::Vcard ? "vCard" : "CSV");
   }
 }
 

@@ -12,6 +12,62 @@ using testing::deleted_slot;
 using testing::ExchangeNamesFile;
 using testing::three_kinds;
 
+// Labelled comment lines are the properties they name, not note lines; a town line of a common
+// form is the address's locality, region and code.
+TEST(VcardExport, LabelledCommentLinesAndTownLinesBecomeTheirOwnProperties) {
+  ExchangeNamesFile names;
+  names.install(testing::labelled_slots(), testing::full_width_categories());
+  const std::string expected =
+      "BEGIN:VCARD\r\n"
+      "VERSION:4.0\r\n"
+      "KIND:individual\r\n"
+      "FN:Annabel Marguerite Josephine Abernathy-Wolfe-K\r\n"
+      "N:Abernathy-Wolfe-K;Annabel Marguerite Josephine;;;\r\n"
+      "TEL:+1 555 0100 22\r\n"
+      "TEL;TYPE=cell:+44 20 7946 0018\r\n"
+      "TEL;TYPE=fax:+1 555 0100 2233 44556\r\n"
+      "EMAIL:annabel.lee@examp.org\r\n"
+      "ADR:;;1234 North Cherry Blossom Ln\\nApartment 56\\, Building C\\, 7F;Springfi\r\n"
+      " eld;IL;62701-1234;\r\n"
+      "NOTE:Sings in the choir\\; \\\\ and \\,\r\n"
+      "CATEGORIES:Family,Work\\, clients\r\n"
+      "X-CARDORO-RESORT:AW-0000001\r\n"
+      "REV:20261221T000000\r\n"
+      "X-CARDORO-ADDED:20261221\r\n"
+      "END:VCARD\r\n"
+      "BEGIN:VCARD\r\n"
+      "VERSION:4.0\r\n"
+      "KIND:org\r\n"
+      "FN:Åkesson & Söner Aktiebolaget\r\n"
+      "ORG:Åkesson & Söner Aktiebolaget\r\n"
+      "X-CARDORO-KEY:Åkesson & Söner A\r\n"
+      "TEL:08-123 456 78\r\n"
+      "TEL;TYPE=work:+46 8 123 456 79\r\n"
+      "TEL:08-765 43 21\r\n"
+      "EMAIL:info@akesson.example\r\n"
+      "URL:https://akesson.example\r\n"
+      // An empty line before the town line keeps the lines whole: the import would close it up.
+      "ADR:;;Storgatan 12\\n\\n11122 Stockholm;;;;\r\n"
+      "CATEGORIES:Golf\r\n"
+      "REV:20261221T000000\r\n"
+      "X-CARDORO-ADDED:20261221\r\n"
+      "END:VCARD\r\n"
+      "BEGIN:VCARD\r\n"
+      "VERSION:4.0\r\n"
+      "KIND:individual\r\n"
+      "FN:Pat Lee\r\n"
+      "N:Lee;Pat;;;\r\n"
+      "BDAY:--1224\r\n"
+      "TITLE:Chief Engineer\r\n"
+      "NICKNAME:Patty\r\n"
+      "ADR:;;Hauptstraße 5;Berlin;;10115;\r\n"
+      "NOTE:birthday: 1985-04-12\r\n"
+      "REV:20261221T000000\r\n"
+      "X-CARDORO-ADDED:20261221\r\n"
+      "END:VCARD\r\n";
+  EXPECT_EQ(export_names_file(names.h.state, ExchangeFormat::Vcard), expected);
+}
+
 TEST(VcardExport, WritesEachLiveRecordAsACardOfItsKind) {
   ExchangeNamesFile names;
   names.install(three_kinds());

@@ -150,7 +150,7 @@ TEST(VcardImport, RefusesAMalformedFileWithTheLineOfItsFault) {
           {"a zero byte", card + "BEGIN:VCARD\r\nFN:\0\r\n"s, 6,
            "a zero byte: this is not a text file"},
           {"a byte that is not UTF-8", "BEGIN:VCARD\nFN:Caf\xE9\nEND:VCARD\n", 2,
-           "bytes that are not UTF-8 text"},
+           testing::kNotUtf8},
           {"only blank lines", "\r\n  \r\n", 1, "the file is empty"},
           {"a line longer than any card has",
            "BEGIN:VCARD\r\nNOTE:" + std::string(max_line_octets, 'x') + "\r\nEND:VCARD\r\n", 2,

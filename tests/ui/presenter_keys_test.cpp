@@ -62,11 +62,17 @@ std::vector<KeyCase> key_cases() {
       {"\x13", "Ctrl-S  (code 19)"},
       {"\x11", "Ctrl-Q  (code 17)"},
       {std::string(1, '\0'), "unknown key  (code 0, scan 0)"},
-      // typed characters: é is in code page 437, ł is not
+      // typed characters: é is in code page 437; ł and Ø are not and take the letter an import
+      // gives them; ж would take two letters and 中 has none, so both are refused
       {"a", "a  (code 97)"},
       {"\xc3\xa9", "é  (code 130)"},
       {"\xc3\x87", "Ç  (code 128)"},
-      {"\xc5\x82", "unknown key  (code 0, scan 0)"},
+      {"\xc5\x82", "l  (code 108)"},
+      {"\xc3\x98", "Ö  (code 153)"},
+      {"\xe1\xbb\x85", "ê  (code 136)"},
+      {"\xd0\xb0", "a  (code 97)"},
+      {"\xd0\xb6", "unknown key  (code 0, scan 0)"},
+      {"\xe4\xb8\xad", "unknown key  (code 0, scan 0)"},
       // Code page 437 draws its control codes as glyphs too, but as keys those codes are Esc,
       // Enter, Backspace, Tab and the Ctrl keys: a typed or pasted arrow or note is refused.
       {"\xe2\x86\x90", "unknown key  (code 0, scan 0)"},  // ← (27)

@@ -1,0 +1,51 @@
+// A record has no fields for a contact's e-mail addresses, further phones, web address, birthday,
+// title or nickname: an import puts each into a free comment line in a plain form
+// ("e-mail: pat@example.org", "mobile: +44 20 7946 0018"), and an export reads such a line back
+// as the property it came from. The labels are fixed here, once, for both directions.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cardoro {
+
+enum class CommentField { Email, Phone, Web, Birthday, Title, Nickname };
+
+struct CommentLabel {
+  CommentField field;
+  std::string_view label;       // as written before the colon
+  std::string_view vcard_type;  // a phone's TYPE in a vCard; empty for a phone of no kind
+};
+
+// Every label: one for each field, and one for each kind of phone.
+const std::vector<CommentLabel>& comment_labels();
+
+// The label of a field other than a phone.
+std::string_view comment_label(CommentField field);
+
+// The label of a phone of this kind ("mobile"), or "phone" for a phone of no kind known.
+std::string_view phone_comment_label(std::string_view phone_label);
+
+// "label: value".
+std::string comment_line(std::string_view label, std::string_view value);
+
+struct LabelledLine {
+  const CommentLabel* label;
+  std::string value;
+};
+
+// A comment line of the form "label: value" (the label in any letter case, a value after the
+// blank); a birthday only when its value is a date, "YYYY-MM-DD" or "--MM-DD".
+std::optional<LabelledLine> read_comment_line(std::string_view line);
+
+// The kind of phone that a vCard's TYPE values, a CSV column's name or a label of another address
+// book ("Mobile", "Business Fax", "_$!<HomeFAX>!$_") names: one of the phone labels, or empty.
+std::string phone_label_of(const std::vector<std::string>& names);
+
+// A birthday as "YYYY-MM-DD" or "--MM-DD" from the forms address books write: "1985-04-12",
+// "19850412", "--0412", "--04-12", a time after "T", Outlook's "4/12/1985"; empty for no date.
+std::string birthday_of(std::string_view text);
+
+}  // namespace cardoro
