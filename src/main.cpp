@@ -31,8 +31,9 @@ constexpr const char* kUsage =
     "  --export vcard|csv\n"
     "              write every record of the names file to standard output, as a vCard 4.0\n"
     "              or a CSV file for other address books\n"
-    "  --import FILE\n"
-    "              add the contacts of a vCard (3.0 or 4.0) or CSV file to the names file\n"
+    "  --import FILE [--dry-run]\n"
+    "              add the contacts of a vCard (3.0 or 4.0) or CSV file to the names file,\n"
+    "              updating the records they came from; --dry-run only says what it would do\n"
     "  --render-pdf [FILE] [-o OUT.pdf] [--paper letter|a4] [--laser] [--offset X,Y]\n"
     "              draw a printer stream (LPT1.PRN, or standard input) as the printer would\n"
     "              put it on paper, into a PDF (standard output without -o)\n"
@@ -67,10 +68,12 @@ int run(const std::vector<std::string_view>& args) {
     on_names_file([&](cardoro::DataDirectory& dir) { cardoro::run_export(dir, format, stdout); });
     return 0;
   }
-  if (option == "--import" && args.size() == 2) {
+  const bool dry_run = args.size() == 3 && args[2] == "--dry-run";
+  if (option == "--import" && (args.size() == 2 || dry_run)) {
     const std::string path(args[1]);
     on_names_file([&](cardoro::DataDirectory& dir) {
-      cardoro::run_import(dir, path, cardoro::date_text(cardoro::SystemClock().now()), stdout);
+      cardoro::run_import(dir, path, cardoro::date_text(cardoro::SystemClock().now()), stdout,
+                          dry_run);
     });
     return 0;
   }

@@ -153,6 +153,7 @@ enum class Role {
   Type,
   Key,
   Resort,
+  Uid,
 };
 
 enum class Part {
@@ -213,6 +214,7 @@ const std::map<std::string, Role, std::less<>>& named_roles() {
       {"cardoro type", Role::Type},
       {"cardoro key", Role::Key},
       {"cardoro re-sort", Role::Resort},
+      {"uid", Role::Uid},
   };
   return roles;
 }
@@ -430,6 +432,9 @@ Contact contact_of(const Row& row, const Header& header) {
         break;
       case Role::Resort:
         contact.resort = field;
+        break;
+      case Role::Uid:
+        contact.uid = trim_blanks(field);
         break;
       case Role::None:
         break;

@@ -34,6 +34,7 @@ enum Column {
   kCardoroResort,
   kCardoroAdded,
   kCardoroChanged,
+  kUid,
   kColumnCount
 };
 
@@ -66,6 +67,7 @@ constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
     "Cardoro Re-sort",
     "Cardoro Added",
     "Cardoro Changed",
+    "UID",
 };
 
 std::string quoted(std::string_view field) {
@@ -125,6 +127,7 @@ std::vector<std::string> row(const Contact& contact) {
   fields[kCardoroResort] = contact.resort;
   fields[kCardoroAdded] = contact.added;
   fields[kCardoroChanged] = contact.changed;
+  fields[kUid] = contact.uid;
   return fields;
 }
 

@@ -42,6 +42,14 @@ inline CategoryTable exchange_categories() {
   return table;
 }
 
+// The identifier the fixture's names files carry, so that their UIDs are known in advance.
+inline constexpr const char* kNamesFileId = "5f0c2a9e41b7d3a86e19c04b7a2d58f3";
+
+// The UID the fixture's names file gives the record in `slot` added on `added`.
+inline std::string fixture_uid(int slot, const std::string& added) {
+  return std::string("cardoro-") + kNamesFileId + "-" + std::to_string(slot) + "-" + added;
+}
+
 struct ExchangeNamesFile {
   Harness h;
 
@@ -49,6 +57,7 @@ struct ExchangeNamesFile {
   void install(const std::vector<StoredSlot>& slots,
                const CategoryTable& categories = exchange_categories()) {
     write_names_file(h, slots, categories);
+    h.write_file("IDENTITY.TXT", std::string("Cardoro names file ") + kNamesFileId + "\r\n");
     load_names_file(h.state);
   }
 
