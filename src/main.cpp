@@ -11,6 +11,7 @@
 #include "core/start_up.hpp"
 #include "core/version.hpp"
 #include "exchange/names_file_exchange.hpp"
+#include "exchange/names_file_sync.hpp"
 #include "state/state.hpp"
 #include "store/data_directory.hpp"
 #include "ui/clock.hpp"
@@ -34,6 +35,11 @@ constexpr const char* kUsage =
     "  --import FILE [--dry-run]\n"
     "              add the contacts of a vCard (3.0 or 4.0) or CSV file to the names file,\n"
     "              updating the records they came from; --dry-run only says what it would do\n"
+    "  --sync-export DIR\n"
+    "              write the records changed since the last sync into DIR, a folder of vCard\n"
+    "              files that vdirsyncer keeps in step with a CardDAV server\n"
+    "  --sync-import DIR\n"
+    "              apply the cards added, changed and deleted in DIR since then\n"
     "  --render-pdf [FILE] [-o OUT.pdf] [--paper letter|a4] [--laser] [--offset X,Y]\n"
     "              draw a printer stream (LPT1.PRN, or standard input) as the printer would\n"
     "              put it on paper, into a PDF (standard output without -o)\n"
@@ -77,15 +83,28 @@ int run(const std::vector<std::string_view>& args) {
     });
     return 0;
   }
+  if ((option == "--sync-export" || option == "--sync-import") && args.size() == 2) {
+    const std::string folder(args[1]);
+    on_names_file([&](cardoro::DataDirectory& dir) {
+      if (option == "--sync-export")
+        cardoro::run_sync_export(dir, folder, stdout);
+      else
+        cardoro::run_sync_import(dir, folder, cardoro::date_text(cardoro::SystemClock().now()),
+                                 stdout);
+    });
+    return 0;
+  }
   if (option == "--print-to" && args.size() == 2 && !args[1].empty()) {
     cardoro::run_screen_program(".", std::string(args[1]));
     return 0;
   }
-  if (option == "--export" || option == "--import" || option == "--print-to") {
+  if (option == "--export" || option == "--import" || option == "--print-to" ||
+      option == "--sync-export" || option == "--sync-import") {
     std::fprintf(stderr, "cardoro: %s needs %s\n%s", std::string(option).c_str(),
-                 option == "--export"   ? "vcard or csv"
-                 : option == "--import" ? "the name of a file"
-                                        : "a command",
+                 option == "--export"      ? "vcard or csv"
+                 : option == "--import"    ? "the name of a file"
+                 : option == "--print-to"  ? "a command"
+                                           : "the name of a folder",
                  kUsage);
     return 2;
   }

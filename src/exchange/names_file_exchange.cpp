@@ -200,12 +200,14 @@ std::string import_summary(const ImportReport& report, std::string_view file_nam
            joined_as(report.nameless_lines, ", ",
                      [](std::size_t line) { return std::to_string(line); }) +
            ".\n";
-  if (report.added.empty() && report.updated.empty()) {
-    out += report.dry_run ? "Nothing in the names file would change.\n"
-                          : "Nothing in the names file was changed.\n";
-    return out;
-  }
-  const std::size_t length_before = out.size();
+  if (report.added.empty() && report.updated.empty())
+    return out + (report.dry_run ? "Nothing in the names file would change.\n"
+                                 : "Nothing in the names file was changed.\n");
+  return out + fitting_summary(report);
+}
+
+std::string fitting_summary(const ImportReport& report) {
+  std::string out;
   add_section(out, report,
               "Cut to fit:", [](const FitNotes& notes) { return joined(notes.cut, "; "); });
   add_section(out, report, "Replaced characters:", [](const FitNotes& notes) {
@@ -218,8 +220,7 @@ std::string import_summary(const ImportReport& report, std::string_view file_nam
                 return joined(notes.unknown_categories, ", ") +
                        and_more(notes.more_unknown_categories, "category");
               });
-  if (out.size() == length_before) out += "Nothing was cut or replaced.\n";
-  return out;
+  return out.empty() ? "Nothing was cut or replaced.\n" : out;
 }
 
 std::string read_contact_file(const std::string& path) {

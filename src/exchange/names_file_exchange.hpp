@@ -55,6 +55,10 @@ ImportReport import_contacts(State& state, std::string_view file_name, std::stri
 // contact.
 std::string import_summary(const ImportReport& report, std::string_view file_name);
 
+// What fitting the added and updated contacts cut, replaced or left out, contact by contact; or
+// that nothing was.
+std::string fitting_summary(const ImportReport& report);
+
 // The bytes of the file at `path`, which may be any file the user names; a file larger than
 // max_contact_file_bytes is a Stop.
 std::string read_contact_file(const std::string& path);
