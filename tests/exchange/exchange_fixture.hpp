@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -189,5 +190,8 @@ CommandRun run_command(const std::string& command, const std::string& directory 
 CommandRun run_cardoro(const std::string& directory, const std::string& arguments);
 
 std::string shell_quoted(const std::string& text);
+
+// Every plain file of the directory, dot files too, by name; to show that nothing was written.
+std::map<std::string, std::string> files_in(const std::string& directory);
 
 }  // namespace cardoro::testing
