@@ -35,9 +35,11 @@ constexpr const char* kUsage =
     "  --import FILE [--dry-run]\n"
     "              add the contacts of a vCard (3.0 or 4.0) or CSV file to the names file,\n"
     "              updating the records they came from; --dry-run only says what it would do\n"
+    "  --sync DIR  keep the names file in step with a CardDAV server: --sync-export DIR,\n"
+    "              then vdirsyncer sync, then --sync-import DIR\n"
     "  --sync-export DIR\n"
     "              write the records changed since the last sync into DIR, a folder of vCard\n"
-    "              files that vdirsyncer keeps in step with a CardDAV server\n"
+    "              files that vdirsyncer keeps in step with the server\n"
     "  --sync-import DIR\n"
     "              apply the cards added, changed and deleted in DIR since then\n"
     "  --render-pdf [FILE] [-o OUT.pdf] [--paper letter|a4] [--laser] [--offset X,Y]\n"
@@ -83,14 +85,18 @@ int run(const std::vector<std::string_view>& args) {
     });
     return 0;
   }
-  if ((option == "--sync-export" || option == "--sync-import") && args.size() == 2) {
+  const bool sync_option =
+      option == "--sync" || option == "--sync-export" || option == "--sync-import";
+  if (sync_option && args.size() == 2) {
     const std::string folder(args[1]);
+    const std::string today = cardoro::date_text(cardoro::SystemClock().now());
     on_names_file([&](cardoro::DataDirectory& dir) {
       if (option == "--sync-export")
         cardoro::run_sync_export(dir, folder, stdout);
+      else if (option == "--sync-import")
+        cardoro::run_sync_import(dir, folder, today, stdout);
       else
-        cardoro::run_sync_import(dir, folder, cardoro::date_text(cardoro::SystemClock().now()),
-                                 stdout);
+        cardoro::run_sync(dir, folder, today, stdout);
     });
     return 0;
   }
@@ -98,13 +104,12 @@ int run(const std::vector<std::string_view>& args) {
     cardoro::run_screen_program(".", std::string(args[1]));
     return 0;
   }
-  if (option == "--export" || option == "--import" || option == "--print-to" ||
-      option == "--sync-export" || option == "--sync-import") {
+  if (option == "--export" || option == "--import" || option == "--print-to" || sync_option) {
     std::fprintf(stderr, "cardoro: %s needs %s\n%s", std::string(option).c_str(),
-                 option == "--export"      ? "vcard or csv"
-                 : option == "--import"    ? "the name of a file"
-                 : option == "--print-to"  ? "a command"
-                                           : "the name of a folder",
+                 option == "--export"     ? "vcard or csv"
+                 : option == "--import"   ? "the name of a file"
+                 : option == "--print-to" ? "a command"
+                                          : "the name of a folder",
                  kUsage);
     return 2;
   }

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "exchange/names_file_exchange.hpp"
+#include "exchange/record_lines.hpp"
 #include "state/stop.hpp"
 
 namespace cardoro {
@@ -92,14 +93,9 @@ SyncState CardFolder::read_state(std::string_view names_file_id) const {
   if (!dir_.exists(sync_state_name)) return state;
   const std::string bytes = dir_.read_head(sync_state_name, kStateReadLimit + 1);
   if (bytes.size() > kStateReadLimit) throw damaged_state(path(), 1);
-  std::size_t pos = 0, number = 0;
-  while (pos < bytes.size()) {
-    std::size_t end = bytes.find('\n', pos);
-    if (end == std::string::npos) end = bytes.size();
-    std::string_view line = std::string_view(bytes).substr(pos, end - pos);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    pos = end + 1;
-    ++number;
+  const std::vector<std::string_view> lines = record_lines(bytes);
+  for (std::size_t number = 1; number <= lines.size(); ++number) {
+    const std::string_view line = lines[number - 1];
     if (number == 1) {
       if (!line.starts_with(kHeading)) throw damaged_state(path(), number);
       state.names_file_id = std::string(line.substr(kHeading.size()));

@@ -26,7 +26,7 @@ struct SyncedCard {
 };
 
 struct SyncState {
-  std::string names_file_id;                        // empty: the folder was never synced
+  std::string names_file_id;                             // empty: the folder was never synced
   std::map<std::string, SyncedCard, std::less<>> cards;  // by UID
 };
 

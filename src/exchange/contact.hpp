@@ -30,7 +30,7 @@ struct Contact {
   std::vector<std::string> categories{};  // category descriptions or codes
   std::string resort{};
   std::string added{}, changed{};  // "YYYY-MM-DD", or empty when unknown or never changed
-  std::string uid{};                // as the file gives it, or empty
+  std::string uid{};               // as the file gives it, or empty
 };
 
 // Where and why a file was refused.

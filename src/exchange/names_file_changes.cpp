@@ -83,8 +83,7 @@ int add_with_uid(State& state, NamesFileIdentity& identity, const NameRecord& re
   return add_record(state, record, added_on);
 }
 
-void change_in_slot(State& state, int slot, const NameRecord& record,
-                    std::string_view changed_on) {
+void change_in_slot(State& state, int slot, const NameRecord& record, std::string_view changed_on) {
   read_slot(state, slot);
   save_changed_record(state, record, changed_on);
 }

@@ -141,7 +141,8 @@ ImportReport import_contacts(State& state, std::string_view file_name, std::stri
       report.nameless_lines.push_back(record.line);
       continue;
     }
-    if (const auto known = by_uid.find(contact.uid); !contact.uid.empty() && known != by_uid.end()) {
+    if (const auto known = by_uid.find(contact.uid);
+        !contact.uid.empty() && known != by_uid.end()) {
       const int slot = known->second;
       (same_content(record.record, stored_in(slot)) ? report.unchanged : report.updated)
           .push_back({slot, std::move(record)});
@@ -185,7 +186,7 @@ std::string import_summary(const ImportReport& report, std::string_view file_nam
     out += " (" + std::string(report.added.size() == 1 ? "slot " : "slots ") +
            slot_list(report.added) + ")";
   out += std::string(report.dry_run ? "; the names file would then hold "
-                                     : "; the names file now holds ") +
+                                    : "; the names file now holds ") +
          records(static_cast<std::size_t>(report.live_records)) + ".\n";
   if (!report.updated.empty())
     out += "Updated from a changed copy: " + by_name(report.updated) + ".\n";

@@ -31,9 +31,9 @@ struct ImportedRecord {
 
 struct ImportReport {
   std::vector<ImportedRecord> added;
-  std::vector<ImportedRecord> updated;     // the record of the contact's UID, which differed
-  std::vector<ImportedRecord> unchanged;   // the record of the contact's UID, the same already
-  std::vector<ImportedRecord> duplicates;  // no UID of the names file, but a record's equal
+  std::vector<ImportedRecord> updated;      // the record of the contact's UID, which differed
+  std::vector<ImportedRecord> unchanged;    // the record of the contact's UID, the same already
+  std::vector<ImportedRecord> duplicates;   // no UID of the names file, but a record's equal
   std::vector<std::size_t> nameless_lines;  // contacts without any name, not added
   int live_records = 0;                     // in the names file afterwards
   bool dry_run = false;                     // nothing was written

@@ -10,6 +10,7 @@
 #include "exchange/names_file_changes.hpp"
 #include "exchange/record_contacts.hpp"
 #include "exchange/record_identity.hpp"
+#include "exchange/sync_tool.hpp"
 #include "exchange/text_lines.hpp"
 #include "exchange/vcard_reader.hpp"
 #include "exchange/vcard_writer.hpp"
@@ -96,10 +97,12 @@ std::vector<FolderCard> read_folder_cards(const CardFolder& folder) {
       throw refuse(where + " holds " + plural(parsed.contacts.size(), "card") +
                    ", where a sync folder has one in each file");
     Contact& contact = parsed.contacts[0];
-    if (contact.uid.empty()) throw refuse(where + ": a card without a UID, which a sync cannot follow");
+    if (contact.uid.empty())
+      throw refuse(where + ": a card without a UID, which a sync cannot follow");
     if (!is_keepable_uid(contact.uid))
-      throw refuse(where + ": a UID with blanks or characters outside ASCII, or longer than 255, "
-                           "which the names file cannot keep");
+      throw refuse(where +
+                   ": a UID with blanks or characters outside ASCII, or longer than 255, "
+                   "which the names file cannot keep");
     const auto [first, added] = file_of_uid.emplace(contact.uid, file);
     if (!added) throw refuse(where + ": the UID of " + in_folder(folder, first->second) + " again");
     cards.push_back({file, card_hash(bytes), std::move(contact)});
@@ -261,11 +264,10 @@ SyncImportReport sync_import(State& state, CardFolder& folder, std::string_view 
 }
 
 std::string sync_export_summary(const SyncExportReport& report, std::string_view folder) {
-  std::string out = "Exported to " + std::string(folder) + ": " +
-                    plural(report.added.size(), "new card") + ", " +
-                    plural(report.changed.size(), "changed card") + ", " +
-                    plural(report.removed.size(), "card") + " removed, " +
-                    std::to_string(report.unchanged) + " as they were.\n";
+  std::string out =
+      "Exported to " + std::string(folder) + ": " + plural(report.added.size(), "new card") + ", " +
+      plural(report.changed.size(), "changed card") + ", " + plural(report.removed.size(), "card") +
+      " removed, " + std::to_string(report.unchanged) + " as they were.\n";
   add_list(out, "New: ", report.added);
   add_list(out, "Changed: ", report.changed);
   if (!report.removed.empty()) out += "Removed: " + joined(report.removed, ", ") + ".\n";
@@ -277,11 +279,11 @@ std::string sync_import_summary(const SyncImportReport& report, std::string_view
   std::string out = "Imported from " + std::string(folder) + ": " +
                     plural(import.added.size(), "record") + " added, " +
                     std::to_string(import.updated.size()) + " changed, " +
-                    std::to_string(report.deleted.size()) +
-                    " deleted; the names file now holds " +
+                    std::to_string(report.deleted.size()) + " deleted; the names file now holds " +
                     plural(static_cast<std::size_t>(import.live_records), "record") + ".\n";
   std::vector<NamedSlot> added, updated;
-  for (const ImportedRecord& record : import.added) added.push_back({record.slot, record.fitted.label});
+  for (const ImportedRecord& record : import.added)
+    added.push_back({record.slot, record.fitted.label});
   for (const ImportedRecord& record : import.updated)
     updated.push_back({record.slot, record.fitted.label});
   add_list(out, "Added: ", added);
@@ -295,8 +297,8 @@ std::string sync_import_summary(const SyncImportReport& report, std::string_view
   std::vector<NamedSlot> duplicates;
   for (const ImportedRecord& record : import.duplicates)
     duplicates.push_back({record.slot, record.fitted.label});
-  add_list(out, "Not added, duplicates of a record of the same type, key, name and phone: ",
-           duplicates);
+  add_list(out,
+           "Not added, duplicates of a record of the same type, key, name and phone: ", duplicates);
   if (!report.nameless_files.empty())
     out += "Not added, for want of any name: " + joined(report.nameless_files, ", ") + ".\n";
   if (import.added.empty() && import.updated.empty() && report.deleted.empty())
@@ -305,26 +307,57 @@ std::string sync_import_summary(const SyncImportReport& report, std::string_view
   return out + fitting_summary(import);
 }
 
-void run_sync_export(DataDirectory& dir, const std::string& folder_path, std::FILE* out) {
+namespace {
+
+void open_names_file(State& state, DataDirectory& dir) {
   dir.lock_exclusive();
-  State state;
   state.data_dir = &dir;
   load_names_file(state);
+}
+
+void export_into(State& state, const std::string& folder_path, std::FILE* out) {
   if (::mkdir(folder_path.c_str(), 0700) != 0 && errno != EEXIST)
     throw stop_for_errno(errno, folder_path);
   CardFolder folder(folder_path);
   std::fputs(sync_export_summary(sync_export(state, folder), folder_path).c_str(), out);
 }
 
-void run_sync_import(DataDirectory& dir, const std::string& folder_path,
-                     std::string_view system_date, std::FILE* out) {
-  dir.lock_exclusive();
-  State state;
-  state.data_dir = &dir;
-  load_names_file(state);
+void import_from(State& state, const std::string& folder_path, std::string_view system_date,
+                 std::FILE* out) {
   CardFolder folder(folder_path);
   std::fputs(sync_import_summary(sync_import(state, folder, system_date), folder_path).c_str(),
              out);
+}
+
+}  // namespace
+
+void run_sync_export(DataDirectory& dir, const std::string& folder_path, std::FILE* out) {
+  State state;
+  open_names_file(state, dir);
+  export_into(state, folder_path, out);
+}
+
+void run_sync_import(DataDirectory& dir, const std::string& folder_path,
+                     std::string_view system_date, std::FILE* out) {
+  State state;
+  open_names_file(state, dir);
+  import_from(state, folder_path, system_date, out);
+}
+
+void run_sync(DataDirectory& dir, const std::string& folder_path, std::string_view system_date,
+              std::FILE* out) {
+  State state;
+  // Held for the whole round, so that nothing changes the names file between its export and
+  // the import of what came back.
+  open_names_file(state, dir);
+  export_into(state, folder_path, out);
+  std::fflush(out);
+  const ToolRun sync = run_tool({"vdirsyncer", "sync"});
+  if (sync.status != 0)
+    throw Stop{"vdirsyncer sync failed: " + failure_line(sync) +
+                   ". Nothing was applied to the names file.",
+               1};
+  import_from(state, folder_path, system_date, out);
 }
 
 }  // namespace cardoro

@@ -1,6 +1,6 @@
 // Keeping the names file in step with a folder of vCard files that vdirsyncer keeps in step with
 // a CardDAV server: `cardoro --sync-export DIR`, then `vdirsyncer sync`, then
-// `cardoro --sync-import DIR`.
+// `cardoro --sync-import DIR`; or all three as `cardoro --sync DIR`.
 #pragma once
 
 #include <cstdio>
@@ -54,9 +54,13 @@ std::string sync_export_summary(const SyncExportReport& report, std::string_view
 std::string sync_import_summary(const SyncImportReport& report, std::string_view folder);
 
 // The commands, on the data directory (locked as the screen program locks it) and a folder;
-// --sync-export makes the folder when it is missing.
+// the export makes the folder when it is missing. run_sync is the whole round: the export,
+// `vdirsyncer sync` (with the configuration vdirsyncer finds for itself), then the import; a
+// failed vdirsyncer run is a Stop with its error line, before anything is applied.
 void run_sync_export(DataDirectory& dir, const std::string& folder, std::FILE* out);
 void run_sync_import(DataDirectory& dir, const std::string& folder, std::string_view system_date,
                      std::FILE* out);
+void run_sync(DataDirectory& dir, const std::string& folder, std::string_view system_date,
+              std::FILE* out);
 
 }  // namespace cardoro

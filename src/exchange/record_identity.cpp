@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "exchange/record_lines.hpp"
 #include "state/state.hpp"
 #include "store/data_directory.hpp"
 
@@ -31,8 +32,7 @@ std::string hex_of(std::string_view bytes) {
 }
 
 bool is_hex_id(std::string_view text) {
-  return text.size() == kIdDigits &&
-         text.find_first_not_of(kHexDigits) == std::string_view::npos;
+  return text.size() == kIdDigits && text.find_first_not_of(kHexDigits) == std::string_view::npos;
 }
 
 std::string new_names_file_id() {
@@ -52,13 +52,13 @@ std::string new_names_file_id() {
 // A stamp of six digits as it stands; anything else (a damaged names file) in hexadecimal, so
 // that a UID holds only characters every reader and file system takes.
 std::string stamp_text(std::string_view stamp) {
-  const bool digits = stamp.size() == 6 && stamp.find_first_not_of("0123456789") == std::string::npos;
+  const bool digits =
+      stamp.size() == 6 && stamp.find_first_not_of("0123456789") == std::string::npos;
   return digits ? std::string(stamp) : "x" + hex_of(stamp);
 }
 
 Stop damaged_file(std::size_t line) {
-  return file_stop("Not a Cardoro identity file, line " + std::to_string(line),
-                   identity_file_name);
+  return file_stop("Not a Cardoro identity file, line " + std::to_string(line), identity_file_name);
 }
 
 // "7 030590 UID"
@@ -90,14 +90,9 @@ NamesFileIdentity load_identity(const DataDirectory& dir) {
   }
   const std::string bytes = dir.read_head(identity_file_name, kReadLimit + 1);
   if (bytes.size() > kReadLimit) throw file_stop("File too long", identity_file_name);
-  std::size_t pos = 0, number = 0;
-  while (pos < bytes.size()) {
-    std::size_t end = bytes.find('\n', pos);
-    if (end == std::string::npos) end = bytes.size();
-    std::string_view line = std::string_view(bytes).substr(pos, end - pos);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    pos = end + 1;
-    ++number;
+  const std::vector<std::string_view> lines = record_lines(bytes);
+  for (std::size_t number = 1; number <= lines.size(); ++number) {
+    const std::string_view line = lines[number - 1];
     if (number == 1) {
       if (!line.starts_with(kHeading) || !is_hex_id(line.substr(kHeading.size())))
         throw damaged_file(number);

@@ -82,10 +82,10 @@ TEST(ImportRecognition, AContactWithoutAKnownUidThatEqualsARecordIsADuplicate) {
                  {index_entry("b", "Acme", ""), person_data({.name = "Acme Tools"})}});
   const std::string csv =
       "First Name,Last Name,Organization,Cardoro Key,Phone,UID\n"
-      "Ann,Lee,,,555-0100,\n"                      // the same: a duplicate
-      "Ann,Lee,,,555-0101,\n"                      // another phone: another person
-      ",,Acme Tools,Acme,,phone-1\n"               // the same, under a UID the file never gave
-      "Bob,Lee,,,555-0100,\n";                    // another first name
+      "Ann,Lee,,,555-0100,\n"         // the same: a duplicate
+      "Ann,Lee,,,555-0101,\n"         // another phone: another person
+      ",,Acme Tools,Acme,,phone-1\n"  // the same, under a UID the file never gave
+      "Bob,Lee,,,555-0100,\n";        // another first name
   const ImportReport report = import_contacts(names.h.state, "in.csv", csv, kToday);
   EXPECT_EQ(import_summary(report, "in.csv"),
             "Added 2 records from in.csv (slots 3, 4); the names file now holds 4 records.\n"
@@ -104,7 +104,8 @@ TEST(ImportRecognition, ADryRunSaysWhatTheImportWouldDoAndWritesNothing) {
   names.h.write_file("copy.vcf", copy);
   const auto before = testing::files_in(names.h.dir());
 
-  const testing::CommandRun run = testing::run_cardoro(names.h.dir(), "--import copy.vcf --dry-run");
+  const testing::CommandRun run =
+      testing::run_cardoro(names.h.dir(), "--import copy.vcf --dry-run");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "A dry run: nothing was written. The import would do this:\n"

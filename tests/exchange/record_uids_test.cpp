@@ -92,8 +92,9 @@ TEST(RecordUids, ARecordKeepsTheUidItCameWithUntilItsSlotIsReused) {
   import_contacts(names.h.state, "phone.vcf",
                   "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:phone-4711\r\nFN:Nina Park\r\nEND:VCARD\r\n",
                   "03-05-1990");
-  EXPECT_EQ(names.h.file("IDENTITY.TXT"), std::string("Cardoro names file ") +
-                                              testing::kNamesFileId + "\r\n2 030590 phone-4711\r\n");
+  EXPECT_EQ(
+      names.h.file("IDENTITY.TXT"),
+      std::string("Cardoro names file ") + testing::kNamesFileId + "\r\n2 030590 phone-4711\r\n");
   EXPECT_EQ(uids_in(export_names_file(names.h.state, ExchangeFormat::Vcard)),
             (Lines{fixture_uid(1, "123189"), "phone-4711", fixture_uid(3, "010290"),
                    fixture_uid(4, "070105")}));
@@ -113,8 +114,7 @@ TEST(RecordUids, AnIdentityFileCardoroDidNotWriteStopsTheExportAndStaysAsItIs) {
     std::string bytes;
     std::string stop;
   } cases[] = {
-      {"another heading", "Names file 1\r\n",
-       "Not a Cardoro identity file, line 1 (IDENTITY.TXT)"},
+      {"another heading", "Names file 1\r\n", "Not a Cardoro identity file, line 1 (IDENTITY.TXT)"},
       {"an identifier cut short", "Cardoro names file 5f0c2a9e\r\n",
        "Not a Cardoro identity file, line 1 (IDENTITY.TXT)"},
       {"a kept UID without its UID", heading + "3 010290\r\n",

@@ -32,12 +32,8 @@ struct SyncedNamesFile {
   State& state() { return names.h.state; }
   const std::string& path() const { return folder_dir.path(); }
 
-  std::string exported() {
-    return sync_export_summary(sync_export(state(), folder), "F");
-  }
-  std::string imported() {
-    return sync_import_summary(sync_import(state(), folder, kToday), "F");
-  }
+  std::string exported() { return sync_export_summary(sync_export(state(), folder), "F"); }
+  std::string imported() { return sync_import_summary(sync_import(state(), folder, kToday), "F"); }
   std::map<std::string, std::string> cards() const {
     std::map<std::string, std::string> files = testing::files_in(path());
     files.erase(std::string(sync_state_name));
@@ -49,9 +45,7 @@ struct SyncedNamesFile {
   std::string card_of(int slot, const std::string& added) {
     return testing::files_in(path())[fixture_uid(slot, added) + ".vcf"];
   }
-  void put(const std::string& name, const std::string& bytes) {
-    folder.write(name, bytes);
-  }
+  void put(const std::string& name, const std::string& bytes) { folder.write(name, bytes); }
   // The live record in `slot`, as read from the names file.
   NameRecord record(int slot) {
     for (const LiveRecord& live : read_live_records(state(), load_identity(names.h.data_dir())))
@@ -246,9 +240,7 @@ TEST(SyncFolder, BadInputIsRefusedBeforeAnythingIsApplied) {
        "/a.vcf holds 2 cards, where a sync folder has one in each file. Nothing was applied."},
       {"more new cards than the names file has room for",
        nearly_full,
-       {{"a.vcf", good_a},
-        {"b.vcf", card("UID:b-1\r\n", "Bo Moe", "555-0002")},
-        {"c.vcf", good_c}},
+       {{"a.vcf", good_a}, {"b.vcf", card("UID:b-1\r\n", "Bo Moe", "555-0002")}, {"c.vcf", good_c}},
        "The names file has room for 2 more records, but {F} holds 3 new contacts. Nothing was "
        "applied."},
   };
@@ -273,10 +265,12 @@ TEST(SyncFolder, AFolderKeptInStepWithAnotherNamesFileIsLeftAlone) {
   SyncedNamesFile sync;
   sync.exported();
   SyncedNamesFile other;
-  other.names.h.write_file("IDENTITY.TXT", "Cardoro names file 0123456789abcdef0123456789abcdef\r\n");
+  other.names.h.write_file("IDENTITY.TXT",
+                           "Cardoro names file 0123456789abcdef0123456789abcdef\r\n");
   CardFolder same_folder(sync.path());
   const auto before = testing::files_in(sync.path());
-  const std::string stop = sync.path() + " is kept in step with another names file. Nothing was done.";
+  const std::string stop =
+      sync.path() + " is kept in step with another names file. Nothing was done.";
   EXPECT_EQ(testing::stop_of([&] { sync_export(other.state(), same_folder); }), stop);
   EXPECT_EQ(testing::stop_of([&] { sync_import(other.state(), same_folder, kToday); }), stop);
   EXPECT_EQ(testing::files_in(sync.path()), before);
