@@ -1,7 +1,7 @@
 // A contact file as any bytes, imported into a small names file through the save path: either the
 // import stops naming its condition with every byte of every data file as before and no file
-// added, or every record that was there is still there as it was, each contact added sits in a
-// live slot of its own, and the files load.
+// added, or every record that was there is still there as it was (unless the import updated it
+// by its UID), each contact added sits in a live slot of its own, and the files load.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -44,7 +44,9 @@ fuzzing::Files small_names_file() {
                             encode_index_entry({"d", "", "old"}) +
                             encode_index_entry({"b", "Acme", ""})},
           {"DATA.ZD0",
-           encode_data_record(person) + encode_data_record(person) + encode_data_record(business)}};
+           encode_data_record(person) + encode_data_record(person) + encode_data_record(business)},
+          // Known UIDs, so that a contact may name a record: cardoro-<id>-1-010190 and -3-.
+          {"IDENTITY.TXT", "Cardoro names file 00000000000000000000000000000001\r\n"}};
 }
 
 struct Loaded {
@@ -107,7 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const Stop& stop) {
     fuzzing::fail("the names file does not load after an import: " + stop.message);
   }
-  std::set<int> added;
+  std::set<int> added, updated;
+  for (const ImportedRecord& record : report.updated) {
+    expect(updated.insert(record.slot).second, "two contacts updated one record");
+    expect(!is_deleted(after.state.KeyIndex[static_cast<std::size_t>(record.slot)]),
+           "an updated record's slot is deleted");
+  }
   for (const ImportedRecord& record : report.added) {
     expect(record.slot >= 1 && record.slot <= after.state.RecordCount,
            "a record added outside the names file");
@@ -119,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int n = 1; n <= after.state.RecordCount; ++n) {
     const bool is_live = !is_deleted(after.state.KeyIndex[static_cast<std::size_t>(n)]);
     live += is_live;
-    if (added.count(n) || n > before.state.RecordCount) continue;
+    if (added.count(n) || updated.count(n) || n > before.state.RecordCount) continue;
     const IndexEntry &was = before.state.KeyIndex[static_cast<std::size_t>(n)],
                      &is = after.state.KeyIndex[static_cast<std::size_t>(n)];
     expect(was.type_and_categories == is.type_and_categories && was.key == is.key,

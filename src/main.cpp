@@ -11,6 +11,7 @@
 #include "core/start_up.hpp"
 #include "core/version.hpp"
 #include "exchange/names_file_exchange.hpp"
+#include "exchange/names_file_sync.hpp"
 #include "exchange/names_query.hpp"
 #include "state/state.hpp"
 #include "store/data_directory.hpp"
@@ -32,9 +33,20 @@ constexpr const char* kUsage =
     "  --export vcard|csv\n"
     "              write every record of the names file to standard output, as a vCard 4.0\n"
     "              or a CSV file for other address books\n"
-    "  --import FILE [--from-encoding NAME]\n"
-    "              add the contacts of a vCard (3.0 or 4.0) or CSV file to the names file;\n"
+    "  --import FILE [--dry-run] [--from-encoding NAME]\n"
+    "              add the contacts of a vCard (3.0 or 4.0) or CSV file to the names file,\n"
+    "              updating the records they came from; --dry-run only says what it would do;\n"
     "              a file not in UTF-8 names its encoding as iconv knows it (WINDOWS-1252)\n"
+    "  --import FILE [--dry-run]\n"
+    "              add the contacts of a vCard (3.0 or 4.0) or CSV file to the names file,\n"
+    "              updating the records they came from; --dry-run only says what it would do\n"
+    "  --sync DIR  keep the names file in step with a CardDAV server: --sync-export DIR,\n"
+    "              then vdirsyncer sync, then --sync-import DIR\n"
+    "  --sync-export DIR\n"
+    "              write the records changed since the last sync into DIR, a folder of vCard\n"
+    "              files that vdirsyncer keeps in step with the server\n"
+    "  --sync-import DIR\n"
+    "              apply the cards added, changed and deleted in DIR since then\n"
     "  --query TEXT [--mutt]\n"
     "              print every record that holds TEXT, in any letter case and accent; with\n"
     "              --mutt, their e-mail addresses for a mail program's query command\n"
@@ -74,14 +86,36 @@ int run(const std::vector<std::string_view>& args) {
     on_names_file([&](cardoro::DataDirectory& dir) { cardoro::run_export(dir, format, stdout); });
     return 0;
   }
-  if (option == "--import" &&
-      (args.size() == 2 ||
-       (args.size() == 4 && args[2] == "--from-encoding" && !args[3].empty()))) {
+  cardoro::ImportOptions import_options;
+  bool import_args = option == "--import" && args.size() >= 2;
+  for (std::size_t i = 2; import_args && i < args.size(); ++i) {
+    if (args[i] == "--dry-run")
+      import_options.dry_run = true;
+    else if (args[i] == "--from-encoding" && i + 1 < args.size() && !args[i + 1].empty())
+      import_options.from_encoding = std::string(args[++i]);
+    else
+      import_args = false;
+  }
+  if (import_args) {
     const std::string path(args[1]);
-    const std::string encoding(args.size() == 4 ? args[3] : "");
     on_names_file([&](cardoro::DataDirectory& dir) {
       cardoro::run_import(dir, path, cardoro::date_text(cardoro::SystemClock().now()), stdout,
-                          encoding);
+                          import_options);
+    });
+    return 0;
+  }
+  const bool sync_option =
+      option == "--sync" || option == "--sync-export" || option == "--sync-import";
+  if (sync_option && args.size() == 2) {
+    const std::string folder(args[1]);
+    const std::string today = cardoro::date_text(cardoro::SystemClock().now());
+    on_names_file([&](cardoro::DataDirectory& dir) {
+      if (option == "--sync-export")
+        cardoro::run_sync_export(dir, folder, stdout);
+      else if (option == "--sync-import")
+        cardoro::run_sync_import(dir, folder, today, stdout);
+      else
+        cardoro::run_sync(dir, folder, today, stdout);
     });
     return 0;
   }
@@ -97,13 +131,14 @@ int run(const std::vector<std::string_view>& args) {
     cardoro::run_screen_program(".", std::string(args[1]));
     return 0;
   }
-  if (option == "--export" || option == "--import" || option == "--print-to" ||
+  if (option == "--export" || option == "--import" || option == "--print-to" || sync_option ||
       option == "--query") {
     std::fprintf(stderr, "cardoro: %s needs %s\n%s", std::string(option).c_str(),
-                 option == "--export"   ? "vcard or csv"
-                 : option == "--import" ? "the name of a file"
-                 : option == "--query"  ? "the text to search for, then --mutt or nothing"
-                                        : "a command",
+                 option == "--export"     ? "vcard or csv"
+                 : option == "--import"   ? "the name of a file"
+                 : option == "--print-to" ? "a command"
+                 : option == "--query"    ? "the text to search for, then --mutt or nothing"
+                                          : "the name of a folder",
                  kUsage);
     return 2;
   }

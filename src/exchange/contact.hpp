@@ -36,6 +36,7 @@ struct Contact {
   std::string birthday{};  // "YYYY-MM-DD", or "--MM-DD" without the year; as written otherwise
   std::string resort{};
   std::string added{}, changed{};  // "YYYY-MM-DD", or empty when unknown or never changed
+  std::string uid{};               // as the file gives it, or empty
 };
 
 // Where and why a file was refused.

@@ -163,6 +163,7 @@ enum class Role {
   Title,
   Nickname,
   PhoneLabel,  // Google's "Phone 2 - Label", the kind of the phone in "Phone 2 - Value"
+  Uid,
 };
 
 enum class Part {
@@ -258,6 +259,7 @@ const std::map<std::string, Role, std::less<>>& named_roles() {
       {"cardoro type", Role::Type},
       {"cardoro key", Role::Key},
       {"cardoro re-sort", Role::Resort},
+      {"uid", Role::Uid},
   };
   return roles;
 }
@@ -528,6 +530,9 @@ Contact contact_of(const Row& row, const Header& header) {
         break;
       case Role::Resort:
         contact.resort = field;
+        break;
+      case Role::Uid:
+        contact.uid = trim_blanks(field);
         break;
       case Role::None:
         break;

@@ -35,6 +35,7 @@ enum Column {
   kCardoroResort,
   kCardoroAdded,
   kCardoroChanged,
+  kUid,
   kColumnCount
 };
 
@@ -67,6 +68,7 @@ constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
     "Cardoro Re-sort",
     "Cardoro Added",
     "Cardoro Changed",
+    "UID",
 };
 
 std::string quoted(std::string_view field) {
@@ -176,6 +178,7 @@ std::vector<std::string> row(const Contact& contact) {
   fields[kCardoroResort] = contact.resort;
   fields[kCardoroAdded] = contact.added;
   fields[kCardoroChanged] = contact.changed;
+  fields[kUid] = contact.uid;
   return fields;
 }
 

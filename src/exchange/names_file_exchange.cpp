@@ -7,16 +7,18 @@
 #include <cerrno>
 #include <cstdint>
 
+#include <map>
+
 #include "exchange/contact_file.hpp"
 #include "exchange/csv_writer.hpp"
+#include "exchange/names_file_changes.hpp"
+#include "exchange/record_identity.hpp"
 #include "exchange/text_encoding.hpp"
 #include "exchange/text_lines.hpp"
 #include "exchange/vcard_writer.hpp"
-#include "state/which_data.hpp"
 #include "store/data_directory.hpp"
 #include "store/date_stamps.hpp"
 #include "store/index_maintenance.hpp"
-#include "store/read_record.hpp"
 #include "text/plurals.hpp"
 
 namespace cardoro {
@@ -63,74 +65,141 @@ template <typename Describe>
 void add_section(std::string& out, const ImportReport& report, std::string_view heading,
                  Describe describe) {
   std::string lines;
-  for (const ImportedRecord& added : report.added) {
-    const std::string what = describe(added.fitted.notes);
-    if (what.empty()) continue;
-    lines += "  line " + std::to_string(added.fitted.line) + ", " + added.fitted.label + ": " +
-             what + "\n";
-  }
+  for (const auto* records : {&report.added, &report.updated})
+    for (const ImportedRecord& record : *records) {
+      const std::string what = describe(record.fitted.notes);
+      if (what.empty()) continue;
+      lines += "  line " + std::to_string(record.fitted.line) + ", " + record.fitted.label + ": " +
+               what + "\n";
+    }
   if (!lines.empty()) out += std::string(heading) + "\n" + lines;
+}
+
+// "Ann Lee (slot 3), Acme (slot 5)"
+std::string by_name(const std::vector<ImportedRecord>& records) {
+  return joined_as(records, ", ", [](const ImportedRecord& record) {
+    return record.fitted.label + " (slot " + std::to_string(record.slot) + ")";
+  });
+}
+
+// A UID names one contact: a file that gives it to two cannot say which of them is meant.
+void refuse_repeated_uids(const std::vector<Contact>& contacts, std::string_view file_name) {
+  std::map<std::string_view, std::size_t> first_line;
+  for (const Contact& contact : contacts) {
+    if (contact.uid.empty()) continue;
+    const auto [first, added] = first_line.emplace(contact.uid, contact.line);
+    if (!added)
+      throw Stop{std::string(file_name) + ", line " + std::to_string(contact.line) +
+                     ": the UID of the contact at line " + std::to_string(first->second) +
+                     " again. Nothing was imported.",
+                 1};
+  }
 }
 
 }  // namespace
 
 std::string export_names_file(State& state, ExchangeFormat format) {
+  NamesFileIdentity identity = load_identity(*state.data_dir);
+  // The UIDs given out are made from the names file's identifier: every later export must give
+  // the same.
+  if (!identity.on_disk) save_identity(*state.data_dir, identity);
   std::vector<Contact> contacts;
-  state.which_data = which_data::kNotAsked;
-  for (int slot = 1; slot <= state.RecordCount; ++slot) {
-    if (!is_live(state.KeyIndex[static_cast<std::size_t>(slot)])) continue;
-    state.current_record = static_cast<std::int16_t>(slot);
-    read_record(state);
-    // The reader leaves the re-sort text in the index, where the searches and the sort use it.
-    state.record.resort = state.KeyIndex[static_cast<std::size_t>(slot)].resort;
-    contacts.push_back(contact_of_record(state.record, state.CategoryTable));
+  for (const LiveRecord& live : read_live_records(state, identity)) {
+    contacts.push_back(contact_of_record(live.record, state.CategoryTable));
+    contacts.back().uid = live.uid;
   }
   return format == ExchangeFormat::Vcard ? write_vcard(contacts) : write_csv(contacts);
 }
 
 ImportReport import_contacts(State& state, std::string_view file_name, std::string_view bytes,
-                             std::string_view system_date) {
+                             std::string_view system_date, bool dry_run) {
   const ParsedContacts parsed = parse_contact_file(bytes);
   if (parsed.error)
     throw Stop{std::string(file_name) + ", line " + std::to_string(parsed.error->line) + ": " +
                    parsed.error->message + ". Nothing was imported.",
                1};
+  refuse_repeated_uids(parsed.contacts, file_name);
+
+  NamesFileIdentity identity = load_identity(*state.data_dir);
+  const std::vector<LiveRecord> live = read_live_records(state, identity);
+  const auto by_uid = slots_by_uid(live);
+  const auto stored_in = [&live](int slot) -> const NameRecord& {
+    for (const LiveRecord& record : live)
+      if (record.slot == slot) return record.record;
+    throw Stop{"Record number " + std::to_string(slot) + " is not live", 1};
+  };
 
   ImportReport report;
-  std::vector<FittedRecord> fitted;
+  report.dry_run = dry_run;
+  struct Addition {
+    FittedRecord fitted;
+    std::string uid;
+  };
+  std::vector<Addition> additions;
   for (const Contact& contact : parsed.contacts) {
     FittedRecord record = fit_contact(contact, state.CategoryTable);
-    if (contact.kind == ContactKind::Group)
+    if (contact.kind == ContactKind::Group) {
       report.groups.push_back(std::move(record));
-    else if (record.has_name)
-      fitted.push_back(std::move(record));
-    else
+      continue;
+    }
+    if (!record.has_name) {
       report.nameless_lines.push_back(record.line);
+      continue;
+    }
+    if (const auto known = by_uid.find(contact.uid);
+        !contact.uid.empty() && known != by_uid.end()) {
+      const int slot = known->second;
+      (same_content(record.record, stored_in(slot)) ? report.unchanged : report.updated)
+          .push_back({slot, std::move(record)});
+    } else if (const LiveRecord* twin = duplicate_of(record.record, live)) {
+      report.duplicates.push_back({twin->slot, std::move(record)});
+    } else {
+      additions.push_back({std::move(record), contact.uid});
+    }
   }
-  const std::size_t room =
-      static_cast<std::size_t>(names_file_capacity - state.RecordCount + state.DeletedCount);
-  if (fitted.size() > room)
+  const auto room = static_cast<std::size_t>(free_slots(state));
+  if (additions.size() > room)
     throw Stop{"The names file has room for " + std::to_string(room) + " more " +
                    (room == 1 ? "record" : "records") + ", but " + std::string(file_name) +
-                   " holds " + std::to_string(fitted.size()) + " contacts. Nothing was imported.",
+                   " holds " + std::to_string(additions.size()) +
+                   " new contacts. Nothing was imported.",
                1};
 
-  const std::string added_on = today_stamp(system_date);
-  for (FittedRecord& record : fitted) {
-    const int slot = add_record(state, record.record, added_on);
-    report.added.push_back({slot, std::move(record)});
+  if (dry_run) {
+    const std::vector<int> slots = slots_for_additions(state, additions.size());
+    for (std::size_t i = 0; i < additions.size(); ++i)
+      report.added.push_back({slots[i], std::move(additions[i].fitted)});
+    report.live_records = live_records(state) + static_cast<int>(additions.size());
+    return report;
+  }
+  const std::string today = today_stamp(system_date);
+  for (const ImportedRecord& update : report.updated)
+    change_in_slot(state, update.slot, update.fitted.record, today);
+  for (Addition& addition : additions) {
+    const int slot = add_with_uid(state, identity, addition.fitted.record, addition.uid, today);
+    report.added.push_back({slot, std::move(addition.fitted)});
   }
   report.live_records = live_records(state);
   return report;
 }
 
 std::string import_summary(const ImportReport& report, std::string_view file_name) {
-  std::string out = "Added " + records(report.added.size()) + " from " + std::string(file_name);
+  std::string out;
+  if (report.dry_run) out += "A dry run: nothing was written. The import would do this:\n";
+  out += "Added " + records(report.added.size()) + " from " + std::string(file_name);
   if (!report.added.empty())
     out += " (" + std::string(report.added.size() == 1 ? "slot " : "slots ") +
            slot_list(report.added) + ")";
-  out += "; the names file now holds " + records(static_cast<std::size_t>(report.live_records)) +
-         ".\n";
+  out += std::string(report.dry_run ? "; the names file would then hold "
+                                    : "; the names file now holds ") +
+         records(static_cast<std::size_t>(report.live_records)) + ".\n";
+  if (!report.updated.empty())
+    out += "Updated from a changed copy: " + by_name(report.updated) + ".\n";
+  if (!report.unchanged.empty())
+    out += "Skipped, already in the names file as they are: " + by_name(report.unchanged) + ".\n";
+  if (!report.duplicates.empty())
+    out += "Skipped as duplicates of a record of the same type, key, name and phone: " +
+           by_name(report.duplicates) + ".\n";
   if (!report.nameless_lines.empty())
     out += "Not added, for want of any name: line" +
            std::string(report.nameless_lines.size() == 1 ? " " : "s ") +
@@ -144,6 +213,14 @@ std::string import_summary(const ImportReport& report, std::string_view file_nam
                        return group.label + " (line " + std::to_string(group.line) + ")";
                      }) +
            ".\n";
+  if (report.added.empty() && report.updated.empty())
+    return out + (report.dry_run ? "Nothing in the names file would change.\n"
+                                 : "Nothing in the names file was changed.\n");
+  return out + fitting_summary(report);
+}
+
+std::string fitting_summary(const ImportReport& report) {
+  std::string out;
   add_section(out, report, "Put into comment lines:", [](const FitNotes& notes) {
     return joined(notes.into_comments, "; ");
   });
@@ -163,7 +240,7 @@ std::string import_summary(const ImportReport& report, std::string_view file_nam
                 return joined(notes.unknown_categories, ", ") +
                        and_more(notes.more_unknown_categories, "category");
               });
-  if (out.size() == length_before && !report.added.empty()) out += "Nothing was cut or replaced.\n";
+  if (out.size() == length_before) out += "Nothing was cut or replaced.\n";
   return out;
 }
 
@@ -214,14 +291,14 @@ void run_export(DataDirectory& dir, ExchangeFormat format, std::FILE* out) {
 }
 
 void run_import(DataDirectory& dir, const std::string& path, std::string_view system_date,
-                std::FILE* out, const std::string& from_encoding) {
+                std::FILE* out, const ImportOptions& options) {
   dir.lock_exclusive();
   State state;
   state.data_dir = &dir;
   load_names_file(state);
   std::string bytes = read_contact_file(path);
-  if (!from_encoding.empty()) bytes = converted_to_utf8(bytes, from_encoding, path);
-  const ImportReport report = import_contacts(state, path, bytes, system_date);
+  if (!options.from_encoding.empty()) bytes = converted_to_utf8(bytes, options.from_encoding, path);
+  const ImportReport report = import_contacts(state, path, bytes, system_date, options.dry_run);
   std::fputs(import_summary(report, path).c_str(), out);
 }
 

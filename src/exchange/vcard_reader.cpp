@@ -357,6 +357,8 @@ struct CardBuilder {
         std::string category(trim_blanks(unescape_vcard_text(item)));
         if (!category.empty()) contact.categories.push_back(std::move(category));
       }
+    } else if (name == "UID") {
+      contact.uid = trim_blanks(value);
     } else if (name == "X-CARDORO-KEY") {
       contact.key = unescape_vcard_text(value);
     } else if (name == "X-CARDORO-RESORT") {

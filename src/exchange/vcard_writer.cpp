@@ -70,6 +70,8 @@ void write_card(std::string& out, const Contact& contact) {
   add_line(out, "BEGIN:VCARD");
   add_line(out, "VERSION:4.0");
   add_line(out, "KIND:" + std::string(kind_text(contact.kind)));
+  // As it is, not escaped: readers compare UIDs as they stand in the file.
+  if (!contact.uid.empty()) add_line(out, "UID:" + contact.uid);
   add_text(out, "FN", contact.full_name);
   if (contact.kind == ContactKind::Person || contact.kind == ContactKind::Unknown)
     add_line(out, "N:" + escape_vcard_text(contact.family_name) + ";" +

@@ -69,17 +69,35 @@ void write_new_record(State& state, std::string_view date_added,
   count_new_record(state);
 }
 
-int add_record(State& state, const NameRecord& record, std::string_view date_added) {
-  find_free_slot(state);
-  if (state.current_record > names_file_capacity) throw Stop{"The names file is full", 1};
-  state.record = record;
+namespace {
+
+// The index entry the record form leaves for `record` in the current slot.
+void fill_current_entry(State& state, const NameRecord& record) {
   IndexEntry& entry = current_entry(state);
   entry.type_and_categories = record.record_type + record.categories;
   // A personal key is built from the names when the entry is written.
   entry.key = is_personal(record) ? "" : record.key;
   entry.resort = record.resort;
+}
+
+}  // namespace
+
+int add_record(State& state, const NameRecord& record, std::string_view date_added) {
+  find_free_slot(state);
+  if (state.current_record > names_file_capacity) throw Stop{"The names file is full", 1};
+  state.record = record;
+  fill_current_entry(state, record);
   write_new_record(state, date_added);
   return state.current_record;
+}
+
+void save_changed_record(State& state, const NameRecord& record, std::string_view date_changed) {
+  const std::string date_added = state.record.date_added;
+  state.record = record;
+  state.record.date_added = date_added;
+  state.record.date_changed = date_changed;
+  fill_current_entry(state, record);
+  write_record_files(state);
 }
 
 void mark_slot_deleted(State& state) {

@@ -42,6 +42,11 @@ void write_new_record(State& state, std::string_view date_added,
 // no free slot is the stop "The names file is full", before anything is written.
 int add_record(State& state, const NameRecord& record, std::string_view date_added);
 
+// Saves `record` (its type, texts, categories and re-sort text) over the live record in
+// current_record, which was read last, as Change saves: the added date kept, the changed date
+// stamped `date_changed`, the DATA record and then its index entry.
+void save_changed_record(State& state, const NameRecord& record, std::string_view date_changed);
+
 // Marks current_record deleted in the KeyIndex and in INDEX.ZD0, keeping its re-sort text; the
 // DATA record keeps its bytes.
 void mark_slot_deleted(State& state);

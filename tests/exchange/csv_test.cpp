@@ -14,9 +14,9 @@ namespace {
 using namespace std::string_literals;
 using Lines = std::vector<std::string>;
 
-// One row of the export: the 24 fields as they stand in the file, quotes included.
+// One row of the export: the 25 fields as they stand in the file, quotes included.
 std::string csv_row(const std::vector<std::string>& fields) {
-  EXPECT_EQ(fields.size(), 24u);
+  EXPECT_EQ(fields.size(), 25u);
   std::string row;
   for (std::size_t i = 0; i < fields.size(); ++i) row += (i ? "," : "") + fields[i];
   return row + "\r\n";
@@ -29,7 +29,7 @@ TEST(CsvExport, WritesAHeaderRowThenEachLiveRecord) {
       "First Name,Last Name,Display Name,Organization,Organization Name,Home Phone,Work Phone,"
       "Phone 1 - Label,Phone 1 - Value,Home Address,Home Address 2,Home City,Work Address,"
       "Work Address 2,Work City,Address 1 - Label,Address 1 - Formatted,Notes,Labels,Cardoro Type,"
-      "Cardoro Key,Cardoro Re-sort,Cardoro Added,Cardoro Changed\r\n" +
+      "Cardoro Key,Cardoro Re-sort,Cardoro Added,Cardoro Changed,UID\r\n" +
       csv_row({"Zoë Ann",
                "Dupré",
                "Zoë Ann Dupré",
@@ -53,7 +53,8 @@ TEST(CsvExport, WritesAHeaderRowThenEachLiveRecord) {
                "",
                "R1",
                "1989-12-31",
-               ""}) +
+               "",
+               testing::fixture_uid(1, "123189")}) +
       csv_row({"",
                "",
                "Acme Tools; Dies",
@@ -77,11 +78,33 @@ TEST(CsvExport, WritesAHeaderRowThenEachLiveRecord) {
                "Acme",
                "",
                "1990-01-02",
-               "1991-03-05"}) +
-      csv_row({"", "",         "Codes", "", "",           "",
-               "", "",         "",      "", "",           "",
-               "", "",         "",      "", "",           "\"ESC 27\r\n\r\n  indented\"",
-               "", "notecard", "Codes", "", "2005-07-01", ""});
+               "1991-03-05",
+               testing::fixture_uid(3, "010290")}) +
+      csv_row({"",
+               "",
+               "Codes",
+               "",
+               "",
+               "",
+               "",
+               "",
+               "",
+               "",
+               "",
+               "",
+               "",
+               "",
+               "",
+               "",
+               "",
+               "\"ESC 27\r\n\r\n  indented\"",
+               "",
+               "notecard",
+               "Codes",
+               "",
+               "2005-07-01",
+               "",
+               testing::fixture_uid(4, "070105")});
   EXPECT_EQ(export_names_file(names.h.state, ExchangeFormat::Csv), expected);
 }
 

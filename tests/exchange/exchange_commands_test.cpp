@@ -126,6 +126,11 @@ TEST(ExchangeCommands, RefusalsEndWithAMessageAndAnExitStatus) {
       {"no file to import", true, "--import", 2, "cardoro: --import needs the name of a file"},
       {"two files to import", true, "--import a b", 2,
        "cardoro: --import needs the name of a file"},
+      {"no folder to sync with", true, "--sync", 2, "cardoro: --sync needs the name of a folder"},
+      {"a sync folder that is not there", true, "--sync-import cards", 1,
+       "cardoro: File not found (cards)"},
+      {"a sync folder that is a file", true, "--sync-export bad.vcf", 1,
+       "cardoro: Not a directory (bad.vcf)"},
   };
   for (const auto& c : cases) {
     ExchangeNamesFile names;

@@ -1,5 +1,6 @@
 #include "exchange_fixture.hpp"
 
+#include <dirent.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -87,6 +88,16 @@ CommandRun run_command(const std::string& command, const std::string& directory)
   run.out = read_all(out_path);
   run.err = read_all(err_path);
   return run;
+}
+
+std::map<std::string, std::string> files_in(const std::string& directory) {
+  std::map<std::string, std::string> files;
+  DIR* listing = ::opendir(directory.c_str());
+  if (listing == nullptr) return files;
+  while (const dirent* entry = ::readdir(listing))
+    if (entry->d_type == DT_REG) files[entry->d_name] = read_all(directory + "/" + entry->d_name);
+  ::closedir(listing);
+  return files;
 }
 
 CommandRun run_cardoro(const std::string& directory, const std::string& arguments) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,14 @@ inline CategoryTable exchange_categories() {
   return table;
 }
 
+// The identifier the fixture's names files carry, so that their UIDs are known in advance.
+inline constexpr const char* kNamesFileId = "5f0c2a9e41b7d3a86e19c04b7a2d58f3";
+
+// The UID the fixture's names file gives the record in `slot` added on `added`.
+inline std::string fixture_uid(int slot, const std::string& added) {
+  return std::string("cardoro-") + kNamesFileId + "-" + std::to_string(slot) + "-" + added;
+}
+
 struct ExchangeNamesFile {
   Harness h;
 
@@ -50,6 +59,7 @@ struct ExchangeNamesFile {
   void install(const std::vector<StoredSlot>& slots,
                const CategoryTable& categories = exchange_categories()) {
     write_names_file(h, slots, categories);
+    h.write_file("IDENTITY.TXT", std::string("Cardoro names file ") + kNamesFileId + "\r\n");
     load_names_file(h.state);
   }
 
@@ -270,5 +280,8 @@ CommandRun run_command(const std::string& command, const std::string& directory 
 CommandRun run_cardoro(const std::string& directory, const std::string& arguments);
 
 std::string shell_quoted(const std::string& text);
+
+// Every plain file of the directory, dot files too, by name; to show that nothing was written.
+std::map<std::string, std::string> files_in(const std::string& directory);
 
 }  // namespace cardoro::testing

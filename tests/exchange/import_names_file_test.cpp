@@ -110,8 +110,8 @@ TEST(ImportNamesFile, RefusesBadInputAndWritesNothing) {
       {"a CSV file whose last quote is left open", "First Name,Last Name\r\nAnn,\"Lee\r\n",
        "in.txt, line 2: a quote that is not closed. Nothing was imported."},
       {"150 contacts into a names file with 95 live records", cards(150),
-       "The names file has room for 5 more records, but in.txt holds 150 contacts. Nothing was "
-       "imported."},
+       "The names file has room for 5 more records, but in.txt holds 150 new contacts. Nothing "
+       "was imported."},
       {"an empty file", "", "in.txt, line 1: the file is empty. Nothing was imported."},
       {"binary junk",
        "\x7f"

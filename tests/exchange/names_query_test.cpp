@@ -124,7 +124,7 @@ TEST(QueryCommand, AnswersWhileTheScreenProgramHoldsTheDirectoryAndWritesNothing
             "ann.lee@work.example\tAnn Lee\t555-0100\n");
   EXPECT_EQ(names.saved_files(), before);
   const testing::CommandRun files = testing::run_command("ls -A", names.h.dir());
-  EXPECT_EQ(files.out, "CATEGORY.ZD0\nCOUNT.ZD0\nDATA.ZD0\nINDEX.ZD0\nSETUP.ZD0\n");
+  EXPECT_EQ(files.out, "CATEGORY.ZD0\nCOUNT.ZD0\nDATA.ZD0\nIDENTITY.TXT\nINDEX.ZD0\nSETUP.ZD0\n");
 }
 
 TEST(QueryCommand, EndsWithTheStatusOfWhatItFound) {

@@ -174,9 +174,8 @@ class KhardPeer : public ::testing::Test {
 TEST_F(KhardPeer, KhardListsEveryCardWithItsNamePhonesAndEmail) {
   if (run_command("command -v khard").status != 0)
     GTEST_SKIP() << "khard is not installed (apt-get install khard; .ci/deps installs it)";
-  // khard passes over a card without a UID.
-  if (vcard.find("\r\nUID:") == std::string::npos)
-    GTEST_SKIP() << "the exported cards carry no UID yet, and khard reads none without one";
+  // khard passes over a card without a UID: every exported card must carry one.
+  ASSERT_NE(vcard.find("\r\nUID:"), std::string::npos);
   const std::vector<std::string> names = listed("list");
   ASSERT_EQ(names.size(), 3u);
   for (const char* name : {"Annabel Marguerite Josephine Abernathy-Wolfe-K",

@@ -1,0 +1,140 @@
+#include "exchange/card_folder.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "exchange/names_file_exchange.hpp"
+#include "exchange/record_lines.hpp"
+#include "state/stop.hpp"
+
+namespace cardoro {
+
+namespace {
+
+constexpr std::string_view kHeading = "Cardoro sync of names file ";
+// A line for each card of a server far larger than a names file, with room to spare.
+constexpr std::size_t kStateReadLimit = 16u << 20;
+
+Stop damaged_state(const std::string& folder, std::size_t line) {
+  return Stop{folder + "/" + std::string(sync_state_name) + ", line " + std::to_string(line) +
+                  ": not a record Cardoro wrote. Nothing was done.",
+              1};
+}
+
+std::vector<std::string_view> words(std::string_view line, std::size_t count) {
+  std::vector<std::string_view> pieces;
+  while (pieces.size() + 1 < count) {
+    const std::size_t blank = line.find(' ');
+    if (blank == std::string_view::npos) break;
+    pieces.push_back(line.substr(0, blank));
+    line.remove_prefix(blank + 1);
+  }
+  pieces.push_back(line);
+  return pieces;
+}
+
+}  // namespace
+
+CardFolder::CardFolder(const std::string& path) : dir_(path) {}
+
+std::vector<std::string> CardFolder::card_files() const {
+  const int fd = ::openat(dir_.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) throw stop_for_errno(errno, path());
+  DIR* listing = ::fdopendir(fd);
+  if (listing == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    throw stop_for_errno(error, path());
+  }
+  std::vector<std::string> files;
+  errno = 0;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name.starts_with('.') || !name.ends_with(card_extension)) continue;
+    struct stat info {};
+    // Only plain files: vdirsyncer makes nothing else, and a link could lead anywhere.
+    if (::fstatat(dir_.fd(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(info.st_mode))
+      files.emplace_back(name);
+  }
+  const int error = errno;
+  ::closedir(listing);
+  if (error != 0) throw stop_for_errno(error, path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string CardFolder::read(std::string_view file) const {
+  std::string bytes = dir_.read_head(file, max_contact_file_bytes + 1);
+  if (bytes.size() > max_contact_file_bytes)
+    throw Stop{path() + "/" + std::string(file) + " is larger than " +
+                   std::to_string(max_contact_file_bytes >> 20) +
+                   " MB: not a card. Nothing was applied.",
+               1};
+  return bytes;
+}
+
+void CardFolder::write(std::string_view file, std::string_view bytes) {
+  dir_.replace_file(file, bytes);
+}
+
+void CardFolder::remove(std::string_view file) {
+  if (::unlinkat(dir_.fd(), std::string(file).c_str(), 0) != 0 && errno != ENOENT)
+    throw stop_for_errno(errno, std::string(file));
+}
+
+SyncState CardFolder::read_state(std::string_view names_file_id) const {
+  SyncState state;
+  if (!dir_.exists(sync_state_name)) return state;
+  const std::string bytes = dir_.read_head(sync_state_name, kStateReadLimit + 1);
+  if (bytes.size() > kStateReadLimit) throw damaged_state(path(), 1);
+  const std::vector<std::string_view> lines = record_lines(bytes);
+  for (std::size_t number = 1; number <= lines.size(); ++number) {
+    const std::string_view line = lines[number - 1];
+    if (number == 1) {
+      if (!line.starts_with(kHeading)) throw damaged_state(path(), number);
+      state.names_file_id = std::string(line.substr(kHeading.size()));
+      continue;
+    }
+    if (line.empty()) continue;
+    // "CARD-HASH NAMES-HASH|- WRITTEN UID FILE"
+    const std::vector<std::string_view> fields = words(line, 5);
+    if (fields.size() != 5 || (fields[2] != "0" && fields[2] != "1") || fields[3].empty() ||
+        fields[4].empty())
+      throw damaged_state(path(), number);
+    SyncedCard card{std::string(fields[4]), std::string(fields[0]),
+                    fields[1] == "-" ? "" : std::string(fields[1]), fields[2] == "1"};
+    state.cards.emplace(std::string(fields[3]), std::move(card));
+  }
+  if (state.names_file_id.empty()) throw damaged_state(path(), 1);
+  if (state.names_file_id != names_file_id)
+    throw Stop{path() + " is kept in step with another names file. Nothing was done.", 1};
+  return state;
+}
+
+void CardFolder::write_state(const SyncState& state) {
+  std::string bytes = std::string(kHeading) + state.names_file_id + "\r\n";
+  for (const auto& [uid, card] : state.cards)
+    bytes += card.card_hash + " " + (card.names_hash.empty() ? "-" : card.names_hash) + " " +
+             (card.written ? "1" : "0") + " " + uid + " " + card.file + "\r\n";
+  dir_.replace_file(sync_state_name, bytes);
+}
+
+std::string card_hash(std::string_view bytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string text(16, '0');
+  for (int i = 15; i >= 0; --i, hash >>= 4) text[static_cast<std::size_t>(i)] = kDigits[hash & 15];
+  return text;
+}
+
+}  // namespace cardoro

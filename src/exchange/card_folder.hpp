@@ -1,0 +1,60 @@
+// A folder of vCard files, one card in each, as vdirsyncer's `filesystem` storage keeps an
+// address book, and the record Cardoro keeps in it of what the folder and the names file held
+// when they were last in step.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/data_directory.hpp"
+
+namespace cardoro {
+
+inline constexpr std::string_view card_extension = ".vcf";
+// A dot file: vdirsyncer lists only the files that end in the extension.
+inline constexpr std::string_view sync_state_name = ".cardoro-sync";
+
+// What one card of the folder was when the folder and the names file were last in step.
+struct SyncedCard {
+  std::string file;        // its name in the folder
+  std::string card_hash;   // of the file's bytes
+  std::string names_hash;  // of the card the names file gives its record; empty: no record
+  bool written = false;    // the last --sync-export wrote a change of it
+};
+
+struct SyncState {
+  std::string names_file_id;                             // empty: the folder was never synced
+  std::map<std::string, SyncedCard, std::less<>> cards;  // by UID
+};
+
+class CardFolder {
+ public:
+  explicit CardFolder(const std::string& path);
+
+  const std::string& path() const { return dir_.path(); }
+  DataDirectory& directory() { return dir_; }
+
+  // The card files (plain files ending in .vcf, not dot files), in name order.
+  std::vector<std::string> card_files() const;
+  // The bytes of a card file; a file larger than max_contact_file_bytes is a Stop.
+  std::string read(std::string_view file) const;
+  void write(std::string_view file, std::string_view bytes);
+  void remove(std::string_view file);
+
+  // The record of the last sync, empty when there is none. A record of another names file is a
+  // Stop: its cards are not this names file's.
+  SyncState read_state(std::string_view names_file_id) const;
+  void write_state(const SyncState& state);
+
+ private:
+  DataDirectory dir_;
+};
+
+// A short fingerprint of the bytes (64-bit FNV-1a, in hexadecimal): enough to tell whether a
+// card has changed since it was last seen.
+std::string card_hash(std::string_view bytes);
+
+}  // namespace cardoro

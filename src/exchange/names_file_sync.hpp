@@ -1,0 +1,66 @@
+// Keeping the names file in step with a folder of vCard files that vdirsyncer keeps in step with
+// a CardDAV server: `cardoro --sync-export DIR`, then `vdirsyncer sync`, then
+// `cardoro --sync-import DIR`; or all three as `cardoro --sync DIR`.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/names_file_exchange.hpp"
+#include "state/state.hpp"
+
+namespace cardoro {
+
+class CardFolder;
+
+struct NamedSlot {
+  int slot = 0;
+  std::string label;
+};
+
+struct SyncExportReport {
+  std::vector<NamedSlot> added, changed;
+  std::vector<std::string> removed;  // the names on the cards taken out of the folder
+  std::size_t unchanged = 0;
+};
+
+// Writes a card into the folder for each live record that is new or has changed since the last
+// sync (named by its UID, `UID.vcf`), removes the card of each record deleted since, and notes
+// what the folder now holds. The folder must hold what the last sync left in it: cards changed
+// or added on the other side since are a Stop, before anything is written, until they have been
+// imported.
+SyncExportReport sync_export(State& state, CardFolder& folder);
+
+struct SyncImportReport {
+  ImportReport import;  // added, updated (changed), duplicates, nameless contacts
+  std::vector<NamedSlot> deleted;
+  // Changed on both sides: kept as the folder has it (vdirsyncer resolved it so), or as the
+  // names file has it (changed here after the export; it goes out at the next one).
+  std::vector<NamedSlot> kept_from_folder, kept_from_names_file;
+  std::vector<std::string> nameless_files;  // cards without any name, not added
+};
+
+// Applies what the folder holds that differs from the last sync: a card added there is added
+// (keeping its UID), a card changed there changes its record as Change would, a card gone from
+// there deletes its record, but only a record that was in the last sync and has not changed
+// since. Every card is read and checked first: a malformed card, a card without a UID, a UID in
+// two cards, or more new cards than the names file has room for, is a Stop before anything is
+// written.
+SyncImportReport sync_import(State& state, CardFolder& folder, std::string_view system_date);
+
+std::string sync_export_summary(const SyncExportReport& report, std::string_view folder);
+std::string sync_import_summary(const SyncImportReport& report, std::string_view folder);
+
+// The commands, on the data directory (locked as the screen program locks it) and a folder;
+// the export makes the folder when it is missing. run_sync is the whole round: the export,
+// `vdirsyncer sync` (with the configuration vdirsyncer finds for itself), then the import; a
+// failed vdirsyncer run is a Stop with its error line, before anything is applied.
+void run_sync_export(DataDirectory& dir, const std::string& folder, std::FILE* out);
+void run_sync_import(DataDirectory& dir, const std::string& folder, std::string_view system_date,
+                     std::FILE* out);
+void run_sync(DataDirectory& dir, const std::string& folder, std::string_view system_date,
+              std::FILE* out);
+
+}  // namespace cardoro

@@ -1,0 +1,280 @@
+// The names file kept in step with a folder of vCard files, as vdirsyncer's filesystem storage
+// keeps one: what an export writes into it, what an import takes from it, and what both refuse.
+#include <gtest/gtest.h>
+
+#include "exchange/card_folder.hpp"
+#include "exchange/names_file_changes.hpp"
+#include "exchange/names_file_sync.hpp"
+#include "exchange_fixture.hpp"
+
+namespace cardoro {
+namespace {
+
+using testing::ExchangeNamesFile;
+using testing::fixture_uid;
+using testing::three_kinds;
+
+constexpr const char* kToday = "03-05-1990";
+
+std::string card(const std::string& uid_line, const std::string& name, const std::string& tel) {
+  return "BEGIN:VCARD\r\nVERSION:3.0\r\n" + uid_line + "FN:" + name + "\r\nTEL:" + tel +
+         "\r\nEND:VCARD\r\n";
+}
+
+struct SyncedNamesFile {
+  ExchangeNamesFile names;
+  testing::TempDir folder_dir;
+  CardFolder folder{folder_dir.path()};
+
+  explicit SyncedNamesFile(const std::vector<testing::StoredSlot>& slots = three_kinds()) {
+    names.install(slots);
+  }
+  State& state() { return names.h.state; }
+  const std::string& path() const { return folder_dir.path(); }
+
+  std::string exported() { return sync_export_summary(sync_export(state(), folder), "F"); }
+  std::string imported() { return sync_import_summary(sync_import(state(), folder, kToday), "F"); }
+  std::map<std::string, std::string> cards() const {
+    std::map<std::string, std::string> files = testing::files_in(path());
+    files.erase(std::string(sync_state_name));
+    return files;
+  }
+  std::string file_of(int slot, const std::string& added) const {
+    return path() + "/" + fixture_uid(slot, added) + ".vcf";
+  }
+  std::string card_of(int slot, const std::string& added) {
+    return testing::files_in(path())[fixture_uid(slot, added) + ".vcf"];
+  }
+  void put(const std::string& name, const std::string& bytes) { folder.write(name, bytes); }
+  // The live record in `slot`, as read from the names file.
+  NameRecord record(int slot) {
+    for (const LiveRecord& live : read_live_records(state(), load_identity(names.h.data_dir())))
+      if (live.slot == slot) return live.record;
+    ADD_FAILURE() << "slot " << slot << " is not live";
+    return {};
+  }
+};
+
+TEST(SyncFolder, ExportWritesACardForEachRecordNamedByItsUidAndLaterOnlyWhatChanged) {
+  SyncedNamesFile sync;
+  EXPECT_EQ(sync.exported(),
+            "Exported to F: 3 new cards, 0 changed cards, 0 cards removed, 0 as they were.\n"
+            "New: Zoë Ann Dupré (slot 1), Acme Tools; Dies (slot 3), Codes (slot 4).\n");
+  std::string all;
+  for (const auto& [name, bytes] : sync.cards()) all += bytes;
+  const std::string whole = export_names_file(sync.state(), ExchangeFormat::Vcard);
+  EXPECT_EQ(all.size(), whole.size());
+  for (const auto& [slot, added] : {std::pair{1, "123189"}, {3, "010290"}, {4, "070105"}}) {
+    const std::string one = sync.card_of(slot, added);
+    EXPECT_NE(one.find("\r\nUID:" + fixture_uid(slot, added) + "\r\n"), std::string::npos);
+    EXPECT_NE(whole.find(one), std::string::npos) << slot;
+  }
+
+  NameRecord changed = sync.record(1);
+  changed.phone = "555-0199";
+  change_in_slot(sync.state(), 1, changed, "030590");
+  delete_in_slot(sync.state(), 3);
+  NamesFileIdentity identity = load_identity(sync.names.h.data_dir());
+  NameRecord added = sync.record(4);
+  added.key = "Later";
+  ASSERT_EQ(add_with_uid(sync.state(), identity, added, "", "030590"), 2);
+  EXPECT_EQ(sync.exported(),
+            "Exported to F: 1 new card, 1 changed card, 1 card removed, 1 as they were.\n"
+            "New: Later (slot 2).\n"
+            "Changed: Zoë Ann Dupré (slot 1).\n"
+            "Removed: Acme Tools; Dies.\n");
+  EXPECT_EQ(sync.cards().size(), 3u);
+  EXPECT_NE(sync.card_of(1, "123189").find("TEL:555-0199"), std::string::npos);
+  EXPECT_EQ(sync.card_of(3, "010290"), "");
+  EXPECT_NE(sync.card_of(2, "030590").find("FN:Later"), std::string::npos);
+  EXPECT_EQ(sync.exported(),
+            "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, 3 as they were.\n");
+}
+
+TEST(SyncFolder, ImportAppliesWhatWasAddedChangedAndDeletedInTheFolderWithoutDoublingIt) {
+  SyncedNamesFile sync;
+  sync.exported();
+  const std::string phone_card = card("UID:phone-1\r\n", "Nina Park", "555-0123");
+  sync.put("phone-1.vcf", phone_card);
+  std::string first = sync.card_of(1, "123189");
+  first.replace(first.find("TEL:555-0100"), 12, "TEL:555-0199");
+  sync.put(fixture_uid(1, "123189") + ".vcf", first);
+  sync.folder.remove(fixture_uid(3, "010290") + ".vcf");
+
+  EXPECT_EQ(sync.imported(),
+            "Imported from F: 1 record added, 1 changed, 1 deleted; the names file now holds 3 "
+            "records.\n"
+            "Added: Nina Park (slot 2).\n"
+            "Changed: Zoë Ann Dupré (slot 1).\n"
+            "Deleted: Acme Tools; Dies (slot 3).\n"
+            "Nothing was cut or replaced.\n");
+  EXPECT_EQ(sync.record(1).phone, "555-0199");
+  EXPECT_EQ(sync.record(1).date_changed, "030590");
+  EXPECT_EQ(sync.record(2).phone, "555-0123");
+  EXPECT_TRUE(is_deleted(sync.state().KeyIndex[3]));
+
+  // The names file now holds what the folder holds: nothing goes back, nothing comes twice, and
+  // the other side's own card stays as it was written there.
+  EXPECT_EQ(sync.exported(),
+            "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, 3 as they were.\n");
+  EXPECT_EQ(sync.cards()["phone-1.vcf"], phone_card);
+  EXPECT_EQ(sync.imported(),
+            "Imported from F: 0 records added, 0 changed, 0 deleted; the names file now holds 3 "
+            "records.\n"
+            "Nothing in the names file was changed.\n");
+  EXPECT_NE(export_names_file(sync.state(), ExchangeFormat::Vcard).find("\r\nUID:phone-1\r\n"),
+            std::string::npos);
+}
+
+TEST(SyncFolder, ADeletionTakesOnlyARecordOfTheLastSyncThatHasNotChangedSince) {
+  SyncedNamesFile sync;
+  sync.exported();
+  NamesFileIdentity identity = load_identity(sync.names.h.data_dir());
+  NameRecord since = sync.record(4);
+  since.key = "Since";
+  ASSERT_EQ(add_with_uid(sync.state(), identity, since, "", "030590"), 2);
+  NameRecord codes = sync.record(4);
+  codes.text_lines[1] = "changed here";
+  change_in_slot(sync.state(), 4, codes, "030590");
+  for (const auto& [slot, added] : {std::pair{1, "123189"}, {3, "010290"}, {4, "070105"}})
+    sync.folder.remove(fixture_uid(slot, added) + ".vcf");
+
+  EXPECT_EQ(sync.imported(),
+            "Imported from F: 0 records added, 0 changed, 2 deleted; the names file now holds 2 "
+            "records.\n"
+            "Deleted: Zoë Ann Dupré (slot 1), Acme Tools; Dies (slot 3).\n"
+            "Changed on both sides, kept as the names file has it (it goes out at the next "
+            "--sync-export): Codes (slot 4).\n");
+  EXPECT_EQ(sync.record(2).key, "Since");
+  EXPECT_EQ(strip_trailing_blanks(sync.record(4).text_lines[1]), "changed here");
+  EXPECT_EQ(sync.exported(),
+            "Exported to F: 2 new cards, 0 changed cards, 0 cards removed, 0 as they were.\n"
+            "New: Since (slot 2), Codes (slot 4).\n");
+}
+
+TEST(SyncFolder, AChangeOnBothSidesIsReportedWithTheCopyThatWasKept) {
+  SyncedNamesFile sync;
+  sync.exported();
+  NameRecord first = sync.record(1);
+  first.phone = "555-0111";
+  change_in_slot(sync.state(), 1, first, "030590");
+  sync.exported();
+  // vdirsyncer met the other side's change of the same card and, told that the server wins,
+  // put the server's copy over the one just written.
+  std::string theirs = sync.card_of(1, "123189");
+  theirs.replace(theirs.find("TEL:555-0111"), 12, "TEL:555-0222");
+  sync.put(fixture_uid(1, "123189") + ".vcf", theirs);
+  // And a change here after the export meets a change there.
+  NameRecord codes = sync.record(4);
+  codes.text_lines[1] = "changed here";
+  change_in_slot(sync.state(), 4, codes, "030590");
+  std::string codes_there = sync.card_of(4, "070105");
+  codes_there.replace(codes_there.find("NOTE:ESC 27"), 11, "NOTE:ESC 28");
+  sync.put(fixture_uid(4, "070105") + ".vcf", codes_there);
+
+  EXPECT_EQ(sync.imported(),
+            "Imported from F: 0 records added, 1 changed, 0 deleted; the names file now holds 3 "
+            "records.\n"
+            "Changed: Zoë Ann Dupré (slot 1).\n"
+            "Changed on both sides, kept as the other side has it: Zoë Ann Dupré (slot 1).\n"
+            "Changed on both sides, kept as the names file has it (it goes out at the next "
+            "--sync-export): Codes (slot 4).\n"
+            "Nothing was cut or replaced.\n");
+  EXPECT_EQ(sync.record(1).phone, "555-0222");
+  EXPECT_EQ(strip_trailing_blanks(sync.record(4).text_lines[1]), "changed here");
+  EXPECT_EQ(sync.exported(),
+            "Exported to F: 0 new cards, 1 changed card, 0 cards removed, 2 as they were.\n"
+            "Changed: Codes (slot 4).\n");
+  EXPECT_NE(sync.card_of(4, "070105").find("changed here"), std::string::npos);
+}
+
+TEST(SyncFolder, AnExportWaitsUntilTheOtherSidesChangesAreImported) {
+  SyncedNamesFile sync;
+  sync.exported();
+  sync.put("phone-1.vcf", card("UID:phone-1\r\n", "Nina Park", "555-0123"));
+  NameRecord first = sync.record(1);
+  first.phone = "555-0111";
+  change_in_slot(sync.state(), 1, first, "030590");
+  const auto before = testing::files_in(sync.path());
+  EXPECT_EQ(testing::stop_of([&] { sync.exported(); }),
+            sync.path() +
+                " holds 1 card added, changed or deleted on the other side since the last sync: "
+                "run cardoro --sync-import " +
+                sync.path() + " first. Nothing was written.");
+  EXPECT_EQ(testing::files_in(sync.path()), before);
+  sync.imported();
+  EXPECT_EQ(sync.exported(),
+            "Exported to F: 0 new cards, 1 changed card, 0 cards removed, 3 as they were.\n"
+            "Changed: Zoë Ann Dupré (slot 1).\n");
+}
+
+TEST(SyncFolder, BadInputIsRefusedBeforeAnythingIsApplied) {
+  const std::string good_a = card("UID:a-1\r\n", "Ann Lee", "555-0001");
+  const std::string good_c = card("UID:c-1\r\n", "Cy Noe", "555-0003");
+  std::vector<testing::StoredSlot> nearly_full;
+  for (int n = 1; n <= 98; ++n) nearly_full.push_back(testing::filler_slot(n));
+  const struct {
+    const char* what;
+    std::vector<testing::StoredSlot> slots;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string stop;  // after the folder's path
+  } cases[] = {
+      {"a card malformed in the middle",
+       three_kinds(),
+       {{"a.vcf", good_a},
+        {"b.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:b-1\r\nFN:Bo\r\nBEGIN:VCARD\r\n"},
+        {"c.vcf", good_c}},
+       "/b.vcf, line 5: BEGIN inside the card begun at line 1, which has no END:VCARD. Nothing "
+       "was applied."},
+      {"a card without a UID",
+       three_kinds(),
+       {{"a.vcf", good_a}, {"b.vcf", card("", "Bo Moe", "555-0002")}},
+       "/b.vcf: a card without a UID, which a sync cannot follow. Nothing was applied."},
+      {"a UID in two cards",
+       three_kinds(),
+       {{"a.vcf", good_a}, {"b.vcf", card("UID:a-1\r\n", "Bo Moe", "555-0002")}},
+       "/b.vcf: the UID of {F}/a.vcf again. Nothing was applied."},
+      {"two cards in one file",
+       three_kinds(),
+       {{"a.vcf", good_a + good_c}},
+       "/a.vcf holds 2 cards, where a sync folder has one in each file. Nothing was applied."},
+      {"more new cards than the names file has room for",
+       nearly_full,
+       {{"a.vcf", good_a}, {"b.vcf", card("UID:b-1\r\n", "Bo Moe", "555-0002")}, {"c.vcf", good_c}},
+       "The names file has room for 2 more records, but {F} holds 3 new contacts. Nothing was "
+       "applied."},
+  };
+  for (const auto& c : cases) {
+    SyncedNamesFile sync(c.slots);
+    // In the middle of a sync: the folder holds what the last one left, and the new cards.
+    if (c.slots.size() < 10) sync.exported();
+    for (const auto& [name, bytes] : c.files) sync.put(name, bytes);
+    const auto names_before = testing::files_in(sync.names.h.dir());
+    const auto folder_before = testing::files_in(sync.path());
+    std::string stop = c.stop;
+    for (std::size_t at; (at = stop.find("{F}")) != std::string::npos;)
+      stop.replace(at, 3, sync.path());
+    if (stop.starts_with("/")) stop = sync.path() + stop;
+    EXPECT_EQ(testing::stop_of([&] { sync.imported(); }), stop) << c.what;
+    EXPECT_EQ(testing::files_in(sync.names.h.dir()), names_before) << c.what;
+    EXPECT_EQ(testing::files_in(sync.path()), folder_before) << c.what;
+  }
+}
+
+TEST(SyncFolder, AFolderKeptInStepWithAnotherNamesFileIsLeftAlone) {
+  SyncedNamesFile sync;
+  sync.exported();
+  SyncedNamesFile other;
+  other.names.h.write_file("IDENTITY.TXT",
+                           "Cardoro names file 0123456789abcdef0123456789abcdef\r\n");
+  CardFolder same_folder(sync.path());
+  const auto before = testing::files_in(sync.path());
+  const std::string stop =
+      sync.path() + " is kept in step with another names file. Nothing was done.";
+  EXPECT_EQ(testing::stop_of([&] { sync_export(other.state(), same_folder); }), stop);
+  EXPECT_EQ(testing::stop_of([&] { sync_import(other.state(), same_folder, kToday); }), stop);
+  EXPECT_EQ(testing::files_in(sync.path()), before);
+}
+
+}  // namespace
+}  // namespace cardoro

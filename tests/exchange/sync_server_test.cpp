@@ -1,0 +1,324 @@
+// The whole round with a real CardDAV server: Radicale on the loopback address, vdirsyncer
+// between it and the folder, and the real binary's --sync-export and --sync-import.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "exchange/names_file_changes.hpp"
+#include "exchange/record_identity.hpp"
+#include "exchange_fixture.hpp"
+#include "store/names_file_loader.hpp"
+#include "support/watchdog.hpp"
+
+namespace cardoro {
+namespace {
+
+using testing::ExchangeNamesFile;
+using testing::fixture_uid;
+using testing::run_command;
+using testing::shell_quoted;
+
+constexpr const char* kRadicale = "/usr/bin/radicale";
+
+void write_text(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+bool installed(const std::string& tool) {
+  return run_command("command -v " + tool + " >/dev/null").status == 0;
+}
+
+int free_loopback_port() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  int port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  ::close(fd);
+  return port;
+}
+
+bool accepts_connections(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return connected;
+}
+
+// Radicale serving one user's address books from a temporary folder, on 127.0.0.1 only; stopped
+// when this goes, and with this process if it ends first.
+class RadicaleServer {
+ public:
+  explicit RadicaleServer(const std::string& folder) : port_(free_loopback_port()) {
+    const std::string config = folder + "/radicale.conf";
+    write_text(config, "[server]\nhosts = 127.0.0.1:" + std::to_string(port_) +
+                           "\n[auth]\ntype = none\n[storage]\nfilesystem_folder = " + folder +
+                           "/collections\n[logging]\nlevel = warning\n");
+    const std::string log = folder + "/radicale.log";
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(out, 1);
+      ::dup2(out, 2);
+      ::execl(kRadicale, kRadicale, "--config", config.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!accepts_connections(port_) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ready_ = accepts_connections(port_);
+  }
+  ~RadicaleServer() { stop(); }
+
+  bool ready() const { return ready_; }
+  std::string collection() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/ann/contacts/";
+  }
+
+  void stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    for (int i = 0; i < 40; ++i) {
+      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = 0;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
+
+ private:
+  int port_;
+  pid_t pid_ = 0;
+  bool ready_ = false;
+};
+
+struct ServerRound {
+  ExchangeNamesFile names;
+  testing::TempDir work;
+  std::string folder = work.path() + "/cards";
+  std::unique_ptr<RadicaleServer> server;
+
+  // A curl request to the server's address book; its output.
+  testing::CommandRun http(const std::string& options, const std::string& item = "") {
+    return run_command("curl -sS --max-time 20 -u ann:x " + options + " " +
+                       shell_quoted(server->collection() + item));
+  }
+  testing::CommandRun vdirsyncer(const std::string& command) {
+    return run_command("timeout 60 vdirsyncer -c " + shell_quoted(work.path() + "/vdirsyncer") +
+                       " " + command);
+  }
+  testing::CommandRun cardoro(const std::string& option) {
+    return testing::run_cardoro(names.h.dir(), option + " " + shell_quoted(folder));
+  }
+  // The round a user runs in three steps: the names file's changes out, vdirsyncer, the other
+  // side's in; the import's summary.
+  std::string three_steps() {
+    const testing::CommandRun out = cardoro("--sync-export");
+    EXPECT_EQ(out.status, 0) << out.err;
+    const testing::CommandRun sync = vdirsyncer("sync");
+    EXPECT_EQ(sync.status, 0) << sync.err;
+    const testing::CommandRun in = cardoro("--sync-import");
+    EXPECT_EQ(in.status, 0) << in.err;
+    load_names_file(names.h.state);
+    return in.out;
+  }
+  // The same as one command, vdirsyncer finding its configuration as it would in a user's
+  // shell.
+  testing::CommandRun sync() {
+    testing::CommandRun run = run_command(
+        "VDIRSYNCER_CONFIG=" + shell_quoted(work.path() + "/vdirsyncer") + " timeout 90 " +
+            shell_quoted(CARDORO_BINARY) + " --sync " + shell_quoted(folder),
+        names.h.dir());
+    load_names_file(names.h.state);
+    return run;
+  }
+  // Its import's summary, after the export's.
+  std::string round() {
+    const testing::CommandRun run = sync();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.starts_with("Exported to " + folder + ": ")) << run.out;
+    return run.out.substr(std::min(run.out.find("Imported from "), run.out.size()));
+  }
+  // The cards the server holds, counted from its listing.
+  std::size_t server_cards() {
+    const std::string listing = http("-X PROPFIND -H 'Depth: 1'").out;
+    std::size_t count = 0;
+    for (std::size_t at = listing.find(".vcf</"); at != std::string::npos;
+         at = listing.find(".vcf</", at + 1))
+      ++count;
+    return count;
+  }
+  std::string server_card(int slot, const std::string& added) {
+    return http("", fixture_uid(slot, added) + ".vcf").out;
+  }
+  NameRecord record(int slot) {
+    for (const LiveRecord& live :
+         read_live_records(names.h.state, load_identity(names.h.data_dir())))
+      if (live.slot == slot) return live.record;
+    ADD_FAILURE() << "slot " << slot << " is not live";
+    return {};
+  }
+  void put(const std::string& item, std::string card) {
+    const std::string path = work.path() + "/upload.vcf";
+    write_text(path, card);
+    EXPECT_EQ(http("-X PUT -H 'Content-Type: text/vcard' --data-binary @" + shell_quoted(path) +
+                       " -o /dev/null -w '%{http_code}'",
+                   item)
+                  .out.substr(0, 1),
+              "2");
+  }
+};
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from << " in " << text;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST(SyncWithServer, ChangesGoBothWaysThroughVdirsyncerAndRadicaleWithoutDoubling) {
+  if (!installed(kRadicale)) GTEST_SKIP() << "Radicale (Debian's radicale) is not installed";
+  if (!installed("vdirsyncer")) GTEST_SKIP() << "vdirsyncer is not installed";
+  if (!installed("curl")) GTEST_SKIP() << "curl is not installed";
+  // Radicale, vdirsyncer or curl stuck would hold the test: it ends itself instead, and the
+  // server with it.
+  const testing::Watchdog watchdog(std::chrono::seconds(100), 3);
+
+  ServerRound s;
+  s.names.install(testing::three_kinds());
+  s.server = std::make_unique<RadicaleServer>(s.work.path());
+  ASSERT_TRUE(s.server->ready()) << "Radicale did not start";
+  ASSERT_EQ(s.http("-X MKCOL -H 'Content-Type: application/xml' -o /dev/null -w '%{http_code}' "
+                   "--data '<?xml version=\"1.0\"?><D:mkcol xmlns:D=\"DAV:\" "
+                   "xmlns:C=\"urn:ietf:params:xml:ns:carddav\"><D:set><D:prop><D:resourcetype>"
+                   "<D:collection/><C:addressbook/></D:resourcetype></D:prop></D:set></D:mkcol>'")
+                .out,
+            "201");
+  // The configuration the README shows, with the folders of this test.
+  write_text(s.work.path() + "/vdirsyncer",
+             "[general]\nstatus_path = \"" + s.work.path() +
+                 "/status/\"\n\n[pair names]\na = \"names_folder\"\nb = \"names_server\"\n"
+                 "collections = null\nconflict_resolution = \"b wins\"\n\n"
+                 "[storage names_folder]\ntype = \"filesystem\"\npath = \"" +
+                 s.folder +
+                 "/\"\nfileext = \".vcf\"\n\n[storage names_server]\ntype = \"carddav\"\n"
+                 "url = \"" +
+                 s.server->collection() + "\"\nusername = \"ann\"\npassword = \"x\"\n");
+  ASSERT_EQ(s.cardoro("--sync-export").status, 0);
+  const testing::CommandRun discover = s.vdirsyncer("discover");
+  ASSERT_EQ(discover.status, 0) << discover.err;
+  EXPECT_EQ(s.three_steps(),
+            "Imported from " + s.folder +
+                ": 0 records added, 0 changed, 0 deleted; the names file now holds 3 records.\n"
+                "Nothing in the names file was changed.\n");
+  EXPECT_EQ(s.server_cards(), 3u);
+
+  // Added, changed and deleted here: so on the server after one round.
+  NamesFileIdentity identity = load_identity(s.names.h.data_dir());
+  NameRecord added = s.record(4);
+  added.key = "Added here";
+  ASSERT_EQ(add_with_uid(s.names.h.state, identity, added, "", "030590"), 2);
+  NameRecord first = s.record(1);
+  first.phone = "555-0111";
+  change_in_slot(s.names.h.state, 1, first, "030590");
+  delete_in_slot(s.names.h.state, 3);
+  s.round();
+  EXPECT_EQ(s.server_cards(), 3u);
+  EXPECT_NE(s.server_card(2, "030590").find("FN:Added here"), std::string::npos);
+  EXPECT_NE(s.server_card(1, "123189").find("TEL:555-0111"), std::string::npos);
+  EXPECT_EQ(s.server_card(3, "010290").find("BEGIN:VCARD"), std::string::npos);
+
+  // Added, changed and deleted on the server: so in the names file after the next.
+  s.put("phone-1.vcf",
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:phone-1\r\nFN:Nina Park\r\nN:Park;Nina;;;\r\n"
+        "TEL;TYPE=CELL:555-0123\r\nEND:VCARD\r\n");
+  s.put(fixture_uid(4, "070105") + ".vcf",
+        replaced(s.server_card(4, "070105"), "NOTE:ESC 27", "NOTE:ESC 64"));
+  s.http("-X DELETE -o /dev/null", fixture_uid(2, "030590") + ".vcf");
+  EXPECT_EQ(s.three_steps(),
+            "Imported from " + s.folder +
+                ": 1 record added, 1 changed, 1 deleted; the names file now holds 3 records.\n"
+                "Added: Nina Park (slot 2).\n"
+                "Changed: Codes (slot 4).\n"
+                "Deleted: Added here (slot 2).\n"
+                "Nothing was cut or replaced.\n");
+  // The deleted record's slot is the lowest free one, and the newcomer takes it.
+  EXPECT_EQ(s.record(2).phone, "555-0123");
+  EXPECT_EQ(strip_trailing_blanks(s.record(4).text_lines[0]), "ESC 64");
+  EXPECT_TRUE(is_deleted(s.names.h.state.KeyIndex[3]));
+  // Nothing doubled: another round finds everything in step on both sides.
+  EXPECT_EQ(s.round(),
+            "Imported from " + s.folder +
+                ": 0 records added, 0 changed, 0 deleted; the names file now holds 3 records.\n"
+                "Nothing in the names file was changed.\n");
+  EXPECT_EQ(s.server_cards(), 3u);
+  EXPECT_EQ(s.names.h.state.RecordCount - s.names.h.state.DeletedCount, 3);
+
+  // The same contact changed on both sides: the server's copy wins, and the import says so.
+  first = s.record(1);
+  first.phone = "555-0333";
+  change_in_slot(s.names.h.state, 1, first, "030690");
+  s.put(fixture_uid(1, "123189") + ".vcf",
+        replaced(s.server_card(1, "123189"), "TEL:555-0111", "TEL:555-0444"));
+  EXPECT_EQ(s.round(),
+            "Imported from " + s.folder +
+                ": 0 records added, 1 changed, 0 deleted; the names file now holds 3 records.\n"
+                "Changed: Zoë Ann Dupré (slot 1).\n"
+                "Changed on both sides, kept as the other side has it: Zoë Ann Dupré (slot 1).\n"
+                "Nothing was cut or replaced.\n");
+  EXPECT_EQ(s.record(1).phone, "555-0444");
+  EXPECT_NE(s.server_card(1, "123189").find("TEL:555-0444"), std::string::npos);
+
+  // The server gone: the round stops with vdirsyncer's reason and applies nothing; the change
+  // made here waits in the folder, and a later import takes nothing for a change there.
+  s.server->stop();
+  first = s.record(1);
+  first.phone = "555-0555";
+  change_in_slot(s.names.h.state, 1, first, "030790");
+  const auto names_before = testing::files_in(s.names.h.dir());
+  const testing::CommandRun failed = s.sync();
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.out, "Exported to " + s.folder +
+                            ": 0 new cards, 1 changed card, 0 cards removed, 2 as they were.\n"
+                            "Changed: Zoë Ann Dupré (slot 1).\n");
+  EXPECT_TRUE(
+      failed.err.starts_with("cardoro: vdirsyncer sync failed: Unknown error occurred "
+                             "for names: Cannot connect to host 127.0.0.1:"))
+      << failed.err;
+  EXPECT_TRUE(failed.err.ends_with(". Nothing was applied to the names file.\n")) << failed.err;
+  EXPECT_EQ(testing::files_in(s.names.h.dir()), names_before);
+  const testing::CommandRun in = s.cardoro("--sync-import");
+  EXPECT_EQ(in.out, "Imported from " + s.folder +
+                        ": 0 records added, 0 changed, 0 deleted; the names file now holds 3 "
+                        "records.\n"
+                        "Nothing in the names file was changed.\n");
+  EXPECT_EQ(testing::files_in(s.names.h.dir()), names_before);
+}
+
+}  // namespace
+}  // namespace cardoro
