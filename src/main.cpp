@@ -2,137 +2,16 @@
 // current directory.
 #include <cstdio>
 #include <exception>
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/program.hpp"
-#include "core/render_pdf.hpp"
-#include "core/start_up.hpp"
-#include "core/version.hpp"
-#include "exchange/names_file_exchange.hpp"
-#include "state/state.hpp"
-#include "store/data_directory.hpp"
-#include "ui/clock.hpp"
-#include "ui/key_test.hpp"
-#include "ui/screen_console.hpp"
-#include "ui/terminal_session.hpp"
-
-namespace {
-
-constexpr const char* kUsage =
-    "Usage: cardoro [OPTION]\n"
-    "A name-and-address manager for an 80 x 25 terminal. Without an option it opens the names\n"
-    "file of the current directory.\n"
-    "\n"
-    "  --new       write the files of a new, empty names file into the current directory\n"
-    "              (an existing file is never overwritten)\n"
-    "  --demo      the same, with a names file of made-up sample records to try things on\n"
-    "  --export vcard|csv\n"
-    "              write every record of the names file to standard output, as a vCard 4.0\n"
-    "              or a CSV file for other address books\n"
-    "  --import FILE\n"
-    "              add the contacts of a vCard (3.0 or 4.0) or CSV file to the names file\n"
-    "  --render-pdf [FILE] [-o OUT.pdf] [--paper letter|a4] [--laser] [--offset X,Y]\n"
-    "              draw a printer stream (LPT1.PRN, or standard input) as the printer would\n"
-    "              put it on paper, into a PDF (standard output without -o)\n"
-    "  --print-to COMMAND\n"
-    "              start the names file with each print run piped into COMMAND (run by\n"
-    "              /bin/sh -c) instead of appended to LPT1.PRN, such as 'lp -o raw'\n"
-    "  --keytest   show every key as the program reads it, to check the terminal\n"
-    "  --help      show this help and end\n"
-    "  --version   show the version and end\n";
-
-// The exchange commands read the names file as start-up does, and meet a missing file the same
-// way.
-template <typename Command>
-void on_names_file(Command command) {
-  cardoro::DataDirectory dir(".");
-  try {
-    command(dir);
-  } catch (const cardoro::Stop& stop) {
-    throw cardoro::with_new_names_file_hint(stop, dir);
-  }
-}
-
-int run(const std::vector<std::string_view>& args) {
-  if (args.empty()) {
-    cardoro::run_screen_program(".");
-    return 0;
-  }
-  const std::string_view option = args[0];
-  if (option == "--export" && args.size() == 2 && (args[1] == "vcard" || args[1] == "csv")) {
-    const auto format =
-        args[1] == "vcard" ? cardoro::ExchangeFormat::Vcard : cardoro::ExchangeFormat::Csv;
-    on_names_file([&](cardoro::DataDirectory& dir) { cardoro::run_export(dir, format, stdout); });
-    return 0;
-  }
-  if (option == "--import" && args.size() == 2) {
-    const std::string path(args[1]);
-    on_names_file([&](cardoro::DataDirectory& dir) {
-      cardoro::run_import(dir, path, cardoro::date_text(cardoro::SystemClock().now()), stdout);
-    });
-    return 0;
-  }
-  if (option == "--print-to" && args.size() == 2 && !args[1].empty()) {
-    cardoro::run_screen_program(".", std::string(args[1]));
-    return 0;
-  }
-  if (option == "--export" || option == "--import" || option == "--print-to") {
-    std::fprintf(stderr, "cardoro: %s needs %s\n%s", std::string(option).c_str(),
-                 option == "--export"   ? "vcard or csv"
-                 : option == "--import" ? "the name of a file"
-                                        : "a command",
-                 kUsage);
-    return 2;
-  }
-  if (option == "--render-pdf") {
-    const auto request = cardoro::parse_render_pdf_options({args.begin() + 1, args.end()});
-    if (!request.problem.empty()) {
-      std::fprintf(stderr, "cardoro: %s\n%s", request.problem.c_str(), kUsage);
-      return 2;
-    }
-    return cardoro::run_render_pdf(request);
-  }
-  if (args.size() > 1) {
-    std::fprintf(stderr, "cardoro: too many arguments\n%s", kUsage);
-    return 2;
-  }
-  if (option == "--help") {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (option == "--version") {
-    std::printf("cardoro %s\n", cardoro::kVersion);
-    return 0;
-  }
-  if (option == "--new") {
-    cardoro::DataDirectory dir(".");
-    dir.lock_exclusive();
-    cardoro::create_new_installation(dir, stdout);
-    return 0;
-  }
-  if (option == "--demo") {
-    cardoro::DataDirectory dir(".");
-    dir.lock_exclusive();
-    cardoro::create_demo_names_file(dir, stdout);
-    return 0;
-  }
-  if (option == "--keytest") {
-    cardoro::run_on_terminal([](cardoro::ScreenConsole& screen) { cardoro::run_key_test(screen); });
-    return 0;
-  }
-  std::fprintf(stderr, "cardoro: unknown option %.*s\n%s", static_cast<int>(option.size()),
-               option.data(), kUsage);
-  return 2;
-}
-
-}  // namespace
+#include "core/command_line.hpp"
+#include "state/stop.hpp"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   try {
-    return run(args);
+    return cardoro::run_command_line(args);
   } catch (const cardoro::Stop& stop) {
     // The terminal is already given back: the session unwound before this point.
     if (!stop.message.empty()) std::fprintf(stderr, "cardoro: %s\n", stop.message.c_str());

@@ -12,7 +12,7 @@ namespace cardoro {
 
 struct RenderPdfRequest {
   std::string input;   // "" or "-" reads standard input
-  std::string output;  // "" writes standard output
+  std::string output;  // "" or "-" writes standard output
   paper::PrinterSetup setup;
   std::string problem;  // a usage error; nothing is done when set
 };

@@ -151,11 +151,13 @@ std::string import_summary(const ImportReport& report, std::string_view file_nam
   return out;
 }
 
+// "-" is standard input, read as a pipe is: only as it comes.
 std::string read_contact_file(const std::string& path) {
   const auto refusal = [&](int error) {
     return Stop{"Cannot read " + path + ": " + condition_text(error), 1};
   };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  const int fd = path == "-" ? ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)
+                             : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) throw refusal(errno);
   struct Closer {
     int fd;
@@ -204,8 +206,9 @@ void run_import(DataDirectory& dir, const std::string& path, std::string_view sy
   state.data_dir = &dir;
   load_names_file(state);
   const std::string bytes = read_contact_file(path);
-  const ImportReport report = import_contacts(state, path, bytes, system_date);
-  std::fputs(import_summary(report, path).c_str(), out);
+  const std::string shown = path == "-" ? "standard input" : path;
+  const ImportReport report = import_contacts(state, shown, bytes, system_date);
+  std::fputs(import_summary(report, shown).c_str(), out);
 }
 
 }  // namespace cardoro

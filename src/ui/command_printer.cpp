@@ -102,6 +102,8 @@ void CommandPrinterSink::open() {
   ::posix_spawnattr_init(&attributes);
   // Input from the pipe, output and errors into the log, nothing else of the program's: the
   // terminal stays the program's alone.
+  // It runs in the data directory, beside its log, wherever the program was started from.
+  ::posix_spawn_file_actions_addfchdir_np(&actions, directory_fd_);
   ::posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
   ::posix_spawn_file_actions_adddup2(&actions, log_fd_, 1);
   ::posix_spawn_file_actions_adddup2(&actions, log_fd_, 2);

@@ -75,8 +75,7 @@ TEST(ExchangeCommands, RefusalsEndWithAMessageAndAnExitStatus) {
       {"a directory", true, "--import .", 1, "cardoro: Cannot read .: Is a directory"},
       {"an unknown export format", true, "--export pdf", 2, "cardoro: --export needs vcard or csv"},
       {"no file to import", true, "--import", 2, "cardoro: --import needs the name of a file"},
-      {"two files to import", true, "--import a b", 2,
-       "cardoro: --import needs the name of a file"},
+      {"two files to import", true, "--import a b", 2, "cardoro: too many arguments"},
   };
   for (const auto& c : cases) {
     ExchangeNamesFile names;
