@@ -1,7 +1,9 @@
 #include "core/command_line.hpp"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "core/program.hpp"
@@ -90,14 +92,21 @@ int run_key_test_command(const CommandLine&) {
   return 0;
 }
 
+// An answer that did not reach standard output (a full disk, a closed pipe) is no success.
+int answered(const char* what) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "cardoro: cannot write the %s: %s\n", what, std::strerror(errno));
+  return 1;
+}
+
 int run_help(const CommandLine&) {
   std::fputs(usage_text().c_str(), stdout);
-  return 0;
+  return answered("help");
 }
 
 int run_version(const CommandLine&) {
   std::printf("cardoro %s\n", kVersion);
-  return 0;
+  return answered("version");
 }
 
 // The order of the rows is the order of the help; each modifier follows its command. A row names

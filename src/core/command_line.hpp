@@ -22,7 +22,7 @@ struct OptionRow {
   char letter = 0;         // 'V' for -V; 0 for none
   std::string_view value;  // its value as the help shows it ("FILE"); "a|b" allows only a or b
   std::string_view needs;  // what a missing or wrong value lacks: "--export needs vcard or csv"
-  std::string_view help;   // lines of at most kHelpTextWidth columns, each ended by '\n'
+  std::string_view help;   // lines of at most 56 columns, each ended by '\n'
   // A command: opens the names file (so --dir applies), the operands it takes as the help shows
   // them ("[FILE]"; none when empty), and its handler, which returns the exit status. A modifier:
   // the command it belongs to.
@@ -42,8 +42,6 @@ struct CommandLine {
   bool directory_given = false;
   std::string problem;  // a usage error, as its one line says it; nothing runs when set
 };
-
-inline constexpr std::size_t kHelpTextWidth = 56;
 
 std::span<const OptionRow> option_table();
 

@@ -149,6 +149,14 @@ TEST(CommandLine, OptionsThatOnlyAnswerEndWithTheirStatus) {
     EXPECT_EQ(run.err, "");
   }
   EXPECT_EQ(run_in(TempDir().path(), {"-V"}).out, version);
+  // An answer that cannot be written is not a success.
+  for (const char* option : {"--help", "--version"}) {
+    const ShellRun full =
+        shell_in(TempDir().path(), std::string("cardoro ") + option + " >/dev/full");
+    EXPECT_EQ(full.status, 1) << option;
+    EXPECT_EQ(full.err, std::string("cardoro: cannot write the ") + (option + 2) +
+                            ": No space left on device\n");
+  }
 
   // A mistake is one line, then the hint: no usage to scroll past, nothing on standard output.
   const struct {
