@@ -41,8 +41,9 @@ runs_anywhere() {
     [ -s "$at/$name" ] || fail "$program --demo wrote no $name"
   done
   # A names file elsewhere is read without changing directory.
-  (cd / && "$program" -d "$at" --export vcard) | grep -q '^BEGIN:VCARD' ||
-    fail "$program -d DIR --export vcard"
+  local cards
+  cards=$(cd / && "$program" -d "$at" --export vcard) || fail "$program -d DIR --export vcard"
+  grep -q '^BEGIN:VCARD' <<<"$cards" || fail "$program -d DIR --export vcard wrote no card"
 }
 
 package_list='./usr/
