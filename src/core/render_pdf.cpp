@@ -99,7 +99,8 @@ int run_render_pdf(const RenderPdfRequest& request) {
   for (const std::string& note : print_out.notes)
     std::fprintf(stderr, "cardoro: %s\n", note.c_str());
 
-  std::FILE* out = request.output.empty() ? stdout : std::fopen(request.output.c_str(), "wb");
+  const bool to_stdout = request.output.empty() || request.output == "-";
+  std::FILE* out = to_stdout ? stdout : std::fopen(request.output.c_str(), "wb");
   if (!out) {
     std::fprintf(stderr, "cardoro: cannot write %s: %s\n", request.output.c_str(),
                  std::strerror(errno));
@@ -116,7 +117,7 @@ int run_render_pdf(const RenderPdfRequest& request) {
   if (out != stdout) written = std::fclose(out) == 0 && written;
   if (!written) {
     std::fprintf(stderr, "cardoro: the PDF %s is incomplete\n",
-                 request.output.empty() ? "on standard output" : request.output.c_str());
+                 to_stdout ? "on standard output" : request.output.c_str());
     return 1;
   }
   return 0;

@@ -12,7 +12,7 @@ namespace cardoro {
 
 struct RenderPdfRequest {
   std::string input;   // "" or "-" reads standard input
-  std::string output;  // "" writes standard output
+  std::string output;  // "" or "-" writes standard output
   paper::PrinterSetup setup;
   // The sheets ordered for a duplex printer: a sheet the program follows with a new one gets a
   // blank back.

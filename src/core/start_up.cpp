@@ -42,6 +42,17 @@ bool holds_records(const DataDirectory& dir) {
   return dir.exists(data_file_name) || dir.exists(index_file_name);
 }
 
+// The directory as a shell reads it back, so that the command of the hint can be pasted.
+std::string shell_word(const std::string& text) {
+  const bool plain = !text.empty() && text.find_first_not_of(
+                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                          "0123456789_./+-,:@%") == std::string::npos;
+  if (plain) return text;
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 }  // namespace
 
 Stop with_new_names_file_hint(const Stop& stop, const DataDirectory& dir) {
@@ -55,6 +66,16 @@ Stop with_new_names_file_hint(const Stop& stop, const DataDirectory& dir) {
   Stop hinted = stop;
   hinted.message += "\n";
   hinted.message += kNewNamesFileHint;
+  return hinted;
+}
+
+Stop with_hint_for_directory(const Stop& stop, const std::string& directory) {
+  const std::string hint = std::string("\n") + kNewNamesFileHint;
+  if (!stop.message.ends_with(hint)) return stop;
+  Stop hinted = stop;
+  hinted.message.resize(stop.message.size() - hint.size());
+  hinted.message += "\nTo start a new names file in " + directory + ", run: cardoro -d " +
+                    shell_word(directory) + " --new";
   return hinted;
 }
 

@@ -1,6 +1,8 @@
 // Start-up and program end.
 #pragma once
 
+#include <string>
+
 #include "state/state.hpp"
 
 namespace cardoro {
@@ -23,5 +25,9 @@ class DataDirectory;
 // `cardoro --new` would write: the categories or the settings, or the count where no records are.
 // A lost index, or a lost count beside records, is not mended by a new names file.
 Stop with_new_names_file_hint(const Stop& stop, const DataDirectory& dir);
+
+// The same stop for the names file of another directory (cardoro -d DIR): its hint, if it has
+// one, begins the names file there rather than where the user stands.
+Stop with_hint_for_directory(const Stop& stop, const std::string& directory);
 
 }  // namespace cardoro

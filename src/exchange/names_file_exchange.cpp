@@ -244,11 +244,13 @@ std::string fitting_summary(const ImportReport& report) {
   return out;
 }
 
+// "-" is standard input, read as a pipe is: only as it comes.
 std::string read_contact_file(const std::string& path) {
   const auto refusal = [&](int error) {
     return Stop{"Cannot read " + path + ": " + condition_text(error), 1};
   };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  const int fd = path == "-" ? ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)
+                             : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) throw refusal(errno);
   struct Closer {
     int fd;
@@ -297,9 +299,11 @@ void run_import(DataDirectory& dir, const std::string& path, std::string_view sy
   state.data_dir = &dir;
   load_names_file(state);
   std::string bytes = read_contact_file(path);
-  if (!options.from_encoding.empty()) bytes = converted_to_utf8(bytes, options.from_encoding, path);
-  const ImportReport report = import_contacts(state, path, bytes, system_date, options.dry_run);
-  std::fputs(import_summary(report, path).c_str(), out);
+  const std::string shown = path == "-" ? "standard input" : path;
+  if (!options.from_encoding.empty())
+    bytes = converted_to_utf8(bytes, options.from_encoding, shown);
+  const ImportReport report = import_contacts(state, shown, bytes, system_date, options.dry_run);
+  std::fputs(import_summary(report, shown).c_str(), out);
 }
 
 }  // namespace cardoro

@@ -100,6 +100,8 @@ void CommandPrinterSink::open() {
   posix_spawnattr_t attributes;
   ::posix_spawn_file_actions_init(&actions);
   ::posix_spawnattr_init(&attributes);
+  // It runs in the data directory, beside its log, wherever the program was started from.
+  ::posix_spawn_file_actions_addfchdir_np(&actions, directory_fd_);
   // Input from the pipe, output and errors into the log, nothing else of the program's: the
   // terminal stays the program's alone.
   ::posix_spawn_file_actions_adddup2(&actions, ends[0], 0);

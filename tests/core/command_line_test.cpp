@@ -1,12 +1,19 @@
-// The binary's options as a user types them: the set-up of a new or demo names file, and the
-// answers and exit statuses of the options that only say something.
+// The binary's options as a user types them: how the command line is read, the set-up of a new or
+// demo names file, the answers and exit statuses of the options that only say something, the
+// names file of another directory, and the shell's completion of the options.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/command_line.hpp"
 #include "core/version.hpp"
 #include "store/help_file.hpp"
 #include "support/e2e_files.hpp"
@@ -27,33 +34,283 @@ std::string first_line(const std::string& text) {
   return text.substr(0, text.find('\n'));
 }
 
+struct ShellRun {
+  int status = -1;
+  std::string out, err;
+};
+
+// A shell command line in `directory`, for what needs a pipe or a redirection; `cardoro` in it is
+// the binary under test.
+ShellRun shell_in(const std::string& directory, const std::string& command) {
+  const TempDir outputs;
+  const std::string out = outputs.path() + "/out", err = outputs.path() + "/err";
+  const std::string full = "cd '" + directory + "' && cardoro() { '" + CARDORO_BINARY +
+                           "' \"$@\"; } && ( " + command + " ) >'" + out + "' 2>'" + err + "'";
+  const int raw = std::system(full.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(out), read_file(err)};
+}
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
+TEST(CommandLine, ParsesEachFormOfTheOptions) {
+  const struct {
+    std::vector<std::string_view> args;
+    std::string command, value, directory, modifiers, operands, problem;
+  } cases[] = {
+      {{}, "", "", ".", "", "", ""},
+      {{"-h"}, "--help", "", ".", "", "", ""},
+      {{"-V"}, "--version", "", ".", "", "", ""},
+      {{"--export", "csv"}, "--export", "csv", ".", "", "", ""},
+      {{"--export=vcard"}, "--export", "vcard", ".", "", "", ""},
+      {{"--import", "-"}, "--import", "-", ".", "", "", ""},
+      {{"--import=a=b.vcf"}, "--import", "a=b.vcf", ".", "", "", ""},
+      {{"--print-to", "lp -o raw"}, "--print-to", "lp -o raw", ".", "", "", ""},
+      // A value is the next argument, whatever it looks like.
+      {{"--print-to", "--help"}, "--print-to", "--help", ".", "", "", ""},
+      {{"-d", "names", "--new"}, "--new", "", "names", "", "", ""},
+      {{"--demo", "--dir=my names"}, "--demo", "", "my names", "", "", ""},
+      {{"--dir", "names"}, "", "", "names", "", "", ""},
+      {{"-d", "a", "-d", "b", "--export", "csv"}, "--export", "csv", "b", "", "", ""},
+      {{"--render-pdf", "LPT1.PRN", "-o", "-", "--paper=a4", "--laser", "--offset", "0.1,0"},
+       "--render-pdf",
+       "",
+       ".",
+       "-o - --paper a4 --laser  --offset 0.1,0",
+       "LPT1.PRN",
+       ""},
+      {{"--render-pdf", "-"}, "--render-pdf", "", ".", "", "-", ""},
+      {{"--render-pdf", "--", "-odd.prn"}, "--render-pdf", "", ".", "", "-odd.prn", ""},
+      // Refused, with the line that says why.
+      {{"--bogus"}, "", "", ".", "", "", "unknown option --bogus"},
+      {{"--bogus=1"}, "", "", ".", "", "", "unknown option --bogus"},
+      {{"-x"}, "", "", ".", "", "", "unknown option -x"},
+      {{"-hV"}, "", "", ".", "", "", "unknown option -hV"},
+      {{"--export"}, "", "", ".", "", "", "--export needs vcard or csv"},
+      {{"--export=pdf"}, "", "", ".", "", "", "--export needs vcard or csv"},
+      {{"--import"}, "", "", ".", "", "", "--import needs the name of a file"},
+      {{"--import="}, "", "", ".", "", "", "--import needs the name of a file"},
+      {{"--print-to", ""}, "", "", ".", "", "", "--print-to needs a command"},
+      {{"--dir"}, "", "", ".", "", "", "--dir needs the name of a directory"},
+      {{"-d", "", "--new"}, "", "", ".", "", "", "--dir needs the name of a directory"},
+      {{"--new=1"}, "", "", ".", "", "", "--new takes no value"},
+      {{"--new", "here"}, "", "", ".", "", "", "too many arguments"},
+      {{"here"}, "", "", ".", "", "", "too many arguments"},
+      {{"--version", "--help"}, "", "", ".", "", "", "too many arguments"},
+      {{"--import", "a", "b"}, "", "", ".", "", "", "too many arguments"},
+      {{"-o", "x.pdf"}, "", "", ".", "", "", "-o goes only with --render-pdf"},
+      {{"--new", "--laser"}, "", "", ".", "", "", "--laser goes only with --render-pdf"},
+      {{"--paper", "b5", "--render-pdf"}, "", "", ".", "", "", "--paper needs letter or a4"},
+      {{"-d", "x", "--version"}, "", "", ".", "", "", "--dir does not go with --version"},
+      {{"--render-pdf", "-d", "x"}, "", "", ".", "", "", "--dir does not go with --render-pdf"},
+      {{"--keytest", "--dir=x"}, "", "", ".", "", "", "--dir does not go with --keytest"},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string_view arg : c.args) shown += "[" + std::string(arg) + "]";
+    SCOPED_TRACE(shown);
+    const CommandLine line = parse_command_line(c.args);
+    EXPECT_EQ(line.problem, c.problem);
+    if (!c.problem.empty()) continue;
+    EXPECT_EQ(line.command ? std::string(line.command->name) : "", c.command);
+    EXPECT_EQ(line.value, c.value);
+    EXPECT_EQ(line.directory, c.directory);
+    std::vector<std::string> modifiers;
+    for (const auto& [row, value] : line.modifiers) {
+      modifiers.emplace_back(row->name);
+      modifiers.push_back(value);
+    }
+    EXPECT_EQ(joined(modifiers), c.modifiers);
+    EXPECT_EQ(joined(line.operands), c.operands);
+  }
+}
+
 TEST(CommandLine, OptionsThatOnlyAnswerEndWithTheirStatus) {
+  const std::string version = std::string("cardoro ") + kVersion + "\n";
   const struct {
     std::vector<std::string> args;
     int status;
-    std::string out_first_line, err_first_line;
-  } cases[] = {
-      {{"--help"}, 0, "Usage: cardoro [OPTION]", ""},
-      {{"--version"}, 0, std::string("cardoro ") + kVersion, ""},
-      {{"--bogus"}, 2, "", "cardoro: unknown option --bogus"},
-      {{"-h"}, 2, "", "cardoro: unknown option -h"},
-      {{"--new", "here"}, 2, "", "cardoro: too many arguments"},
-      {{"--version", "--help"}, 2, "", "cardoro: too many arguments"},
-      {{"--print-to"}, 2, "", "cardoro: --print-to needs a command"},
-      {{"--print-to", ""}, 2, "", "cardoro: --print-to needs a command"},
-      {{"--print-to", "lp", "-o"}, 2, "", "cardoro: --print-to needs a command"},
+    std::string out_first_line;
+  } answers[] = {
+      {{"--help"}, 0, "Usage: cardoro [-d DIR] [OPTION]"},
+      {{"-h"}, 0, "Usage: cardoro [-d DIR] [OPTION]"},
+      {{"--version"}, 0, version.substr(0, version.size() - 1)},
+      {{"-V"}, 0, version.substr(0, version.size() - 1)},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
+  for (const auto& c : answers) {
+    SCOPED_TRACE(c.args.front());
     TempDir dir;
     const CapturedRun run = run_in(dir.path(), c.args);
     EXPECT_EQ(run.status, ExitStatus::exit_code(c.status));
     EXPECT_EQ(first_line(run.out), c.out_first_line);
-    EXPECT_EQ(first_line(run.err), c.err_first_line);
-    // A mistake also shows the usage, so that the right form is at hand.
-    if (c.status == 2) {
-      EXPECT_NE(run.err.find("\nUsage: cardoro [OPTION]\n"), std::string::npos);
+    EXPECT_EQ(run.err, "");
+  }
+  EXPECT_EQ(run_in(TempDir().path(), {"-V"}).out, version);
+  // An answer that cannot be written is not a success.
+  for (const char* option : {"--help", "--version"}) {
+    const ShellRun full =
+        shell_in(TempDir().path(), std::string("cardoro ") + option + " >/dev/full");
+    EXPECT_EQ(full.status, 1) << option;
+    EXPECT_EQ(full.err, std::string("cardoro: cannot write the ") + (option + 2) +
+                            ": No space left on device\n");
+  }
+
+  // A mistake is one line, then the hint: no usage to scroll past, nothing on standard output.
+  const struct {
+    std::vector<std::string> args;
+    std::string line;
+  } mistakes[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"--new", "here"}, "too many arguments"},
+      {{"--print-to"}, "--print-to needs a command"},
+      {{"--print-to", "lp", "-o"}, "-o needs the name of the PDF file"},
+      {{"--export=pdf"}, "--export needs vcard or csv"},
+      {{"-d", "x", "--version"}, "--dir does not go with --version"},
+      {{"--render-pdf", "a.prn", "b.prn"}, "--render-pdf reads one file"},
+      {{"--render-pdf", "--offset=1"}, "--offset needs X,Y in inches, such as 0.1,-0.05"},
+  };
+  for (const auto& c : mistakes) {
+    SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    TempDir dir;
+    const CapturedRun run = run_in(dir.path(), c.args);
+    EXPECT_EQ(run.status, ExitStatus::exit_code(2));
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "cardoro: " + c.line + "\nTry 'cardoro --help'.\n");
+  }
+}
+
+TEST(CommandLine, TheHelpFitsEightyColumnsAndNamesEveryOption) {
+  TempDir dir;
+  const std::string help = run_in(dir.path(), {"--help"}).out;
+  std::size_t at = 0;
+  while (at < help.size()) {
+    const std::size_t end = help.find('\n', at);
+    ASSERT_NE(end, std::string::npos) << "the help ends without a line end";
+    EXPECT_LE(end - at, 80u) << help.substr(at, end - at);
+    at = end + 1;
+  }
+  for (const OptionRow& row : option_table()) {
+    std::string form(row.name);
+    if (!row.value.empty()) form += " " + std::string(row.value);
+    if (row.letter != 0) form = std::string("-") + row.letter + ", " + form;
+    EXPECT_NE(help.find(" " + form), std::string::npos) << form;
+    EXPECT_NE(help.find(std::string(row.help.substr(0, row.help.find('\n')))), std::string::npos)
+        << form;
+  }
+}
+
+// -d DIR works on the names file of DIR, and leaves the current directory as it was.
+TEST(CommandLine, DirectoryOptionUsesTheNamesFileThereFromAnywhere) {
+  TempDir dir;
+  const std::string names = dir.path() + "/my names";
+  ASSERT_EQ(::mkdir(names.c_str(), 0700), 0);
+  ShellRun run = shell_in(dir.path(), "cardoro -d 'my names' --demo");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string count = read_file(names + "/COUNT.ZD0");
+  EXPECT_GE(std::stoul(count), 24u);
+
+  run = shell_in(dir.path(), "cardoro --export=vcard --dir='my names' | grep -c BEGIN:VCARD");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, count.substr(0, count.size() - 2) + "\n");
+
+  run = shell_in(dir.path(),
+                 "printf 'BEGIN:VCARD\\nVERSION:4.0\\nFN:Ann Lee\\nN:Lee;Ann;;;\\nEND:VCARD\\n' | "
+                 "cardoro --import - -d 'my names'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(first_line(run.out).rfind("Added 1 record from standard input", 0), 0u) << run.out;
+  EXPECT_EQ(read_file(names + "/COUNT.ZD0"), std::to_string(std::stoul(count) + 1) + "\r\n");
+
+  // Only the names directory and nothing else: no file was made where the commands ran.
+  run = shell_in(dir.path(), "ls -A");
+  EXPECT_EQ(run.out, "my names\n");
+}
+
+TEST(CommandLine, AMissingNamesFileElsewhereIsBegunThereByTheHint) {
+  const struct {
+    std::string directory, hint;
+  } cases[] = {
+      {"sub", "To start a new names file in sub, run: cardoro -d sub --new"},
+      {"it's here",
+       "To start a new names file in it's here, run: cardoro -d 'it'\\''s here' --new"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.directory);
+    TempDir dir;
+    ASSERT_EQ(::mkdir((dir.path() + "/" + c.directory).c_str(), 0700), 0);
+    const CapturedRun run = run_in(dir.path(), {"-d", c.directory, "--export", "vcard"});
+    EXPECT_EQ(run.status, ExitStatus::exit_code(1));
+    EXPECT_EQ(run.err, "cardoro: File not found (CATEGORY.ZD0)\n" + c.hint + "\n");
+    // The hint's command, as a shell reads it, begins the names file where it was looked for.
+    const std::string command = c.hint.substr(c.hint.find("cardoro -d"));
+    ASSERT_EQ(shell_in(dir.path(), command).status, 0);
+    EXPECT_EQ(read_file(dir.path() + "/" + c.directory + "/COUNT.ZD0"), "0\r\n");
+  }
+  TempDir missing;
+  const CapturedRun run = run_in(missing.path(), {"-d", "absent", "--new"});
+  EXPECT_EQ(run.status, ExitStatus::exit_code(1));
+  EXPECT_EQ(run.err, "cardoro: File not found (absent)\n");
+}
+
+TEST(CommandLine, ADashIsStandardInputOrOutputWhereAFileIsNamed) {
+  TempDir dir;
+  write_file(dir.path() + "/LPT1.PRN", "Name\r\n");
+  ShellRun run = shell_in(dir.path(), "cardoro --render-pdf - -o - < LPT1.PRN > out.pdf");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(read_file(dir.path() + "/out.pdf").rfind("%PDF-", 0), 0u);
+  // "-" is no file of that name.
+  EXPECT_NE(::access((dir.path() + "/-").c_str(), F_OK), 0);
+
+  install_new_names_file(dir.path());
+  run = shell_in(dir.path(), "printf 'BEGIN:VCARD\\nFN:Ann\\n' | cardoro --import=-");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(first_line(run.err),
+            "cardoro: standard input, line 1: the card begun here has no "
+            "END:VCARD. Nothing was imported.");
+}
+
+TEST(CommandLine, TheCompletionOffersTheOptionsAndFilesOrDirectoriesForTheirValues) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir((dir.path() + "/names").c_str(), 0700), 0);
+  write_file(dir.path() + "/nancy.vcf", "");
+  std::string every_option;
+  for (const OptionRow& row : option_table()) {
+    if (row.letter != 0) every_option += std::string(" -") + row.letter;
+    every_option += " " + std::string(row.name);
+  }
+  const struct {
+    std::string words;  // as typed, the last being the word under the cursor
+    std::string offered;
+  } cases[] = {
+      {"cardoro -", every_option.substr(1)},
+      {"cardoro --ex", "--export"},
+      {"cardoro --export \"\"", "vcard csv"},
+      {"cardoro --paper l", "letter"},
+      {"cardoro -d n", "names"},
+      {"cardoro --dir = n", "names"},
+      {"cardoro --import n", "names nancy.vcf"},
+      {"cardoro --render-pdf LPT1.PRN -o n", "names nancy.vcf"},
+      {"cardoro --render-pdf na", "names nancy.vcf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words);
+    const ShellRun run =
+        shell_in(dir.path(),
+                 "bash -c 'source \"$0\"; COMP_WORDS=(" + c.words +
+                     "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _cardoro; "
+                     "printf \"%s\\n\" \"${COMPREPLY[@]}\" | LC_ALL=C sort | tr \"\\n\" \" \"' '" +
+                     CARDORO_SOURCE_DIR + "/data/completion/cardoro'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> expected;
+    for (std::size_t at = 0; at < c.offered.size();) {
+      const std::size_t end = std::min(c.offered.find(' ', at), c.offered.size());
+      expected.push_back(c.offered.substr(at, end - at));
+      at = end + 1;
     }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(run.out, joined(expected) + " ");
   }
 }
 

@@ -136,11 +136,10 @@ TEST(QueryCommand, EndsWithTheStatusOfWhatItFound) {
   } cases[] = {
       {"--query xyzzy", 1, "", ""},
       {"--query xyzzy --mutt", 1, "Searching 4 records... none matching\n", ""},
-      {"--query", 2, "", "cardoro: --query needs the text to search for, then --mutt or nothing"},
-      {"--query a b", 2, "",
-       "cardoro: --query needs the text to search for, then --mutt or nothing"},
-      {"--query a --mutt b", 2, "",
-       "cardoro: --query needs the text to search for, then --mutt or nothing"},
+      {"--query", 2, "", "cardoro: --query needs the text to search for"},
+      {"--query a b", 2, "", "cardoro: too many arguments"},
+      {"--query a --mutt b", 2, "", "cardoro: too many arguments"},
+      {"--mutt", 2, "", "cardoro: --mutt goes only with --query"},
   };
   QueryNamesFile names;
   for (const auto& c : cases) {

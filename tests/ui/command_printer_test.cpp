@@ -59,6 +59,24 @@ TEST_F(CommandPrinterTest, EachRunIsOneRunOfTheCommandFedItsBytes) {
   EXPECT_TRUE(no_child_left());
 }
 
+// The program may be started elsewhere (cardoro -d DIR): the command still runs beside the names
+// file, where its relative paths and its log are.
+TEST_F(CommandPrinterTest, TheCommandRunsInTheDataDirectoryWhereverTheProgramStands) {
+  char cwd[4096];
+  ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_NE(std::string(cwd), dir.path());
+  CommandPrinterSink sink(dir_fd, "cat > here.bin; pwd -P");
+  PrinterStream printer(sink);
+  printer.open_printer();
+  printer.printer_write("line", true);
+  printer.close_printer();
+  EXPECT_EQ(read_file(dir.path() + "/here.bin"), "line\r\n");
+  char* real = ::realpath(dir.path().c_str(), nullptr);
+  ASSERT_NE(real, nullptr);
+  EXPECT_EQ(log(), std::string(real) + "\n");
+  std::free(real);
+}
+
 TEST_F(CommandPrinterTest, ACommandThatFailsStopsTheRunNamingItAndItsFirstLogLine) {
   const struct {
     std::string command;

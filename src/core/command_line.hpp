@@ -1,0 +1,57 @@
+// The binary's command line: one table of options, from which the parser, the usage text and the
+// commands' handlers all come, so that the help can never say something the parser does not do.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace cardoro {
+
+struct CommandLine;
+
+// One row of the table. A command is what the run does (--export, --new, ...; none at all starts
+// the screen program); a modifier changes one command (-o of --render-pdf); --dir changes every
+// command that opens a names file.
+struct OptionRow {
+  enum class Kind { Command, Modifier, Directory };
+  Kind kind = Kind::Command;
+  std::string_view name;   // "--export"
+  char letter = 0;         // 'V' for -V; 0 for none
+  std::string_view value;  // its value as the help shows it ("FILE"); "a|b" allows only a or b
+  std::string_view needs;  // what a missing or wrong value lacks: "--export needs vcard or csv"
+  std::string_view help;   // lines of at most 56 columns, each ended by '\n'
+  // A command: opens the names file (so --dir applies), the operands it takes as the help shows
+  // them ("[FILE]"; none when empty), and its handler, which returns the exit status. A modifier:
+  // the command it belongs to.
+  bool opens_names_file = false;
+  std::string_view operands;
+  int (*run)(const CommandLine&) = nullptr;
+  std::string_view modifies;
+};
+
+// What the parser made of the arguments.
+struct CommandLine {
+  const OptionRow* command = nullptr;  // nullptr: the screen program
+  std::string value;                   // the command's value, when it takes one
+  std::vector<std::pair<const OptionRow*, std::string>> modifiers;  // in the order given
+  std::vector<std::string> operands;
+  std::string directory = ".";
+  bool directory_given = false;
+  std::string problem;  // a usage error, as its one line says it; nothing runs when set
+};
+
+std::span<const OptionRow> option_table();
+
+CommandLine parse_command_line(const std::vector<std::string_view>& args);
+
+// The text of --help.
+std::string usage_text();
+
+// The arguments after the program's name; returns the exit status. A Stop goes through to the
+// caller.
+int run_command_line(const std::vector<std::string_view>& args);
+
+}  // namespace cardoro

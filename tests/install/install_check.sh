@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The installed program and its package, checked as a user meets them:
+#   install_check.sh install BUILD VERSION      cmake --install into a temporary prefix, then run it
+#   install_check.sh man SOURCE BUILD           the man page passes the linter and names every option
+#   install_check.sh package-build BUILD WORK   cpack -G DEB into WORK (the other package checks' input)
+#   install_check.sh package-files WORK         the package holds exactly the expected files
+#   install_check.sh package-run WORK VERSION   the binary of an unpacked copy runs
+# Status 77 is a skip: a tool the check needs is not installed.
+set -euo pipefail
+
+mode=$1
+shift
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+skip_without() {
+  command -v "$1" >/dev/null 2>&1 || {
+    echo "SKIP: $1 is not installed" >&2
+    exit 77
+  }
+}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# The program at $1 runs from a directory of its own, far from the build: it answers --version
+# and sets up the demo names file there, help file included.
+runs_anywhere() {
+  local program=$1 version=$2 at=$scratch/elsewhere
+  mkdir -p "$at"
+  [ "$(cd / && "$program" --version)" = "cardoro $version" ] || fail "$program --version"
+  local report
+  report=$(cd "$at" && "$program" --demo) || fail "$program --demo: status $?"
+  case $report in
+    *" sample records added") ;;
+    *) fail "$program --demo said: $report" ;;
+  esac
+  for name in COUNT.ZD0 SETUP.ZD0 CATEGORY.ZD0 HELP.ZD1 DATA.ZD0 INDEX.ZD0; do
+    [ -s "$at/$name" ] || fail "$program --demo wrote no $name"
+  done
+  # A names file elsewhere is read without changing directory.
+  local cards
+  cards=$(cd / && "$program" -d "$at" --export vcard) || fail "$program -d DIR --export vcard"
+  grep -q '^BEGIN:VCARD' <<<"$cards" || fail "$program -d DIR --export vcard wrote no card"
+}
+
+package_list='./usr/
+./usr/bin/
+./usr/bin/cardoro
+./usr/share/
+./usr/share/bash-completion/
+./usr/share/bash-completion/completions/
+./usr/share/bash-completion/completions/cardoro
+./usr/share/man/
+./usr/share/man/man1/
+./usr/share/man/man1/cardoro.1'
+
+case $mode in
+  install)
+    build=$1 version=$2 prefix=$scratch/prefix
+    cmake --install "$build" --prefix "$prefix" >/dev/null
+    found=$(cd "$prefix" && find . ! -type d | sort)
+    expected='./bin/cardoro
+./share/bash-completion/completions/cardoro
+./share/man/man1/cardoro.1'
+    [ "$found" = "$expected" ] || fail "installed files:"$'\n'"$found"
+    runs_anywhere "$prefix/bin/cardoro" "$version"
+    ;;
+  man)
+    skip_without mandoc
+    source=$1 build=$2 page=$1/data/man/cardoro.1
+    lint=$(mandoc -T lint -W warning "$page" 2>&1) || fail "mandoc: $lint"
+    [ -z "$lint" ] || fail "mandoc: $lint"
+    shown=$(mandoc -T utf8 "$page" | sed 's/.\x08//g')
+    # Each option of --help, long and short, is in the page.
+    options=$("$build/cardoro" --help | grep -oE '^ +(-[a-zA-Z], )?--?[a-z][a-z-]*' |
+      tr ',' '\n' | tr -d ' ')
+    [ -n "$options" ] || fail "no options in --help"
+    for option in $options; do
+      grep -qF -- "$option" <<<"$shown" || fail "the man page lacks $option"
+    done
+    ;;
+  package-build)
+    skip_without cpack
+    build=$1 work=$2
+    rm -rf "$work"
+    mkdir -p "$work"
+    (cd "$build" && cpack -G DEB -B "$work" >"$work/cpack.log" 2>&1) ||
+      fail "cpack: $(cat "$work/cpack.log")"
+    ;;
+  package-files)
+    skip_without dpkg-deb
+    deb=$(ls "$1"/*.deb)
+    found=$(dpkg-deb -c "$deb" | awk '{print $6}' | sort)
+    [ "$found" = "$package_list" ] || fail "the package holds:"$'\n'"$found"
+    depends=$(dpkg-deb -f "$deb" Depends)
+    for needed in fonts-dejavu-core libncursesw6 libcairo2; do
+      grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
+    done
+    ;;
+  package-run)
+    skip_without dpkg-deb
+    deb=$(ls "$1"/*.deb) version=$2
+    dpkg-deb -x "$deb" "$scratch/root"
+    runs_anywhere "$scratch/root/usr/bin/cardoro" "$version"
+    ;;
+  *)
+    fail "unknown check $mode"
+    ;;
+esac
+echo "ok: $mode"
