@@ -45,6 +45,7 @@ void clear_to_prompt(State& state) {
 void show_working(State& state) {
   new_prompt_line(state);
   state.screen().write_text("Working...", true);
+  state.screen().refresh();
 }
 
 void show_searching(State& state) {
@@ -53,6 +54,7 @@ void show_searching(State& state) {
   inverse_colors(state);
   state.screen().write_text("Searching", true);
   normal_colors(state);
+  state.screen().refresh();
 }
 
 void show_no_match(State& state) {
