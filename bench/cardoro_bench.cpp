@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "abook_comparison.hpp"
 #include "core/version.hpp"
+#include "figure_text.hpp"
 #include "in_process.hpp"
 #include "names_file.hpp"
 #include "process_stats.hpp"
@@ -44,33 +46,8 @@ constexpr const char* kDown = "\x1bOB";
 constexpr const char* kUp = "\x1bOA";
 constexpr const char* kF2 = "\x1bOQ";
 
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t mid = values.size() / 2;
-  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
-std::string format(const char* pattern, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, value);
-  return text;
-}
-
-std::string duration_text(double seconds) {
-  if (seconds == 0) return "0 s";
-  if (seconds < 1e-6) return format("%.0f ns", seconds * 1e9);
-  if (seconds < 1e-3) return format("%.1f µs", seconds * 1e6);
-  if (seconds < 1) return format("%.2f ms", seconds * 1e3);
-  return format("%.2f s", seconds);
-}
-
 std::string bytes_text(double bytes) {
   return format("%.0f B", bytes);
-}
-
-std::string memory_text(double kib) {
-  return format("%.1f MiB", kib / 1024);
 }
 
 // One line of the table: the medians of the figure and of its bounds.
@@ -95,6 +72,7 @@ struct Session {
   double start_up = 0;
   StepBytes first_screen, main_menu, highlight, typed_key, list, list_page, form, typed_in_form;
   double peak_kib = 0;
+  double private_kib = 0;  // anonymous memory at the main menu
   double idle_cpu = 0, idle_floor_cpu = 0, idle_wall = 0;
   double idle_wakeups = 0, idle_bytes = 0;
 };
@@ -130,6 +108,7 @@ Session run_session(const std::string& names, int idle_seconds) {
   program.step("x", "(Push any key to continue)");
   s.main_menu = program.step("x", "Enter desired value:");
   s.peak_kib = static_cast<double>(peak_resident_kib(program.pid()));
+  s.private_kib = static_cast<double>(anonymous_kib(program.pid()));
   s.highlight = program.step(kDown, "Enter desired value:");
   program.step(kUp, "Enter desired value:");
 
@@ -260,6 +239,7 @@ struct ProgramFigures {
   std::vector<Session> sessions;
   std::vector<double> exit_seconds, exit_kib;  // `cardoro --version`, start to end
   std::vector<double> huge_start_up, huge_peak_kib;
+  StartFigures abook;
 };
 
 std::vector<Row> table_rows(const Options& options, const ProgramFigures& program,
@@ -362,6 +342,7 @@ bool print_checks(const ProgramFigures& program) {
 int run(const Options& options) {
   testing::TempDir names;
   make_full_names_file(names.path());
+  const AbookHome abook(names.path());
   ProgramFigures program;
   for (int run = 0; run < options.runs; ++run) {
     const FinishedRun floor = run_to_exit({CARDORO_BINARY, "--version"});
@@ -377,13 +358,19 @@ int run(const Options& options) {
     if (!huge_first) huge = run_on_huge_files(names.path());
     program.huge_start_up.push_back(huge.start_up);
     program.huge_peak_kib.push_back(huge.peak_kib);
+    abook.run_once(program.abook);
   }
   testing::TempDir print_dir;
   copy_names_file(names.path(), print_dir.path());
   const InProcessFigures in_process = measure_in_process(print_dir.path(), options.runs);
 
   print_table(options, table_rows(options, program, in_process));
-  return print_checks(program) ? 0 : 1;
+  const bool checks_hold = print_checks(program);
+  const StartFigures cardoro{collect(program.sessions, &Session::start_up),
+                             collect(program.sessions, &Session::peak_kib),
+                             collect(program.sessions, &Session::private_kib)};
+  const bool ahead_of_abook = print_abook_comparison(cardoro, program.abook);
+  return checks_hold && ahead_of_abook ? 0 : 1;
 }
 
 }  // namespace

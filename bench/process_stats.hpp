@@ -19,6 +19,9 @@ long long tick_nanoseconds();
 long long context_switches(pid_t pid);
 // Peak resident set size in KiB (VmHWM).
 long long peak_resident_kib(pid_t pid);
+// Memory of the process that no other process shares or could load again from a file: its
+// anonymous pages (heap, stacks, copied-on-write data), in KiB, from /proc/PID/smaps_rollup.
+long long anonymous_kib(pid_t pid);
 
 struct FinishedRun {
   double seconds = 0;      // from fork to the reaped exit

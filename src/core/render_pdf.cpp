@@ -7,7 +7,7 @@
 #include <exception>
 #include <string>
 
-#include "paper/pdf_drawer.hpp"
+#include "core/pdf_module.hpp"
 
 namespace cardoro {
 
@@ -103,7 +103,7 @@ int run_render_pdf(const RenderPdfRequest& request) {
   }
   bool written = true;
   try {
-    paper::draw_pdf(print_out, out);
+    draw_pdf_with_module(print_out, out);
   } catch (const std::exception& fault) {
     std::fprintf(stderr, "cardoro: %s\n", fault.what());
     written = false;

@@ -109,7 +109,9 @@ void refuse_a_terminal_that_cannot_draw_the_screen(int output_fd) {
 CursesTerminal::CursesTerminal(int input_fd, int output_fd)
     : input_fd_(input_fd), output_fd_(output_fd) {
   refuse_a_terminal_that_cannot_draw_the_screen(output_fd_);
-  std::setlocale(LC_ALL, "");
+  // Only the character type decides anything here (UTF-8 or not, what a typed character is):
+  // the other categories stay "C", which also spares a dozen locale files at every start.
+  std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   single_byte_ = MB_CUR_MAX == 1;
