@@ -1,6 +1,7 @@
 #include "ui/prompts.hpp"
 
 #include "ui/field_editor.hpp"
+#include "ui/printer_stream.hpp"
 #include "ui/screen_console.hpp"
 
 namespace cardoro {
@@ -9,6 +10,12 @@ namespace {
 constexpr int kPromptColumn = 7;
 constexpr int kStatusRow = 25;
 constexpr std::size_t kStatusWidth = 79;
+// A print run that stops to ask the person something has sent the printer all it has so far:
+// the sheet it ejected is out before they are asked for the next one or whether to go on.
+void send_held_printer_bytes(State& state) {
+  if (state.printer != nullptr && state.printer->is_open()) state.printer->flush_printer();
+}
+
 }  // namespace
 
 void normal_colors(State& state) {
@@ -65,6 +72,7 @@ void show_no_match(State& state) {
 }
 
 void wait_for_key(State& state) {
+  send_held_printer_bytes(state);
   state.last_key_text = state.screen().wait_key();
 }
 
@@ -77,6 +85,7 @@ void press_any_key(State& state) {
 }
 
 void ask_yes_no(State& state) {
+  send_held_printer_bytes(state);
   normal_colors(state);
   state.screen().write_text(" ");
   for (;;) {
