@@ -70,6 +70,7 @@ AbookHome::~AbookHome() {
 void AbookHome::run_once(StartFigures& into) const {
   ProgramSession abook(abook_in(home_, {"--datafile", address_book(home_)}));
   into.start_up.push_back(std::chrono::duration<double>(abook.start_up()).count());
+  into.start_cpu.push_back(cpu_seconds(abook.pid()));
   into.peak_kib.push_back(static_cast<double>(peak_resident_kib(abook.pid())));
   into.private_kib.push_back(static_cast<double>(anonymous_kib(abook.pid())));
 }
@@ -87,6 +88,7 @@ bool print_abook_comparison(const StartFigures& cardoro, const StartFigures& abo
                 b > 0 ? a / b : 0.0);
   };
   row("First full screen", cardoro.start_up, abook.start_up, duration_text);
+  row("CPU time to the first full screen", cardoro.start_cpu, abook.start_cpu, duration_text);
   row("Peak resident memory at the main screen", cardoro.peak_kib, abook.peak_kib, memory_text);
   row("Private (anonymous) memory at the main screen", cardoro.private_kib, abook.private_kib,
       kib_text);

@@ -13,6 +13,9 @@ struct StartFigures {
   std::vector<double> start_up;  // seconds to the last byte of the first full screen
   std::vector<double> peak_kib;
   std::vector<double> private_kib;  // anonymous memory at the main screen
+  // CPU time used up to the first full screen: what the program itself did, whatever else the
+  // machine was doing meanwhile.
+  std::vector<double> start_cpu;
 };
 
 // A home directory for abook whose address book holds the contacts of the names file in

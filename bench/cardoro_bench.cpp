@@ -73,15 +73,10 @@ struct Session {
   StepBytes first_screen, main_menu, highlight, typed_key, list, list_page, form, typed_in_form;
   double peak_kib = 0;
   double private_kib = 0;  // anonymous memory at the main menu
+  double start_cpu = 0;    // CPU time used up to the first full screen
   double idle_cpu = 0, idle_floor_cpu = 0, idle_wall = 0;
   double idle_wakeups = 0, idle_bytes = 0;
 };
-
-double cpu_seconds(pid_t pid) {
-  const long long ns = cpu_nanoseconds(pid);
-  return ns >= 0 ? static_cast<double>(ns) * 1e-9
-                 : static_cast<double>(cpu_ticks(pid) * tick_nanoseconds()) * 1e-9;
-}
 
 // The program waiting for a key, beside a process that does nothing but block.
 void measure_idle(ProgramSession& program, int seconds, Session& s) {
@@ -103,6 +98,7 @@ Session run_session(const std::string& names, int idle_seconds) {
   ProgramSession program(dir.path());
   Session s;
   s.start_up = std::chrono::duration<double>(program.start_up()).count();
+  s.start_cpu = cpu_seconds(program.pid());
   s.first_screen = program.first_screen();
   // A full names file opens with its notice, then the opening page.
   program.step("x", "(Push any key to continue)");
@@ -368,7 +364,8 @@ int run(const Options& options) {
   const bool checks_hold = print_checks(program);
   const StartFigures cardoro{collect(program.sessions, &Session::start_up),
                              collect(program.sessions, &Session::peak_kib),
-                             collect(program.sessions, &Session::private_kib)};
+                             collect(program.sessions, &Session::private_kib),
+                             collect(program.sessions, &Session::start_cpu)};
   const bool ahead_of_abook = print_abook_comparison(cardoro, program.abook);
   return checks_hold && ahead_of_abook ? 0 : 1;
 }

@@ -81,6 +81,12 @@ long long tick_nanoseconds() {
   return 1000000000LL / ::sysconf(_SC_CLK_TCK);
 }
 
+double cpu_seconds(pid_t pid) {
+  const long long ns = cpu_nanoseconds(pid);
+  return ns >= 0 ? static_cast<double>(ns) * 1e-9
+                 : static_cast<double>(cpu_ticks(pid) * tick_nanoseconds()) * 1e-9;
+}
+
 long long context_switches(pid_t pid) {
   return status_field(pid, "voluntary_ctxt_switches") +
          status_field(pid, "nonvoluntary_ctxt_switches");

@@ -15,6 +15,8 @@ long long cpu_nanoseconds(pid_t pid);
 // User and system time in clock ticks (/proc/PID/stat).
 long long cpu_ticks(pid_t pid);
 long long tick_nanoseconds();
+// The CPU time the process has used, in seconds: the schedstat figure, else the tick count.
+double cpu_seconds(pid_t pid);
 // Voluntary plus involuntary context switches: each is a wake-up or a preemption.
 long long context_switches(pid_t pid);
 // Peak resident set size in KiB (VmHWM).

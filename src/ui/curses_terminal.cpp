@@ -144,6 +144,10 @@ CursesTerminal::CursesTerminal(int input_fd, int output_fd)
   meta(stdscr, TRUE);
   curs_set(0);
   leaveok(stdscr, TRUE);
+  // Curses would look for typed keys between the lines of every update, sending each piece as
+  // it goes, to break off a picture that a key would change. Here each picture is what the
+  // person must see before their next key counts, so it goes whole, in few writes.
+  typeahead(-1);
 
   // Ctrl-S and Ctrl-Q are keys here, not flow control.
   struct termios modes {};
