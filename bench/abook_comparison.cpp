@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "figure_text.hpp"
+#include "names_file.hpp"
 #include "process_stats.hpp"
 #include "program_session.hpp"
 #include "support/pty_session.hpp"
@@ -60,6 +63,16 @@ AbookHome::AbookHome(const std::string& names_directory) {
                        "abook", "--outfile", address_book(home_)}));
   if (!converted.status || !converted.status->exited || converted.status->code != 0)
     throw std::runtime_error("abook --convert failed: " + converted.err);
+  // Each contact is a section "[n]" of abook's file: all of them must have come through, or the
+  // two programs would not be weighed on the same names.
+  std::ifstream book(address_book(home_));
+  int contacts = 0;
+  for (std::string line; std::getline(book, line);)
+    contacts += line.size() > 2 && line.front() == '[' && line.back() == ']' &&
+                std::isdigit(static_cast<unsigned char>(line[1]));
+  if (contacts != kRecords)
+    throw std::runtime_error("abook's address book holds " + std::to_string(contacts) +
+                             " contacts, not " + std::to_string(kRecords));
 }
 
 AbookHome::~AbookHome() {
