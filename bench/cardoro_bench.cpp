@@ -22,7 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "abook_comparison.hpp"
 #include "core/version.hpp"
+#include "figure_text.hpp"
 #include "in_process.hpp"
 #include "names_file.hpp"
 #include "process_stats.hpp"
@@ -46,33 +48,8 @@ constexpr const char* kDown = "\x1bOB";
 constexpr const char* kUp = "\x1bOA";
 constexpr const char* kF2 = "\x1bOQ";
 
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t mid = values.size() / 2;
-  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
-std::string format(const char* pattern, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, value);
-  return text;
-}
-
-std::string duration_text(double seconds) {
-  if (seconds == 0) return "0 s";
-  if (seconds < 1e-6) return format("%.0f ns", seconds * 1e9);
-  if (seconds < 1e-3) return format("%.1f µs", seconds * 1e6);
-  if (seconds < 1) return format("%.2f ms", seconds * 1e3);
-  return format("%.2f s", seconds);
-}
-
 std::string bytes_text(double bytes) {
   return format("%.0f B", bytes);
-}
-
-std::string memory_text(double kib) {
-  return format("%.1f MiB", kib / 1024);
 }
 
 // One line of the table: the medians of the figure and of its bounds.
@@ -97,15 +74,11 @@ struct Session {
   double start_up = 0;
   StepBytes first_screen, main_menu, highlight, typed_key, list, list_page, form, typed_in_form;
   double peak_kib = 0;
+  double private_kib = 0;  // anonymous memory at the main menu
+  double start_cpu = 0;    // CPU time used up to the first full screen
   double idle_cpu = 0, idle_floor_cpu = 0, idle_wall = 0;
   double idle_wakeups = 0, idle_bytes = 0;
 };
-
-double cpu_seconds(pid_t pid) {
-  const long long ns = cpu_nanoseconds(pid);
-  return ns >= 0 ? static_cast<double>(ns) * 1e-9
-                 : static_cast<double>(cpu_ticks(pid) * tick_nanoseconds()) * 1e-9;
-}
 
 // The program waiting for a key, beside a process that does nothing but block.
 void measure_idle(ProgramSession& program, int seconds, Session& s) {
@@ -127,11 +100,13 @@ Session run_session(const std::string& names, int idle_seconds) {
   ProgramSession program(dir.path());
   Session s;
   s.start_up = std::chrono::duration<double>(program.start_up()).count();
+  s.start_cpu = cpu_seconds(program.pid());
   s.first_screen = program.first_screen();
   // A full names file opens with its notice, then the opening page.
   program.step("x", "(Push any key to continue)");
   s.main_menu = program.step("x", "Enter desired value:");
   s.peak_kib = static_cast<double>(peak_resident_kib(program.pid()));
+  s.private_kib = static_cast<double>(anonymous_kib(program.pid()));
   s.highlight = program.step(kDown, "Enter desired value:");
   program.step(kUp, "Enter desired value:");
 
@@ -262,6 +237,7 @@ struct ProgramFigures {
   std::vector<Session> sessions;
   std::vector<double> exit_seconds, exit_kib;  // `cardoro --version`, start to end
   std::vector<double> huge_start_up, huge_peak_kib;
+  StartFigures abook;
 };
 
 std::vector<Row> table_rows(const Options& options, const ProgramFigures& program,
@@ -417,6 +393,7 @@ bool print_render_check(const std::vector<RenderedStream>& rendered) {
 int run(const Options& options) {
   testing::TempDir names;
   make_full_names_file(names.path());
+  const AbookHome abook(names.path());
   ProgramFigures program;
   for (int run = 0; run < options.runs; ++run) {
     const FinishedRun floor = run_to_exit({CARDORO_BINARY, "--version"});
@@ -432,6 +409,7 @@ int run(const Options& options) {
     if (!huge_first) huge = run_on_huge_files(names.path());
     program.huge_start_up.push_back(huge.start_up);
     program.huge_peak_kib.push_back(huge.peak_kib);
+    abook.run_once(program.abook);
   }
   testing::TempDir print_dir;
   copy_names_file(names.path(), print_dir.path());
@@ -441,9 +419,14 @@ int run(const Options& options) {
 
   print_table(options, table_rows(options, program, in_process));
   print_render_table(rendered);
-  const bool program_holds = print_checks(program);
+  const bool checks_hold = print_checks(program);
   const bool render_holds = print_render_check(rendered);
-  return program_holds && render_holds ? 0 : 1;
+  const StartFigures cardoro{collect(program.sessions, &Session::start_up),
+                             collect(program.sessions, &Session::peak_kib),
+                             collect(program.sessions, &Session::private_kib),
+                             collect(program.sessions, &Session::start_cpu)};
+  const bool ahead_of_abook = print_abook_comparison(cardoro, program.abook);
+  return checks_hold && render_holds && ahead_of_abook ? 0 : 1;
 }
 
 }  // namespace

@@ -22,14 +22,18 @@ std::string proc_path(pid_t pid, const std::string& name) {
   return "/proc/" + std::to_string(pid) + "/" + name;
 }
 
-// The number after "Name:" in /proc/PID/status, or -1.
-long long status_field(pid_t pid, const std::string& name) {
-  std::ifstream status(proc_path(pid, "status"));
+// The number after "Name:" in the /proc/PID file, or -1.
+long long proc_field(pid_t pid, const std::string& file, const std::string& name) {
+  std::ifstream status(proc_path(pid, file));
   std::string line;
   while (std::getline(status, line)) {
     if (line.rfind(name + ":", 0) == 0) return std::stoll(line.substr(name.size() + 1));
   }
   return -1;
+}
+
+long long status_field(pid_t pid, const std::string& name) {
+  return proc_field(pid, "status", name);
 }
 
 // The state letter of /proc/PID/stat: R running, S sleeping, ...
@@ -77,6 +81,12 @@ long long tick_nanoseconds() {
   return 1000000000LL / ::sysconf(_SC_CLK_TCK);
 }
 
+double cpu_seconds(pid_t pid) {
+  const long long ns = cpu_nanoseconds(pid);
+  return ns >= 0 ? static_cast<double>(ns) * 1e-9
+                 : static_cast<double>(cpu_ticks(pid) * tick_nanoseconds()) * 1e-9;
+}
+
 long long context_switches(pid_t pid) {
   return status_field(pid, "voluntary_ctxt_switches") +
          status_field(pid, "nonvoluntary_ctxt_switches");
@@ -84,6 +94,10 @@ long long context_switches(pid_t pid) {
 
 long long peak_resident_kib(pid_t pid) {
   return status_field(pid, "VmHWM");
+}
+
+long long anonymous_kib(pid_t pid) {
+  return proc_field(pid, "smaps_rollup", "Anonymous");
 }
 
 FinishedRun run_to_exit(const std::vector<std::string>& argv) {

@@ -15,10 +15,15 @@ long long cpu_nanoseconds(pid_t pid);
 // User and system time in clock ticks (/proc/PID/stat).
 long long cpu_ticks(pid_t pid);
 long long tick_nanoseconds();
+// The CPU time the process has used, in seconds: the schedstat figure, else the tick count.
+double cpu_seconds(pid_t pid);
 // Voluntary plus involuntary context switches: each is a wake-up or a preemption.
 long long context_switches(pid_t pid);
 // Peak resident set size in KiB (VmHWM).
 long long peak_resident_kib(pid_t pid);
+// Memory of the process that no other process shares or could load again from a file: its
+// anonymous pages (heap, stacks, copied-on-write data), in KiB, from /proc/PID/smaps_rollup.
+long long anonymous_kib(pid_t pid);
 
 struct FinishedRun {
   double seconds = 0;      // from fork to the reaped exit

@@ -28,9 +28,12 @@ Picture picture_after(const std::string& shown, const std::string& instead) {
 }  // namespace
 
 ProgramSession::ProgramSession(const std::string& directory)
+    : ProgramSession(program_in(directory)) {}
+
+ProgramSession::ProgramSession(const testing::Command& command)
     : started_(SteadyClock::now()),
       last_byte_(started_),
-      pty_(program_in(directory), testing::PtySession::Size{Picture::kRows, Picture::kColumns}) {
+      pty_(command, testing::PtySession::Size{Picture::kRows, Picture::kColumns}) {
   pty_.on_output([this](std::string_view bytes) {
     last_byte_ = SteadyClock::now();
     screen_.feed(bytes);

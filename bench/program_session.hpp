@@ -30,6 +30,8 @@ class ProgramSession {
  public:
   // Starts `cardoro` in the directory and waits for its first full screen.
   explicit ProgramSession(const std::string& directory);
+  // Another program, started and measured the same way.
+  explicit ProgramSession(const testing::Command& command);
 
   // From the start to the last byte of the first full screen.
   std::chrono::nanoseconds start_up() const { return first_screen_ - started_; }

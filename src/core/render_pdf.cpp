@@ -7,8 +7,8 @@
 #include <exception>
 #include <string>
 
+#include "core/pdf_module.hpp"
 #include "paper/booklet.hpp"
-#include "paper/pdf_drawer.hpp"
 
 namespace cardoro {
 
@@ -108,7 +108,7 @@ int run_render_pdf(const RenderPdfRequest& request) {
   }
   bool written = true;
   try {
-    paper::draw_pdf(print_out, out);
+    draw_pdf_with_module(print_out, out);
   } catch (const std::exception& fault) {
     std::fprintf(stderr, "cardoro: %s\n", fault.what());
     written = false;

@@ -37,6 +37,7 @@ void check_printer(State& state) {
 void show_printing(State& state) {
   show_prompt_screen(state);
   state.screen().write_text("Printing (use ESCape to pause)");
+  state.screen().refresh();
 }
 
 void print_line(State& state) {

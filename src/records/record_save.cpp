@@ -13,6 +13,7 @@ namespace {
 void show_saving(State& state) {
   clear_to_prompt(state);
   state.screen().write_text("Saving record");
+  state.screen().refresh();
 }
 
 }  // namespace

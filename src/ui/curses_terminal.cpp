@@ -109,7 +109,9 @@ void refuse_a_terminal_that_cannot_draw_the_screen(int output_fd) {
 CursesTerminal::CursesTerminal(int input_fd, int output_fd)
     : input_fd_(input_fd), output_fd_(output_fd) {
   refuse_a_terminal_that_cannot_draw_the_screen(output_fd_);
-  std::setlocale(LC_ALL, "");
+  // Only the character type decides anything here (UTF-8 or not, what a typed character is):
+  // the other categories stay "C", which also spares a dozen locale files at every start.
+  std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   single_byte_ = MB_CUR_MAX == 1;
@@ -142,6 +144,10 @@ CursesTerminal::CursesTerminal(int input_fd, int output_fd)
   meta(stdscr, TRUE);
   curs_set(0);
   leaveok(stdscr, TRUE);
+  // Curses would look for typed keys between the lines of every update, sending each piece as
+  // it goes, to break off a picture that a key would change. Here each picture is what the
+  // person must see before their next key counts, so it goes whole, in few writes.
+  typeahead(-1);
 
   // Ctrl-S and Ctrl-Q are keys here, not flow control.
   struct termios modes {};

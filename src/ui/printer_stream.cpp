@@ -65,34 +65,38 @@ void PrinterStream::open_printer() {
   open_ = true;
   column_ = 0;
   width_ = 80;
+  held_.clear();
 }
 
 void PrinterStream::end_line() {
-  emit("\r\n");
+  held_ += "\r\n";
   column_ = 0;
+  line_ended_ = true;
 }
 
 void PrinterStream::printer_write(std::string_view text, bool line_end) {
+  line_ended_ = false;
   if (static_cast<int>(text.size()) > width_ - column_ && column_ != 0) end_line();
-  std::string out;
-  out.reserve(text.size() + 4);
+  held_.reserve(held_.size() + text.size() + 4);
   for (char ch : text) {
     const auto byte = static_cast<unsigned char>(ch);
-    out += ch;
+    held_ += ch;
     if (byte == 13) {
       column_ = 0;
     } else if (byte >= 32) {
-      if (++column_ >= width_) {
-        out += "\r\n";
-        column_ = 0;
-      }
+      if (++column_ >= width_) end_line();
     }
   }
-  if (line_end) {
-    out += "\r\n";
-    column_ = 0;
-  }
-  emit(out);
+  if (line_end) end_line();
+  if (line_ended_) flush_printer();
+}
+
+void PrinterStream::flush_printer() {
+  if (held_.empty()) return;
+  // Taken out first: after a failed write the run stops, and nothing is sent twice.
+  const std::string bytes = std::move(held_);
+  held_.clear();
+  sink_.write(bytes);
 }
 
 void PrinterStream::set_printer_width(int width) {
@@ -102,6 +106,7 @@ void PrinterStream::set_printer_width(int width) {
 void PrinterStream::close_printer() {
   if (!open_) return;
   open_ = false;
+  flush_printer();
   sink_.close();
 }
 

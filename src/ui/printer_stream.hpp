@@ -44,8 +44,13 @@ class PrinterStream {
 
   void open_printer();
   // Sends the bytes as they are; a line end is CR LF. The channel ends a line by itself when its
-  // column reaches the line width, and starts a text that does not fit on a new line.
+  // column reaches the line width, and starts a text that does not fit on a new line. The printer
+  // gets one write for each text that ends a line: bytes that do not (printer codes, a page
+  // eject) are held and go with the next line, or at flush_printer.
   void printer_write(std::string_view text, bool line_end = false);
+  // Sends what is held: at the run's end, and before the run waits for the person, so that a
+  // page ejected before "Insert new page" is out of the printer when they are asked.
+  void flush_printer();
   void set_printer_width(int width);
   void close_printer();
 
@@ -54,10 +59,11 @@ class PrinterStream {
   int width() const { return width_; }
 
  private:
-  void emit(std::string_view bytes) { sink_.write(bytes); }
   void end_line();
 
   PrinterSink& sink_;
+  std::string held_;
+  bool line_ended_ = false;  // by the text being written
   bool open_ = false;
   int column_ = 0;
   int width_ = 80;

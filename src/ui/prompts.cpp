@@ -1,6 +1,7 @@
 #include "ui/prompts.hpp"
 
 #include "ui/field_editor.hpp"
+#include "ui/printer_stream.hpp"
 #include "ui/screen_console.hpp"
 
 namespace cardoro {
@@ -9,6 +10,12 @@ namespace {
 constexpr int kPromptColumn = 7;
 constexpr int kStatusRow = 25;
 constexpr std::size_t kStatusWidth = 79;
+// A print run that stops to ask the person something has sent the printer all it has so far:
+// the sheet it ejected is out before they are asked for the next one or whether to go on.
+void send_held_printer_bytes(State& state) {
+  if (state.printer != nullptr && state.printer->is_open()) state.printer->flush_printer();
+}
+
 }  // namespace
 
 void normal_colors(State& state) {
@@ -45,6 +52,7 @@ void clear_to_prompt(State& state) {
 void show_working(State& state) {
   new_prompt_line(state);
   state.screen().write_text("Working...", true);
+  state.screen().refresh();
 }
 
 void show_searching(State& state) {
@@ -53,6 +61,7 @@ void show_searching(State& state) {
   inverse_colors(state);
   state.screen().write_text("Searching", true);
   normal_colors(state);
+  state.screen().refresh();
 }
 
 void show_no_match(State& state) {
@@ -63,6 +72,7 @@ void show_no_match(State& state) {
 }
 
 void wait_for_key(State& state) {
+  send_held_printer_bytes(state);
   state.last_key_text = state.screen().wait_key();
 }
 
@@ -75,6 +85,7 @@ void press_any_key(State& state) {
 }
 
 void ask_yes_no(State& state) {
+  send_held_printer_bytes(state);
   normal_colors(state);
   state.screen().write_text(" ");
   for (;;) {

@@ -108,6 +108,10 @@ std::string ScreenConsole::wait_key() {
   return terminal_.wait_key();
 }
 
+void ScreenConsole::refresh() {
+  terminal_.present(*this);
+}
+
 void ScreenConsole::beep() {
   terminal_.present(*this);
   terminal_.beep();

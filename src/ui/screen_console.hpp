@@ -56,6 +56,10 @@ class ScreenConsole {
   // The one blocking wait for a key: every "waits for a key" of the program comes here.
   std::string wait_key();
   void beep();
+  // Brings the terminal up to date before work that can take time (a save, a search, a sort, a
+  // print run), so that the message put up for it shows while the person waits; when nothing has
+  // changed since the last picture, nothing is sent.
+  void refresh();
   void show_page(int page);
 
   std::string today_text() const;

@@ -10,7 +10,7 @@ namespace cardoro {
 int set_up_terminal_colours();
 
 // The curses attributes, and in `pair` the colour pair, that show DOS colour `fg` on `bg` with
-// the colours set_up_terminal_colours found.
+// the colours set_up_terminal_colours found; the pair is made on the terminal the first time.
 int colour_attributes(int colour_mode, int fg, int bg, short& pair);
 
 }  // namespace cardoro

@@ -44,11 +44,18 @@ runs_anywhere() {
   local cards
   cards=$(cd / && "$program" -d "$at" --export vcard) || fail "$program -d DIR --export vcard"
   grep -q '^BEGIN:VCARD' <<<"$cards" || fail "$program -d DIR --export vcard wrote no card"
+  # The PDF drawing is a module beside the program, found from where the program is.
+  printf 'Hello\r\n' | (cd / && "$program" --render-pdf -o "$at/page.pdf") ||
+    fail "$program --render-pdf: status $?"
+  [ "$(head -c 5 "$at/page.pdf")" = "%PDF-" ] || fail "$program --render-pdf wrote no PDF"
 }
 
 package_list='./usr/
 ./usr/bin/
 ./usr/bin/cardoro
+./usr/lib/
+./usr/lib/cardoro/
+./usr/lib/cardoro/cardoro-pdf.so
 ./usr/share/
 ./usr/share/bash-completion/
 ./usr/share/bash-completion/completions/
@@ -63,6 +70,7 @@ case $mode in
     cmake --install "$build" --prefix "$prefix" >/dev/null
     found=$(cd "$prefix" && find . ! -type d | sort)
     expected='./bin/cardoro
+./lib/cardoro/cardoro-pdf.so
 ./share/bash-completion/completions/cardoro
 ./share/man/man1/cardoro.1'
     [ "$found" = "$expected" ] || fail "installed files:"$'\n'"$found"

@@ -142,6 +142,17 @@ INSTANTIATE_TEST_SUITE_P(
         CodesCase{"WordsBeforeTheCodes", {"Letter quality: 27 120 1"}, "\x1b\x78\x01"}),
     CaseName());
 
+TEST_F(PrintTest, SetupPrinterSendsTheCodesOfEveryLineInOneWrite) {
+  add_person("Ann", "Smith", {"27 15"}, "27");
+  add_notecard("CODES", {"27 15", "", "18 1"});
+  select_all();
+  h.state.print_format = 8;
+  h.type("3x");
+  run(choose_sequence);
+  EXPECT_EQ(printed(), "\x1b\x0f\x12\x01");
+  EXPECT_EQ(h.printer_sink.writes, 1);
+}
+
 TEST_F(PrintTest, TheSelectionForPrintHoldsAtMost101TypedRecordNumbers) {
   add_business("K", "Firm");
   h.state.current_operation = 6;

@@ -62,12 +62,16 @@ class CapturedPrinter final : public PrinterSink {
     is_open = true;
     ++opens;
   }
-  void write(std::string_view data) override { bytes.append(data); }
+  void write(std::string_view data) override {
+    bytes.append(data);
+    ++writes;
+  }
   void close() override { is_open = false; }
 
   std::string bytes;
   bool is_open = false;
   int opens = 0;
+  int writes = 0;
 };
 
 // A directory under the system's temporary directory, removed with everything in it.

@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "support/case_name.hpp"
 #include "support/harness.hpp"
 #include "support/watchdog.hpp"
 #include "ui/terminal_signals.hpp"
@@ -38,6 +40,7 @@ TEST_F(PrinterTest, ControlBytesPassAsTheyAreWithoutAdvancingTheColumn) {
   printer.printer_write("\x1b\x0f");
   EXPECT_EQ(printer.column(), 0);
   printer.printer_write("\x0c");
+  printer.flush_printer();
   EXPECT_EQ(sink.bytes, "\x1b\x0f\x0c");
   printer.printer_write("ab\rc");
   EXPECT_EQ(printer.column(), 1);
@@ -65,6 +68,94 @@ TEST_F(PrinterTest, WideningTheChannelKeepsLongLinesWhole) {
   printer.close_printer();
   printer.open_printer();
   EXPECT_EQ(printer.width(), 80);
+}
+
+// What the printer is sent, write by write.
+class WriteLog final : public PrinterSink {
+ public:
+  void open() override {}
+  void write(std::string_view bytes) override {
+    if (fail_next) {
+      fail_next = false;
+      throw Stop{"Device not ready (LPT1.PRN)", 1};
+    }
+    writes.emplace_back(bytes);
+  }
+  void close() override {}
+
+  std::vector<std::string> writes;
+  bool fail_next = false;
+};
+
+struct Piece {
+  std::string text;
+  bool line_end;
+};
+
+struct WritesCase {
+  std::string name;
+  std::vector<Piece> pieces;
+  std::vector<std::string> writes;  // before the printer is closed
+};
+
+void PrintTo(const WritesCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PrinterWrites : public ::testing::TestWithParam<WritesCase> {};
+
+TEST_P(PrinterWrites, EachLineIsOneWriteWithTheBytesBeforeIt) {
+  WriteLog log;
+  PrinterStream printer(log);
+  printer.open_printer();
+  for (const Piece& piece : GetParam().pieces) printer.printer_write(piece.text, piece.line_end);
+  EXPECT_EQ(log.writes, GetParam().writes);
+}
+
+const std::string k70(70, 'a'), k11(11, 'b');
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, PrinterWrites,
+    ::testing::Values(
+        WritesCase{"CodesGoWithTheNextLine",
+                   {{"\x1b", false}, {"\x0f", false}, {"Smith", true}},
+                   {"\x1b\x0fSmith\r\n"}},
+        // The channel's own line end before a text that does not fit joins both lines.
+        WritesCase{"ATextThatDoesNotFitIsOneWriteWithTheLineBeforeIt",
+                   {{k70, false}, {k11, true}},
+                   {k70 + "\r\n" + k11 + "\r\n"}},
+        WritesCase{"AnEjectGoesWithTheFirstLineOfTheNextPage",
+                   {{"Last", true}, {"\x0c", false}, {"First", true}, {"\x0c", false}},
+                   {"Last\r\n",
+                    "\x0c"
+                    "First\r\n"}}),
+    testing::CaseName());
+
+TEST(PrinterFlush, BytesHeldAfterTheLastLineAreSentWhenThePrinterCloses) {
+  WriteLog log;
+  PrinterStream printer(log);
+  printer.open_printer();
+  printer.printer_write("Last", true);
+  printer.printer_write("\x0c");
+  EXPECT_EQ(log.writes, std::vector<std::string>{"Last\r\n"});
+  printer.close_printer();
+  EXPECT_EQ(log.writes, (std::vector<std::string>{"Last\r\n", "\x0c"}));
+}
+
+TEST(PrinterFlush, AFailedWriteStopsAndIsNotSentAgainAtTheClose) {
+  WriteLog log;
+  PrinterStream printer(log);
+  printer.open_printer();
+  printer.printer_write("\x1b");
+  log.fail_next = true;
+  try {
+    printer.printer_write("lost", true);
+    FAIL() << "the failed write did not stop";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.message, "Device not ready (LPT1.PRN)");
+  }
+  printer.close_printer();
+  EXPECT_TRUE(log.writes.empty());
 }
 
 TEST_F(PrinterTest, CloseEndsTheOutput) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "support/harness.hpp"
 #include "ui/keys.hpp"
@@ -101,6 +102,28 @@ TEST_F(PromptTest, TheKeyWaitKeepsTheKeyThatEndedIt) {
     EXPECT_EQ(h.screen().cursor_row(), 5) << c.key;
     EXPECT_EQ(h.screen().cursor_column(), 33) << c.key;
     expect_normal_colours_current(c.key);
+  }
+}
+
+// A print run that stops to ask the person something has sent the printer all it held: the page
+// it ejected is out before they are asked for the next sheet or whether to go on.
+TEST(PromptPrinter, AQuestionSendsThePrinterTheBytesItHeld) {
+  const std::pair<const char*, void (*)(State&)> questions[] = {
+      {"press_any_key", press_any_key},
+      {"ask_yes_no", ask_yes_no},
+  };
+  for (const auto& [name, ask] : questions) {
+    Harness h;
+    h.printer().open_printer();
+    h.printer().printer_write("\x0c");
+    ASSERT_EQ(h.printer_sink.bytes, "") << name;
+    // No key is scripted: the wait itself stops, so only what came before it is seen.
+    try {
+      ask(h.state);
+      ADD_FAILURE() << name << " did not wait";
+    } catch (const Stop&) {
+    }
+    EXPECT_EQ(h.printer_sink.bytes, "\x0c") << name;
   }
 }
 
