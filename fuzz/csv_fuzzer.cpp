@@ -24,8 +24,8 @@ Contact as_read_back(const Contact& written) {
   Contact back = written;
   // The writer names every contact's type, and a contact of no known type is written as a person.
   if (back.kind == ContactKind::Unknown) back.kind = ContactKind::Person;
-  // One phone and one address: the columns of Thunderbird and Google have room for no more.
-  if (back.phones.size() > 1) back.phones.resize(1);
+  // Every phone (Google's numbered phone columns), but one address: the columns of Thunderbird
+  // and Google have room for no more.
   if (back.addresses.size() > 1) back.addresses.resize(1);
   // Thunderbird's three address columns hold the first three lines of a longer address; read back
   // beside the whole address they are one more. (The names file's three address lines never are.)
