@@ -364,7 +364,8 @@ FittedRecord fit_contact(const Contact& contact, const CategoryTable& categories
   } else {
     lines = fit.lines(contact.note_lines, text_line_length, comment_line_count, "note");
     const auto phone_label = [&](std::size_t i) -> std::string_view {
-      return i < contact.phone_labels.size() ? contact.phone_labels[i] : "";
+      if (i < contact.phone_labels.size()) return contact.phone_labels[i];
+      return {};
     };
     const bool has_own_phone = !contact.phones.empty() && is_own_phone_label(phone_label(0));
     if (has_own_phone) record.phone = fit.phone(contact.phones[0]);
