@@ -120,6 +120,10 @@ std::string phone_label_of(const std::vector<std::string>& names) {
   return {};
 }
 
+bool is_own_phone_label(std::string_view phone_label) {
+  return phone_label.empty() || phone_label == "home" || phone_label == "work";
+}
+
 std::string birthday_of(std::string_view text) {
   text = trim_blanks(text);
   if (const std::size_t time = text.find('T'); time != std::string_view::npos)

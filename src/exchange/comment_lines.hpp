@@ -44,6 +44,12 @@ std::optional<LabelledLine> read_comment_line(std::string_view line);
 // book ("Mobile", "Business Fax", "_$!<HomeFAX>!$_") names: one of the phone labels, or empty.
 std::string phone_label_of(const std::vector<std::string>& names);
 
+// Whether a contact's first phone, of this kind, is a record's own phone: one of no kind, a home or
+// a work one. Another kind (a mobile, a fax) keeps its kind in a labelled comment line instead,
+// so that a record whose only phone is a "mobile:" line is exported as such again after an
+// import.
+bool is_own_phone_label(std::string_view phone_label);
+
 // A birthday as "YYYY-MM-DD" or "--MM-DD" from the forms address books write: "1985-04-12",
 // "19850412", "--0412", "--04-12", a time after "T", Outlook's "4/12/1985"; empty for no date.
 std::string birthday_of(std::string_view text);

@@ -37,6 +37,9 @@ struct Contact {
   std::string resort{};
   std::string added{}, changed{};  // "YYYY-MM-DD", or empty when unknown or never changed
   std::string uid{};               // as the file gives it, or empty
+  // What the file gives with a value that no field above takes, each time it comes, named for the
+  // summary: "photo", "ANNIVERSARY", "name prefix", "column \"Spouse\"". Never the value itself.
+  std::vector<std::string> unplaced{};
 };
 
 // Where and why a file was refused.

@@ -164,6 +164,9 @@ enum class Role {
   Nickname,
   PhoneLabel,  // Google's "Phone 2 - Label", the kind of the phone in "Phone 2 - Value"
   Uid,
+  // Of no use to a record, and no loss without one: the kind of an e-mail or web address beside
+  // it, and Cardoro's own dates, which an import stamps anew.
+  Passed,
 };
 
 enum class Part {
@@ -260,6 +263,14 @@ const std::map<std::string, Role, std::less<>>& named_roles() {
       {"cardoro key", Role::Key},
       {"cardoro re-sort", Role::Resort},
       {"uid", Role::Uid},
+      {"cardoro added", Role::Passed},
+      {"cardoro changed", Role::Passed},
+      {"e-mail type", Role::Passed},
+      {"e-mail 2 type", Role::Passed},
+      {"e-mail 3 type", Role::Passed},
+      {"e-mail display name", Role::Passed},
+      {"e-mail 2 display name", Role::Passed},
+      {"e-mail 3 display name", Role::Passed},
   };
   return roles;
 }
@@ -315,6 +326,9 @@ ColumnRole role_of(std::string_view header_field) {
     column.role = Role::PhoneLabel;
   if (numbered("e-mail ", " - value")) column.role = Role::Email;
   if (numbered("website ", " - value")) column.role = Role::Web;
+  // Google's kind of any other numbered value: "E-mail 1 - Type", "Address 1 - Label".
+  if (column.role == Role::None && (name.ends_with(" - type") || name.ends_with(" - label")))
+    column.role = Role::Passed;
   if (column.role == Role::Phone && column.phone_number.empty())
     column.phone_label = phone_label_of({name});
   if (column.role != Role::None) return column;
@@ -414,7 +428,26 @@ void put_address_part(AddressColumns& address, Part part, const std::string& fie
 // The header's columns, each address part numbered by the address it belongs to.
 struct Header {
   std::vector<ColumnRole> roles;
+  std::vector<std::string> names;  // as the header writes them, for the summary
 };
+
+// A column's name as the summary shows it: the file is outside input, so a control character
+// (a terminal's escape among them, C0 or C1) is shown as "?" and a long name is cut, at a whole
+// character.
+std::string shown_column_name(std::string_view name) {
+  constexpr std::size_t kShown = 40;
+  std::string shown;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    const bool starts_character = (c & 0xC0) != 0x80;
+    if (starts_character && shown.size() >= kShown) return shown + "...";
+    const bool c1_control =
+        c == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) < 0xA0;
+    if (c1_control) ++i;
+    shown += c < 0x20 || c == 0x7F || c1_control ? '?' : name[i];
+  }
+  return shown;
+}
 
 Header header_of(const Row& row) {
   Header header;
@@ -426,6 +459,7 @@ Header header_of(const Row& row) {
       column.address_index = it->second;
     }
     header.roles.push_back(std::move(column));
+    header.names.push_back(shown_column_name(trim_blanks(name)));
   }
   return header;
 }
@@ -506,6 +540,7 @@ Contact contact_of(const Row& row, const Header& header) {
         for (std::string& nickname : items_of(field, ":::")) contact.nicknames.push_back(nickname);
         break;
       case Role::PhoneLabel:
+      case Role::Passed:
         break;
       case Role::AddressPart:
         if (!trim_blanks(field).empty())
@@ -535,6 +570,9 @@ Contact contact_of(const Row& row, const Header& header) {
         contact.uid = trim_blanks(field);
         break;
       case Role::None:
+        // Outlook writes "0/0/00" for a date it does not have.
+        if (!trim_blanks(field).empty() && trim_blanks(field) != "0/0/00")
+          contact.unplaced.push_back("column \"" + header.names[i] + "\"");
         break;
     }
   }

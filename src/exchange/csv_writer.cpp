@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "exchange/address_lines.hpp"
+#include "exchange/comment_lines.hpp"
 #include "exchange/text_lines.hpp"
 
 namespace cardoro {
@@ -23,9 +25,13 @@ enum Column {
   kHomeAddress,
   kHomeAddress2,
   kHomeCity,
+  kHomeState,
+  kHomePostalCode,
   kWorkAddress,
   kWorkAddress2,
   kWorkCity,
+  kWorkState,
+  kWorkPostalCode,
   kAddressLabel,
   kAddressFormatted,
   kNotes,
@@ -56,9 +62,13 @@ constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
     "Home Address",
     "Home Address 2",
     "Home City",
+    "Home State",
+    "Home Postal Code",
     "Work Address",
     "Work Address 2",
     "Work City",
+    "Work State",
+    "Work Postal Code",
     "Address 1 - Label",
     "Address 1 - Formatted",
     "Notes",
@@ -103,6 +113,14 @@ std::string_view type_text(ContactKind kind) {
 
 // The columns of what a record keeps in labelled comment lines, in Google's names; as many
 // numbered ones as the contact with the most needs, none where no contact has any.
+// The index of the first phone that goes in Google's numbered columns after the record's own:
+// a first phone of a kind such as mobile is not the record's own, and keeps its label.
+std::size_t first_further_phone(const Contact& c) {
+  return !c.phones.empty() && is_own_phone_label(c.phone_labels.empty() ? "" : c.phone_labels[0])
+             ? 1
+             : 0;
+}
+
 struct ExtraColumns {
   std::size_t emails = 0, phones = 0, web_addresses = 0;
   bool birthday = false, title = false, nickname = false;
@@ -110,7 +128,7 @@ struct ExtraColumns {
   explicit ExtraColumns(const std::vector<Contact>& contacts) {
     for (const Contact& c : contacts) {
       emails = std::max(emails, c.emails.size());
-      phones = std::max(phones, c.phones.size() > 1 ? c.phones.size() - 1 : 0);
+      phones = std::max(phones, c.phones.size() - first_further_phone(c));
       web_addresses = std::max(web_addresses, c.web_addresses.size());
       birthday = birthday || !c.birthday.empty();
       title = title || !c.titles.empty();
@@ -140,7 +158,8 @@ struct ExtraColumns {
       return i < items.size() ? items[i] : std::string();
     };
     for (std::size_t i = 0; i < emails; ++i) fields.push_back(item(c.emails, i));
-    for (std::size_t i = 1; i <= phones; ++i) {
+    const std::size_t first = first_further_phone(c);
+    for (std::size_t i = first; i < first + phones; ++i) {
       fields.push_back(item(c.phone_labels, i));
       fields.push_back(item(c.phones, i));
     }
@@ -158,16 +177,26 @@ std::vector<std::string> row(const Contact& contact) {
   fields[kLastName] = contact.family_name;
   fields[kDisplayName] = contact.full_name;
   fields[kOrganization] = fields[kOrganizationName] = contact.organization;
-  if (!contact.phones.empty()) {
+  if (first_further_phone(contact) == 1) {
     fields[business ? kWorkPhone : kHomePhone] = contact.phones[0];
     fields[kPhoneLabel] = business ? "Work" : "Home";
     fields[kPhoneValue] = contact.phones[0];
   }
   if (!contact.addresses.empty()) {
     const std::vector<std::string>& lines = contact.addresses[0];
-    // Thunderbird has two street lines; the names file's third line is the town line.
     const std::size_t first = business ? kWorkAddress : kHomeAddress;
-    for (std::size_t i = 0; i < lines.size() && i < 3; ++i) fields[first + i] = lines[i];
+    // A town line of a common form goes into the town, state and code; any other stays whole in
+    // the town column, after two street lines.
+    const AddressParts parts = split_address(lines);
+    if (parts.street_lines.size() < lines.size() && parts.street_lines.size() <= 2) {
+      for (std::size_t i = 0; i < parts.street_lines.size(); ++i)
+        fields[first + i] = parts.street_lines[i];
+      fields[first + kHomeCity - kHomeAddress] = parts.locality;
+      fields[first + kHomeState - kHomeAddress] = parts.region;
+      fields[first + kHomePostalCode - kHomeAddress] = parts.code;
+    } else {
+      for (std::size_t i = 0; i < lines.size() && i < 3; ++i) fields[first + i] = lines[i];
+    }
     fields[kAddressLabel] = business ? "Work" : "Home";
     fields[kAddressFormatted] = joined(lines, kLineEnd);
   }

@@ -230,6 +230,9 @@ std::string fitting_summary(const ImportReport& report) {
   add_section(out, report, "Left out for want of room:", [](const FitNotes& notes) {
     return joined(notes.left_out, "; ");
   });
+  add_section(out, report, "Left out, no place for it:", [](const FitNotes& notes) {
+    return joined(notes.no_place, "; ") + and_more(notes.more_no_place, "thing");
+  });
   add_section(out, report, "Replaced characters:", [](const FitNotes& notes) {
     return joined_as(notes.replaced.noted, ", ",
                      [](const Replacement& r) { return r.from + " as " + r.to; }) +

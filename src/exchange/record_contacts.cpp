@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "exchange/comment_lines.hpp"
 #include "exchange/person_names.hpp"
@@ -260,6 +261,23 @@ std::string category_codes(const Contact& contact, const CategoryTable& table, F
   return codes;
 }
 
+// A header may name thousands of columns a record has no place for: the summary names a few.
+void note_unplaced(const std::vector<std::string>& unplaced, FitNotes& notes) {
+  std::vector<std::string> order;
+  std::map<std::string, std::size_t> counts;
+  for (const std::string& what : unplaced)
+    if (counts[what]++ == 0) order.push_back(what);
+  for (const std::string& what : order) {
+    if (notes.no_place.size() == max_noted_unplaced) {
+      ++notes.more_no_place;
+      continue;
+    }
+    const std::size_t count = counts[what];
+    notes.no_place.push_back(what + " left out" +
+                             (count > 1 ? " (" + std::to_string(count) + " of them)" : ""));
+  }
+}
+
 }  // namespace
 
 Contact contact_of_record(const NameRecord& record, const CategoryTable& categories) {
@@ -345,15 +363,19 @@ FittedRecord fit_contact(const Contact& contact, const CategoryTable& categories
     fit.left_out(contact.nicknames.size(), "nickname");
   } else {
     lines = fit.lines(contact.note_lines, text_line_length, comment_line_count, "note");
-    if (!contact.phones.empty()) record.phone = fit.phone(contact.phones[0]);
+    const auto phone_label = [&](std::size_t i) -> std::string_view {
+      if (i < contact.phone_labels.size()) return contact.phone_labels[i];
+      return {};
+    };
+    const bool has_own_phone = !contact.phones.empty() && is_own_phone_label(phone_label(0));
+    if (has_own_phone) record.phone = fit.phone(contact.phones[0]);
     const auto comment = [&](std::string_view label, std::string_view value, bool is_phone) {
       fit.comment(label, value, is_phone, lines, comment_line_count);
     };
     for (const std::string& email : contact.emails)
       comment(comment_label(CommentField::Email), email, false);
-    for (std::size_t i = 1; i < contact.phones.size(); ++i)
-      comment(phone_comment_label(i < contact.phone_labels.size() ? contact.phone_labels[i] : ""),
-              contact.phones[i], true);
+    for (std::size_t i = has_own_phone ? 1 : 0; i < contact.phones.size(); ++i)
+      comment(phone_comment_label(phone_label(i)), contact.phones[i], true);
     for (const std::string& web : contact.web_addresses)
       comment(comment_label(CommentField::Web), web, false);
     if (!contact.birthday.empty())
@@ -374,6 +396,7 @@ FittedRecord fit_contact(const Contact& contact, const CategoryTable& categories
   }
   for (std::size_t i = 0; i < lines.size(); ++i) record.text_lines[i] = lines[i];
   record.categories = category_codes(contact, categories, fitted.notes);
+  note_unplaced(contact.unplaced, fitted.notes);
   record.resort = fit.text(contact.resort, resort_length, "re-sort text");
 
   fitted.has_name = !record.key.empty() || !record.name.empty();

@@ -28,6 +28,11 @@ struct FitNotes {
   std::vector<std::string> into_comments;
   // Those that did not go into one, and why: "e-mail pat@example.org (no free comment line)".
   std::vector<std::string> left_out;
+  // What the contact held that no field and no labelled comment line takes, each named once:
+  // "photo left out", "column \"Spouse\" left out", "IMPP left out (2 of them)"; the first
+  // max_noted_unplaced of them, and how many more.
+  std::vector<std::string> no_place;
+  std::size_t more_no_place = 0;
   Replacements replaced;
   // In code page 437 letters, as UTF-8; the first max_noted_categories of them, and how many more.
   std::vector<std::string> unknown_categories;
@@ -35,6 +40,7 @@ struct FitNotes {
 };
 
 inline constexpr std::size_t max_noted_categories = 16;
+inline constexpr std::size_t max_noted_unplaced = 16;
 
 struct FittedRecord {
   std::size_t line = 0;  // where the contact begins in its file
@@ -51,9 +57,11 @@ struct FittedRecord {
 // goes into code page 437 (to_cp437) and is cut to its width; note lines longer than a comment
 // line wrap at blanks; category names are matched to the table by description, then by
 // description in any letter case, then by code. A phone longer than its field first loses its
-// blanks, dots, hyphens and parentheses. After the note lines, each e-mail address, further phone,
-// web address, birthday, title and nickname takes a free comment line of its own in its labelled
-// form; one that is too long for a line, or finds none free, is left out and noted.
+// blanks, dots, hyphens and parentheses. The first phone goes into the phone field when it is of
+// no kind, or a home or work one (is_own_phone_label). After the note lines, each e-mail address,
+// other phone, web address, birthday, title and nickname takes a free comment line of its own in
+// its labelled form; one that is too long for a line, or finds none free, is left out and noted.
+// What the contact holds beyond those (Contact::unplaced) is named as left out.
 FittedRecord fit_contact(const Contact& contact, const CategoryTable& categories);
 
 }  // namespace cardoro

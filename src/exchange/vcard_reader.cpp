@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -273,6 +274,26 @@ std::string apple_label(std::string_view value) {
   return text;
 }
 
+// Properties that say something of the card, or of another property, rather than of the contact:
+// what made it, when, where it syncs from, and Apple's labels and address formats. Cardoro's own
+// dates are stamped anew by an import.
+// A second FN, N, ORG or BDAY is not among them: it is named like any other.
+bool is_about_the_card(const ContentLine& content) {
+  static const std::set<std::string, std::less<>> names = {
+      "PRODID", "REV", "CLIENTPIDMAP", "SOURCE", "NAME", "PROFILE", "X-ABLABEL", "X-ABADR",
+  };
+  return names.contains(content.name) || content.name.starts_with("X-CARDORO-");
+}
+
+// Those holding pictures and sounds by a word, the rest by the name a vCard gives them.
+std::string unplaced_name(const std::string& name) {
+  if (name == "PHOTO") return "photo";
+  if (name == "LOGO") return "logo";
+  if (name == "SOUND") return "sound";
+  if (name == "KEY") return "public key";
+  return name;
+}
+
 struct CardBuilder {
   Contact contact;
   bool has_full_name = false, has_name = false, has_organization = false;
@@ -293,6 +314,7 @@ struct CardBuilder {
       contact.family_name = component(components, 0, " ");
       const std::string suffix = component(components, 4, " ");
       if (!suffix.empty()) contact.family_name += " " + suffix;
+      if (!component(components, 3, " ").empty()) contact.unplaced.emplace_back("name prefix");
       contact.given_name = component(components, 1, " ");
       const std::string additional = component(components, 2, " ");
       if (!additional.empty())
@@ -363,6 +385,8 @@ struct CardBuilder {
       contact.key = unescape_vcard_text(value);
     } else if (name == "X-CARDORO-RESORT") {
       contact.resort = unescape_vcard_text(value);
+    } else if (!trim_blanks(value).empty() && !is_about_the_card(content)) {
+      contact.unplaced.push_back(unplaced_name(name));
     }
   }
 

@@ -14,9 +14,9 @@ namespace {
 using namespace std::string_literals;
 using Lines = std::vector<std::string>;
 
-// One row of the export: the 25 fields as they stand in the file, quotes included.
+// One row of the export: the 29 fields as they stand in the file, quotes included.
 std::string csv_row(const std::vector<std::string>& fields) {
-  EXPECT_EQ(fields.size(), 25u);
+  EXPECT_EQ(fields.size(), 29u);
   std::string row;
   for (std::size_t i = 0; i < fields.size(); ++i) row += (i ? "," : "") + fields[i];
   return row + "\r\n";
@@ -27,8 +27,9 @@ TEST(CsvExport, WritesAHeaderRowThenEachLiveRecord) {
   names.install(testing::three_kinds());
   const std::string expected =
       "First Name,Last Name,Display Name,Organization,Organization Name,Home Phone,Work Phone,"
-      "Phone 1 - Label,Phone 1 - Value,Home Address,Home Address 2,Home City,Work Address,"
-      "Work Address 2,Work City,Address 1 - Label,Address 1 - Formatted,Notes,Labels,Cardoro Type,"
+      "Phone 1 - Label,Phone 1 - Value,Home Address,Home Address 2,Home City,Home State,"
+      "Home Postal Code,Work Address,Work Address 2,Work City,Work State,Work Postal Code,"
+      "Address 1 - Label,Address 1 - Formatted,Notes,Labels,Cardoro Type,"
       "Cardoro Key,Cardoro Re-sort,Cardoro Added,Cardoro Changed,UID\r\n" +
       csv_row({"Zoë Ann",
                "Dupré",
@@ -42,6 +43,10 @@ TEST(CsvExport, WritesAHeaderRowThenEachLiveRecord) {
                "1 Rue; Haute",
                "",
                "\"Paris, 75001\"",
+               "",
+               "",
+               "",
+               "",
                "",
                "",
                "",
@@ -60,6 +65,10 @@ TEST(CsvExport, WritesAHeaderRowThenEachLiveRecord) {
                "Acme Tools; Dies",
                "Acme Tools; Dies",
                "Acme Tools; Dies",
+               "",
+               "",
+               "",
+               "",
                "",
                "",
                "",
@@ -97,6 +106,10 @@ TEST(CsvExport, WritesAHeaderRowThenEachLiveRecord) {
                "",
                "",
                "",
+               "",
+               "",
+               "",
+               "",
                "\"ESC 27\r\n\r\n  indented\"",
                "",
                "notecard",
@@ -106,6 +119,50 @@ TEST(CsvExport, WritesAHeaderRowThenEachLiveRecord) {
                "",
                testing::fixture_uid(4, "070105")});
   EXPECT_EQ(export_names_file(names.h.state, ExchangeFormat::Csv), expected);
+}
+
+// Each case: the address, whether the record is a business's, and the ten columns of the home and
+// work address (street, street 2, town, state, code) as the row writes them.
+TEST(CsvExport, SplitsATownLineOfACommonFormIntoTownStateAndCode) {
+  const struct {
+    const char* what;
+    Lines address;
+    bool business;
+    const char* columns;
+  } cases[] = {
+      {"a US town line after two street lines",
+       {"12 Elm St", "Flat 2", "Springfield, IL 62701"},
+       false,
+       "12 Elm St,Flat 2,Springfield,IL,62701,,,,,"},
+      {"a code before the town",
+       {"Hauptstra\u00dfe 5", "10115 Berlin"},
+       false,
+       "Hauptstra\u00dfe 5,,Berlin,,10115,,,,,"},
+      {"a business's, in the work columns",
+       {"Storgatan 12", "11122 Stockholm"},
+       true,
+       ",,,,,Storgatan 12,,Stockholm,,11122"},
+      {"no common form: the lines stay whole",
+       {"Box 12", "S-111 22 Stockholm"},
+       false,
+       "Box 12,S-111 22 Stockholm,,,,,,,,"},
+      {"a town line after an empty line stays whole",
+       {"1 Rue Haute", "", "10115 Berlin"},
+       false,
+       "1 Rue Haute,,10115 Berlin,,,,,,,"},
+  };
+  for (const auto& c : cases) {
+    Contact contact;
+    contact.kind = c.business ? ContactKind::Business : ContactKind::Person;
+    contact.full_name = contact.family_name = contact.organization = "Lee";
+    contact.addresses = {c.address};
+    const std::string csv = write_csv({contact});
+    const std::string label = c.business ? "Work" : "Home";
+    // The columns run from after "Phone 1 - Value" to "Address 1 - Label".
+    EXPECT_NE(csv.find(",," + std::string(c.columns) + "," + label + ","), std::string::npos)
+        << c.what << "\n"
+        << csv;
+  }
 }
 
 TEST(CsvExport, QuotesAFieldHoldingAQuoteByDoublingIt) {

@@ -1,7 +1,7 @@
 // Files as the common address books write them (Google, Outlook and Thunderbird CSV, Thunderbird
 // and Apple vCards, vCard 4.0 with groups and Apple's grouped properties), made up after their
 // published formats: the records each gives, and the summary, which names every field that went
-// into a comment line or was left out.
+// into a comment line or was left out, for want of room or for want of any place in a record.
 #include <gtest/gtest.h>
 
 #include "exchange_fixture.hpp"
@@ -33,27 +33,30 @@ std::vector<RealWorldFile> real_world_files() {
        "Family,* Home,dana@example.com,Work,d.whitfield@work.example,Mobile,+1 555-0142,Work,"
        "+1 555-0143 ::: +1 555-0144,Home,\"12 Elm St\nRiverton, OR 97001\",12 Elm St,Riverton,OR,"
        "97001,Whitfield Books,Owner,Blog,https://dana.example\r\n",
-       {"pF|Whitfield/Dana||Dana|+1 555-0142|12 Elm St|Riverton, OR 97001||Met at the book fair|"
-        "e-mail: dana@example.com|work: +1 555-0143|work: +1 555-0144"},
+       {"pF|Whitfield/Dana||Dana||12 Elm St|Riverton, OR 97001||Met at the book fair|"
+        "e-mail: dana@example.com|mobile: +1 555-0142|work: +1 555-0143"},
        "Added 1 record from google.csv (slot 1); the names file now holds 1 record.\n"
        "Put into comment lines:\n"
-       "  line 2, Dana Whitfield: e-mail: dana@example.com; work: +1 555-0143; work: +1 "
-       "555-0144\n"
+       "  line 2, Dana Whitfield: e-mail: dana@example.com; mobile: +1 555-0142; work: +1 "
+       "555-0143\n"
        "Cut to fit:\n"
        "  line 2, Dana Whitfield: 1 organisation left out\n"
        "Left out for want of room:\n"
        "  line 2, Dana Whitfield: e-mail d.whitfield@work.example (too long for a comment line); "
-       "web https://dana.example (no free comment line); birthday 1979-03-08 (no free comment "
+       "work +1 555-0144 (no free comment line); web https://dana.example (no free comment line); "
+       "birthday 1979-03-08 (no free comment "
        "line); title Owner (no free comment line); nickname Dee (no free comment line)\n"},
       {"Outlook CSV with a PO box and further phone columns",
        "outlook.csv",
        "Title,First Name,Middle Name,Last Name,Suffix,Company,Job Title,Business Street,"
        "Business City,Business State,Business Postal Code,Business Country/Region,"
        "Business Address PO Box,Business Phone,Business Fax,Mobile Phone,Car Phone,"
-       "Assistant's Phone,E-mail Address,Birthday,Notes,Categories\r\n"
+       "Assistant's Phone,E-mail Address,E-mail Type,E-mail Display Name,Birthday,Spouse,"
+       "Anniversary,Notes,Categories\r\n"
        "Mr.,Olaf,,Brennan,,Northwind Traders,Buyer,1 Harbour Rd,Portsmouth,NH,03801,,PO Box 77,"
        "(603) 555-0150,(603) 555-0151,(603) 555-0152,(603) 555-0153,(603) 555-0154,"
-       "olaf@nw.example,4/12/1985,,\"Work, clients\"\r\n",
+       "olaf@nw.example,SMTP,Olaf Brennan (olaf@nw.example),4/12/1985,Greta,0/0/00,,"
+       "\"Work, clients\"\r\n",
        {"pW|Brennan/Olaf||Olaf|(603) 555-0150|PO Box 77|1 Harbour Rd|Portsmouth, NH 03801|"
         "e-mail: olaf@nw.example|fax: (603) 555-0151|mobile: (603) 555-0152|car: (603) 555-0153"},
        "Added 1 record from outlook.csv (slot 1); the names file now holds 1 record.\n"
@@ -64,7 +67,9 @@ std::vector<RealWorldFile> real_world_files() {
        "  line 2, Olaf Brennan: 1 organisation left out\n"
        "Left out for want of room:\n"
        "  line 2, Olaf Brennan: assistant (603) 555-0154 (no free comment line); birthday "
-       "1985-04-12 (no free comment line); title Buyer (no free comment line)\n"},
+       "1985-04-12 (no free comment line); title Buyer (no free comment line)\n"
+       "Left out, no place for it:\n"
+       "  line 2, Olaf Brennan: column \"Title\" left out; column \"Spouse\" left out\n"},
       {"Thunderbird CSV",
        "thunderbird.csv",
        "First Name,Last Name,Display Name,Nickname,Primary Email,Secondary Email,Work Phone,"
@@ -111,17 +116,32 @@ std::vector<RealWorldFile> real_world_files() {
        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nFN:Book Club\r\n"
        "X-ADDRESSBOOKSERVER-KIND:group\r\n"
        "X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:8c1f9d3e-0b7a-4e59-9d2c-2f4e6a7b8c90\r\nEND:VCARD\r\n",
-       {"p|Okafor/Chidi||Chidi|+447700900123|22 Quay Street|BS1 4DJ Bristol|United Kingdom|"
-        "e-mail: chidi@bw.example|assistant: +44 20 7946 0991|web: https://bw.example|"
-        "title: Architect"},
+       {"p|Okafor/Chidi||Chidi||22 Quay Street|BS1 4DJ Bristol|United Kingdom|"
+        "e-mail: chidi@bw.example|mobile: +44 7700 900123|assistant: +44 20 7946 0991|"
+        "web: https://bw.example"},
        "Added 1 record from apple.vcf (slot 1); the names file now holds 1 record.\n"
        "Not added, groups of contacts rather than people: Book Club (line 18).\n"
        "Put into comment lines:\n"
-       "  line 1, Chidi Okafor: e-mail: chidi@bw.example; assistant: +44 20 7946 0991; web: "
-       "https://bw.example; title: Architect\n"
+       "  line 1, Chidi Okafor: e-mail: chidi@bw.example; mobile: +44 7700 900123; assistant: +44 "
+       "20 7946 0991; web: https://bw.example\n"
        "Cut to fit:\n"
-       "  line 1, Chidi Okafor: 1 organisation left out; phone written without its blanks, dots, "
-       "hyphens and parentheses\n"},
+       "  line 1, Chidi Okafor: 1 organisation left out\n"
+       "Left out for want of room:\n"
+       "  line 1, Chidi Okafor: title Architect (no free comment line)\n"},
+      {"vCard 4.0 of a phone with a photo and properties a record has no place for",
+       "phone.vcf",
+       "BEGIN:VCARD\r\nVERSION:4.0\r\nPRODID:-//Example Phone//EN\r\n"
+       "N:Lindqvist;Astrid;;Dr.;\r\nFN:Dr. Astrid Lindqvist\r\nTEL;TYPE=home:+46 31 123456\r\n"
+       "PHOTO:data:image/jpeg;base64,/9j/4AAQSkZJRgABAQAAAQABAAD\r\n"
+       " /2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDBkSEw8UHRofHh0aHBwgJC4nICIsIxwcKDcpLDAxNDQ0\r\n"
+       "ANNIVERSARY:20100612\r\nROLE:Project lead\r\nIMPP:xmpp:astrid@chat.example\r\n"
+       "IMPP;TYPE=work:sip:astrid@voip.example\r\nGEO:geo:57.70887,11.97456\r\n"
+       "X-SPOUSE:Lars\r\nX-ABLabel:ignored\r\nTZ:\r\nREV:20240101T000000Z\r\nEND:VCARD\r\n",
+       {"p|Lindqvist/Astrid||Astrid|+46 31 123456|||||||"},
+       "Added 1 record from phone.vcf (slot 1); the names file now holds 1 record.\n"
+       "Left out, no place for it:\n"
+       "  line 1, Astrid Lindqvist: name prefix left out; photo left out; ANNIVERSARY left out; "
+       "ROLE left out; IMPP left out (2 of them); GEO left out; X-SPOUSE left out\n"},
       {"vCard 4.0 with a group and item-grouped properties",
        "contacts.vcf",
        "BEGIN:VCARD\nVERSION:4.0\nKIND:individual\nFN:Mei Tanaka\nN:Tanaka;Mei;;;\n"
@@ -130,17 +150,16 @@ std::vector<RealWorldFile> real_world_files() {
        "TEL;TYPE=work:+81 3 8765 4321\nBDAY:--0214\nNOTE:Prefers e-mail\nEND:VCARD\n"
        "BEGIN:VCARD\nVERSION:4.0\nKIND:group\nFN:Tea ceremony\n"
        "MEMBER:urn:uuid:03a0e51f-d1aa-4385-8a53-e29025acd8af\nEND:VCARD\n",
-       {"p|Tanaka/Mei||Mei|+81312345678||||Prefers e-mail|e-mail: mei@example.jp|"
-        "pager: +81 90 8765 4321|work: +81 3 8765 4321"},
+       {"p|Tanaka/Mei||Mei|||||Prefers e-mail|e-mail: mei@example.jp|mobile: +81 3 1234 5678|"
+        "pager: +81 90 8765 4321"},
        "Added 1 record from contacts.vcf (slot 1); the names file now holds 1 record.\n"
        "Not added, groups of contacts rather than people: Tea ceremony (line 16).\n"
        "Put into comment lines:\n"
-       "  line 1, Mei Tanaka: e-mail: mei@example.jp; pager: +81 90 8765 4321; work: +81 3 8765 "
+       "  line 1, Mei Tanaka: e-mail: mei@example.jp; mobile: +81 3 1234 5678; pager: +81 90 8765 "
        "4321\n"
-       "Cut to fit:\n"
-       "  line 1, Mei Tanaka: phone written without its blanks, dots, hyphens and parentheses\n"
        "Left out for want of room:\n"
-       "  line 1, Mei Tanaka: birthday --02-14 (no free comment line)\n"},
+       "  line 1, Mei Tanaka: work +81 3 8765 4321 (no free comment line); birthday --02-14 (no "
+       "free comment line)\n"},
   };
 }
 

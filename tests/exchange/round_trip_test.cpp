@@ -37,12 +37,15 @@ TEST(ExportImportRoundTrip, AnEmptyNamesFileGetsBackTheSameRecords) {
   }
 }
 
-// The export of a names file made by importing `exported` into an empty one on `day`.
+// The export of a names file made by importing `exported` into an empty one on `day`, and the
+// summary of that import when `summary` is given.
 std::string exported_again(const std::string& exported, ExchangeFormat format,
-                           const CategoryTable& categories, std::string_view day) {
+                           const CategoryTable& categories, std::string_view day,
+                           std::string* summary = nullptr) {
   testing::ExchangeNamesFile target;
   target.install({}, categories);
-  import_contacts(target.h.state, "names", exported, day);
+  const ImportReport report = import_contacts(target.h.state, "names", exported, day);
+  if (summary) *summary = import_summary(report, "names");
   return export_names_file(target.h.state, format);
 }
 
@@ -63,6 +66,40 @@ TEST(ExportImportRoundTrip, ExportImportAndExportAgainGiveTheSameFile) {
     EXPECT_NE(exported.find("annabel.lee@examp.org"), std::string::npos) << name;
     EXPECT_EQ(exported.find("e-mail:"), std::string::npos) << name;
   }
+  // The town lines went out as town, state and code, and came back as they were.
+  testing::ExchangeNamesFile source;
+  source.install(testing::labelled_slots(), testing::full_width_categories());
+  const std::string csv = export_names_file(source.h.state, ExchangeFormat::Csv);
+  EXPECT_NE(csv.find("Springfield,IL,62701-1234,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("e 5,,Berlin,,10115,"), std::string::npos) << csv;
+}
+
+// A record whose only phones are comment lines of a kind (a mobile, a fax) has no phone of its
+// own: a second export gives the kinds again, and the import leaves the phone field empty.
+TEST(ExportImportRoundTrip, ARecordWhoseOnlyPhoneIsAMobileKeepsItsKind) {
+  using testing::index_entry, testing::person_data;
+  const std::vector<testing::StoredSlot> slots = {
+      {index_entry("p", "Park" + testing::sep + "Nina", ""),
+       person_data({.name = "Nina", .comment1 = "mobile: 555-0123", .added = "122126"})},
+      {index_entry("b", "Fax Only", ""), person_data({.name = "Fax Only Ltd",
+                                                      .comment1 = "fax: 555-0199",
+                                                      .comment2 = "home: 555-0198",
+                                                      .added = "122126"})},
+  };
+  for (const ExchangeFormat format : {ExchangeFormat::Vcard, ExchangeFormat::Csv}) {
+    const char* name = format == ExchangeFormat::Vcard ? "vCard" : "CSV";
+    testing::ExchangeNamesFile source;
+    source.install(slots);
+    const std::string exported = export_names_file(source.h.state, format);
+    EXPECT_EQ(
+        exported_again(exported, format, testing::exchange_categories(), testing::kLabelledDay),
+        exported)
+        << name;
+    testing::ExchangeNamesFile target;
+    target.install({});
+    import_contacts(target.h.state, "names", exported, testing::kLabelledDay);
+    EXPECT_EQ(testing::live_records(target.h.state), testing::live_records(source.h.state)) << name;
+  }
 }
 
 TEST(ExportImportRoundTrip, TheDemoNamesFileComesBackByteForByte) {
@@ -79,9 +116,13 @@ TEST(ExportImportRoundTrip, TheDemoNamesFileComesBackByteForByte) {
   load_names_file(state);
   ASSERT_GT(state.RecordCount, 20);
   for (const ExchangeFormat format : {ExchangeFormat::Vcard, ExchangeFormat::Csv}) {
+    const char* name = format == ExchangeFormat::Vcard ? "vCard" : "CSV";
     const std::string exported = export_names_file(state, format);
-    EXPECT_EQ(exported_again(exported, format, state.CategoryTable, today), exported)
-        << (format == ExchangeFormat::Vcard ? "vCard" : "CSV");
+    std::string summary;
+    EXPECT_EQ(exported_again(exported, format, state.CategoryTable, today, &summary), exported)
+        << name;
+    // Its cards carry only what the program writes: nothing is left out of them.
+    EXPECT_EQ(summary.find("Left out"), std::string::npos) << name << "\n" << summary;
   }
 }
 
