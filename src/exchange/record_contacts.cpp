@@ -278,6 +278,21 @@ void note_unplaced(const std::vector<std::string>& unplaced, FitNotes& notes) {
   }
 }
 
+// A labelled phone line of the record's own number gives that number its kind: the contact has
+// the number once, first, as the line writes it (the field may hold it without its blanks), with
+// the line's kind.
+void fold_kind_into_own_phone(Contact& contact) {
+  if (contact.phones.size() < 2 || contact.phone_labels.size() != contact.phones.size()) return;
+  for (std::size_t i = 1; i < contact.phones.size(); ++i) {
+    if (squeezed_phone(contact.phones[i]) != squeezed_phone(contact.phones[0])) continue;
+    contact.phones[0] = contact.phones[i];
+    contact.phone_labels[0] = contact.phone_labels[i];
+    contact.phones.erase(contact.phones.begin() + static_cast<std::ptrdiff_t>(i));
+    contact.phone_labels.erase(contact.phone_labels.begin() + static_cast<std::ptrdiff_t>(i));
+    return;
+  }
+}
+
 }  // namespace
 
 Contact contact_of_record(const NameRecord& record, const CategoryTable& categories) {
@@ -291,6 +306,7 @@ Contact contact_of_record(const NameRecord& record, const CategoryTable& categor
     std::vector<std::string> address = utf8_lines(record.address_lines, address_line_count);
     if (!address.empty()) contact.addresses.push_back(std::move(address));
     take_comment_lines(utf8_lines(record.text_lines, comment_line_count), contact);
+    fold_kind_into_own_phone(contact);
     if (is_business(record)) {
       contact.kind = ContactKind::Business;
       contact.organization = utf8_of(record.name);
@@ -367,8 +383,11 @@ FittedRecord fit_contact(const Contact& contact, const CategoryTable& categories
       if (i < contact.phone_labels.size()) return contact.phone_labels[i];
       return {};
     };
+    // The first phone is the record's phone, whatever its kind, since that is the one the screens,
+    // the lists and the labels show. One of a kind such as mobile keeps its kind in a labelled
+    // comment line as well, which the export folds back into it.
     const bool has_own_phone = !contact.phones.empty() && is_own_phone_label(phone_label(0));
-    if (has_own_phone) record.phone = fit.phone(contact.phones[0]);
+    if (!contact.phones.empty()) record.phone = fit.phone(contact.phones[0]);
     const auto comment = [&](std::string_view label, std::string_view value, bool is_phone) {
       fit.comment(label, value, is_phone, lines, comment_line_count);
     };

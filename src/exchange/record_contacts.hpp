@@ -19,6 +19,7 @@ namespace cardoro {
 // line of a labelled form (comment_lines.hpp) is the e-mail address, phone, web address, title
 // or nickname it names, not a note line; of several birthday lines, the last is the birthday and
 // the others stay note lines (an import puts the birthday after the notes, so it stays the last).
+// A phone line of the record's own number gives that phone its kind rather than a second phone.
 Contact contact_of_record(const NameRecord& record, const CategoryTable& categories);
 
 // What fitting one contact into a record did to it, for the import's summary.
@@ -57,11 +58,12 @@ struct FittedRecord {
 // goes into code page 437 (to_cp437) and is cut to its width; note lines longer than a comment
 // line wrap at blanks; category names are matched to the table by description, then by
 // description in any letter case, then by code. A phone longer than its field first loses its
-// blanks, dots, hyphens and parentheses. The first phone goes into the phone field when it is of
-// no kind, or a home or work one (is_own_phone_label). After the note lines, each e-mail address,
-// other phone, web address, birthday, title and nickname takes a free comment line of its own in
-// its labelled form; one that is too long for a line, or finds none free, is left out and noted.
-// What the contact holds beyond those (Contact::unplaced) is named as left out.
+// blanks, dots, hyphens and parentheses. The first phone goes into the phone field; when it is of
+// a kind other than home or work (is_own_phone_label), such as a mobile, it also takes a labelled
+// comment line, which keeps its kind. After the note lines, each e-mail address, other phone, web
+// address, birthday, title and nickname takes a free comment line of its own in its labelled form;
+// one that is too long for a line, or finds none free, is left out and noted. What the contact
+// holds beyond those (Contact::unplaced) is named as left out.
 FittedRecord fit_contact(const Contact& contact, const CategoryTable& categories);
 
 }  // namespace cardoro

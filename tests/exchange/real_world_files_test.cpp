@@ -33,7 +33,7 @@ std::vector<RealWorldFile> real_world_files() {
        "Family,* Home,dana@example.com,Work,d.whitfield@work.example,Mobile,+1 555-0142,Work,"
        "+1 555-0143 ::: +1 555-0144,Home,\"12 Elm St\nRiverton, OR 97001\",12 Elm St,Riverton,OR,"
        "97001,Whitfield Books,Owner,Blog,https://dana.example\r\n",
-       {"pF|Whitfield/Dana||Dana||12 Elm St|Riverton, OR 97001||Met at the book fair|"
+       {"pF|Whitfield/Dana||Dana|+1 555-0142|12 Elm St|Riverton, OR 97001||Met at the book fair|"
         "e-mail: dana@example.com|mobile: +1 555-0142|work: +1 555-0143"},
        "Added 1 record from google.csv (slot 1); the names file now holds 1 record.\n"
        "Put into comment lines:\n"
@@ -116,7 +116,7 @@ std::vector<RealWorldFile> real_world_files() {
        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nFN:Book Club\r\n"
        "X-ADDRESSBOOKSERVER-KIND:group\r\n"
        "X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:8c1f9d3e-0b7a-4e59-9d2c-2f4e6a7b8c90\r\nEND:VCARD\r\n",
-       {"p|Okafor/Chidi||Chidi||22 Quay Street|BS1 4DJ Bristol|United Kingdom|"
+       {"p|Okafor/Chidi||Chidi|+447700900123|22 Quay Street|BS1 4DJ Bristol|United Kingdom|"
         "e-mail: chidi@bw.example|mobile: +44 7700 900123|assistant: +44 20 7946 0991|"
         "web: https://bw.example"},
        "Added 1 record from apple.vcf (slot 1); the names file now holds 1 record.\n"
@@ -125,7 +125,8 @@ std::vector<RealWorldFile> real_world_files() {
        "  line 1, Chidi Okafor: e-mail: chidi@bw.example; mobile: +44 7700 900123; assistant: +44 "
        "20 7946 0991; web: https://bw.example\n"
        "Cut to fit:\n"
-       "  line 1, Chidi Okafor: 1 organisation left out\n"
+       "  line 1, Chidi Okafor: 1 organisation left out; phone written without its blanks, dots,"
+       " hyphens and parentheses\n"
        "Left out for want of room:\n"
        "  line 1, Chidi Okafor: title Architect (no free comment line)\n"},
       {"vCard 4.0 of a phone with a photo and properties a record has no place for",
@@ -150,13 +151,16 @@ std::vector<RealWorldFile> real_world_files() {
        "TEL;TYPE=work:+81 3 8765 4321\nBDAY:--0214\nNOTE:Prefers e-mail\nEND:VCARD\n"
        "BEGIN:VCARD\nVERSION:4.0\nKIND:group\nFN:Tea ceremony\n"
        "MEMBER:urn:uuid:03a0e51f-d1aa-4385-8a53-e29025acd8af\nEND:VCARD\n",
-       {"p|Tanaka/Mei||Mei|||||Prefers e-mail|e-mail: mei@example.jp|mobile: +81 3 1234 5678|"
+       {"p|Tanaka/Mei||Mei|+81312345678||||Prefers e-mail|e-mail: mei@example.jp|mobile: +81 3 "
+        "1234 5678|"
         "pager: +81 90 8765 4321"},
        "Added 1 record from contacts.vcf (slot 1); the names file now holds 1 record.\n"
        "Not added, groups of contacts rather than people: Tea ceremony (line 16).\n"
        "Put into comment lines:\n"
        "  line 1, Mei Tanaka: e-mail: mei@example.jp; mobile: +81 3 1234 5678; pager: +81 90 8765 "
        "4321\n"
+       "Cut to fit:\n"
+       "  line 1, Mei Tanaka: phone written without its blanks, dots, hyphens and parentheses\n"
        "Left out for want of room:\n"
        "  line 1, Mei Tanaka: work +81 3 8765 4321 (no free comment line); birthday --02-14 (no "
        "free comment line)\n"},

@@ -76,21 +76,30 @@ TEST(ExportImportRoundTrip, ExportImportAndExportAgainGiveTheSameFile) {
 
 // A record whose only phones are comment lines of a kind (a mobile, a fax) has no phone of its
 // own: a second export gives the kinds again, and the import leaves the phone field empty.
-TEST(ExportImportRoundTrip, ARecordWhoseOnlyPhoneIsAMobileKeepsItsKind) {
+// A contact whose phones all have a kind, such as one from a phone with only a mobile: the first
+// becomes the record's phone, which the screens, lists and labels show, and keeps its kind in its
+// labelled line, so that the card goes out again as it came.
+TEST(ExportImportRoundTrip, APhoneOfAKindIsTheRecordsPhoneAndKeepsItsKind) {
   using testing::index_entry, testing::person_data;
-  const std::vector<testing::StoredSlot> slots = {
-      {index_entry("p", "Park" + testing::sep + "Nina", ""),
-       person_data({.name = "Nina", .comment1 = "mobile: 555-0123", .added = "122126"})},
-      {index_entry("b", "Fax Only", ""), person_data({.name = "Fax Only Ltd",
-                                                      .comment1 = "fax: 555-0199",
-                                                      .comment2 = "home: 555-0198",
-                                                      .added = "122126"})},
+  const auto slots = [](bool own_phones) {
+    return std::vector<testing::StoredSlot>{
+        {index_entry("p", "Park" + testing::sep + "Nina", ""),
+         person_data({.name = "Nina",
+                      .phone = own_phones ? "555-0123" : "",
+                      .comment1 = "mobile: 555-0123",
+                      .added = "122126"})},
+        {index_entry("b", "Fax Only", ""), person_data({.name = "Fax Only Ltd",
+                                                        .phone = own_phones ? "555-0199" : "",
+                                                        .comment1 = "fax: 555-0199",
+                                                        .comment2 = "home: 555-0198",
+                                                        .added = "122126"})},
+    };
   };
   for (const ExchangeFormat format : {ExchangeFormat::Vcard, ExchangeFormat::Csv}) {
     const char* name = format == ExchangeFormat::Vcard ? "vCard" : "CSV";
-    testing::ExchangeNamesFile source;
-    source.install(slots);
-    const std::string exported = export_names_file(source.h.state, format);
+    testing::ExchangeNamesFile typed_by_hand;
+    typed_by_hand.install(slots(false));
+    const std::string exported = export_names_file(typed_by_hand.h.state, format);
     EXPECT_EQ(
         exported_again(exported, format, testing::exchange_categories(), testing::kLabelledDay),
         exported)
@@ -98,7 +107,12 @@ TEST(ExportImportRoundTrip, ARecordWhoseOnlyPhoneIsAMobileKeepsItsKind) {
     testing::ExchangeNamesFile target;
     target.install({});
     import_contacts(target.h.state, "names", exported, testing::kLabelledDay);
-    EXPECT_EQ(testing::live_records(target.h.state), testing::live_records(source.h.state)) << name;
+    testing::ExchangeNamesFile expected;
+    expected.install(slots(true));
+    EXPECT_EQ(testing::live_records(target.h.state), testing::live_records(expected.h.state))
+        << name;
+    // The record with its phone filled in goes out as the same card: its phone once, of its kind.
+    EXPECT_EQ(export_names_file(expected.h.state, format), exported) << name;
   }
 }
 

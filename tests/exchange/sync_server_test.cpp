@@ -270,8 +270,9 @@ TEST(SyncWithServer, ChangesGoBothWaysThroughVdirsyncerAndRadicaleWithoutDoublin
                 "  line 1, Nina Park: mobile: 555-0123\n"
                 "Nothing was cut or replaced.\n");
   // The deleted record's slot is the lowest free one, and the newcomer takes it. Her only phone
-  // is a mobile, and stays one on the server: it is kept with its kind in a comment line.
-  EXPECT_EQ(s.record(2).phone, "");
+  // is a mobile: it is her record's phone, and stays a mobile on the server through the comment
+  // line that keeps its kind.
+  EXPECT_EQ(s.record(2).phone, "555-0123");
   EXPECT_EQ(strip_trailing_blanks(s.record(2).text_lines[0]), "mobile: 555-0123");
   EXPECT_EQ(strip_trailing_blanks(s.record(4).text_lines[0]), "ESC 64");
   EXPECT_TRUE(is_deleted(s.names.h.state.KeyIndex[3]));
