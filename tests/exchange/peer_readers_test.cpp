@@ -35,6 +35,35 @@ for card in vobject.readComponents(text):
     print("--")
 )";
 
+// The rows of the CSV abook converts the vCard file into, each its quoted fields. abook keeps its
+// own files under HOME, here an empty folder thrown away afterwards.
+std::vector<std::vector<std::string>> abook_csv_rows(const std::string& home,
+                                                     const std::string& vcard_path) {
+  const testing::CommandRun run = run_command(
+      "HOME=" + shell_quoted(home) + " abook --convert --informat vcard --outformat csv --infile " +
+      shell_quoted(vcard_path));
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string& out = run.out;
+  std::vector<std::vector<std::string>> rows;
+  std::size_t start = 0;
+  while (start < out.size()) {
+    std::size_t end = out.find('\n', start);
+    if (end == std::string::npos) end = out.size();
+    const std::string line = out.substr(start, end - start);
+    start = end + 1;
+    std::vector<std::string> fields;
+    for (std::size_t pos = 0; pos < line.size();) {
+      const std::size_t open = line.find('"', pos);
+      const std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+      if (close == std::string::npos) break;
+      fields.push_back(line.substr(open + 1, close - open - 1));
+      pos = close + 1;
+    }
+    rows.push_back(std::move(fields));
+  }
+  return rows;
+}
+
 class ExchangePeers : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -89,28 +118,10 @@ TEST_F(ExchangePeers, PythonVobjectReadsEveryCardWithItsNamesPhonesAddressesAndC
 TEST_F(ExchangePeers, AbookConvertsEveryCardWithItsNameAndPhone) {
   if (run_command("command -v abook").status != 0)
     GTEST_SKIP() << "abook is not installed (apt-get install abook; .ci/deps installs it)";
-  // abook keeps its own files under HOME; this one is empty and thrown away.
-  const testing::CommandRun run = run_command(
-      "HOME=" + shell_quoted(dir.path()) +
-      " abook --convert --informat vcard --outformat csv --infile " + shell_quoted(vcard_path));
-  ASSERT_EQ(run.status, 0) << run.err;
   // Its CSV has the name, the e-mail address, the phone and more, each quoted.
   std::vector<std::string> names_and_phones;
-  std::size_t start = 0;
-  while (start < run.out.size()) {
-    std::size_t end = run.out.find('\n', start);
-    if (end == std::string::npos) end = run.out.size();
-    const std::string line = run.out.substr(start, end - start);
-    start = end + 1;
-    std::vector<std::string> fields;
-    for (std::size_t pos = 0; pos < line.size();) {
-      const std::size_t open = line.find('"', pos);
-      const std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
-      if (close == std::string::npos) break;
-      fields.push_back(line.substr(open + 1, close - open - 1));
-      pos = close + 1;
-    }
-    ASSERT_GE(fields.size(), 3u) << line;
+  for (const std::vector<std::string>& fields : abook_csv_rows(dir.path(), vcard_path)) {
+    ASSERT_GE(fields.size(), 3u);
     names_and_phones.push_back(fields[0] + " / " + fields[2]);
   }
   EXPECT_EQ(names_and_phones, (std::vector<std::string>{
@@ -120,6 +131,78 @@ TEST_F(ExchangePeers, AbookConvertsEveryCardWithItsNameAndPhone) {
                                   "Ann Lee / ",
                                   "Solo / ",
                               }));
+}
+
+// The cards of records with labelled comment lines, in one file: e-mail addresses and phones of
+// several kinds for the readers to show.
+class LabelledCards : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::ExchangeNamesFile names;
+    names.install(testing::labelled_slots(), testing::full_width_categories());
+    std::ofstream(vcard_path, std::ios::binary)
+        << export_names_file(names.h.state, ExchangeFormat::Vcard);
+  }
+
+  testing::TempDir dir;
+  const std::string vcard_path = dir.path() + "/labelled.vcf";
+};
+
+// Prints, for each card, its FN, each TEL with its types and each EMAIL.
+constexpr const char* kVobjectPhonesAndEmail = R"(
+import sys, vobject
+text = open(sys.argv[1], encoding="utf-8", newline="").read()
+for card in vobject.readComponents(text):
+    c = card.contents
+    print("FN:" + card.fn.value)
+    for tel in c.get("tel", []):
+        print("TEL:%s:%s" % (",".join(tel.params.get("TYPE", [])), tel.value))
+    for email in c.get("email", []):
+        print("EMAIL:" + email.value)
+    print("--")
+)";
+
+TEST_F(LabelledCards, PythonVobjectReadsEveryPhoneWithItsKindAndEveryEmail) {
+  const std::string python = python_with_vobject();
+  if (python.empty())
+    GTEST_SKIP() << "python3-vobject is not installed (apt-get install python3-vobject; "
+                    ".ci/deps installs it)";
+  const testing::CommandRun run = run_command(
+      python + " -c " + shell_quoted(kVobjectPhonesAndEmail) + " " + shell_quoted(vcard_path));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "FN:Annabel Marguerite Josephine Abernathy-Wolfe-K\n"
+            "TEL::+1 555 0100 22\n"
+            "TEL:cell:+44 20 7946 0018\n"
+            "TEL:fax:+1 555 0100 2233 44556\n"
+            "EMAIL:annabel.lee@examp.org\n"
+            "--\n"
+            "FN:Åkesson & Söner Aktiebolaget\n"
+            "TEL::08-123 456 78\n"
+            "TEL:work:+46 8 123 456 79\n"
+            "TEL::08-765 43 21\n"
+            "EMAIL:info@akesson.example\n"
+            "--\n"
+            "FN:Pat Lee\n"
+            "--\n");
+}
+
+TEST_F(LabelledCards, AbookConvertsEveryCardWithItsEmailAndPhone) {
+  if (run_command("command -v abook").status != 0)
+    GTEST_SKIP() << "abook is not installed (apt-get install abook; .ci/deps installs it)";
+  // abook's CSV begins with the name, the e-mail address and the one voice phone it keeps of a
+  // card (the last of no kind), each quoted.
+  std::vector<std::string> shown;
+  for (const std::vector<std::string>& fields : abook_csv_rows(dir.path(), vcard_path)) {
+    ASSERT_GE(fields.size(), 3u);
+    shown.push_back(fields[0] + " / " + fields[1] + " / " + fields[2]);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "Annabel Marguerite Josephine Abernathy-Wolfe-K / annabel.lee@examp.org / "
+                       "+1 555 0100 22",
+                       "Åkesson & Söner Aktiebolaget / info@akesson.example / 08-765 43 21",
+                       "Pat Lee /  / ",
+                   }));
 }
 
 // khard reads a folder of cards, one to a file, through its own configuration file; cards of
