@@ -15,6 +15,10 @@ std::string personal_index_key(std::string_view last_name, std::string_view firs
   key += key_separator;
   key += first_word(first_name);
   if (key.size() > index_key_length) key.resize(index_key_length);
+  // The index file pads its keys with blanks, so blanks at a key's end are not kept: a key ending
+  // in one (a first name that is a blank, a last name cut after a blank) is the key the file
+  // gives back without them, here as after a restart.
+  key.erase(key.find_last_not_of(' ') + 1);
   return key;
 }
 

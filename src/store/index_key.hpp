@@ -13,7 +13,8 @@ namespace cardoro {
 std::string first_word(std::string_view first_name);
 
 // Last name, the separator byte 4, the first word of the first name; cut to index_key_length
-// characters, so a last name of that length stands alone.
+// characters, so a last name of that length stands alone; without blanks at its end, which the
+// index file does not keep.
 std::string personal_index_key(std::string_view last_name, std::string_view first_name);
 
 // The key as the record reader gives it: cut before the first byte 4, so a personal record's key

@@ -68,6 +68,10 @@ TEST(IndexKey, PersonalKeyJoinsLastNameAndFirstWord) {
       {"Abcdefghijklmnop", "John", "Abcdefghijklmnop" + sep},
       {"Li", "Abcdefghijklmnopqrst", "Li" + sep + "Abcdefghijklmn"},
       {"", "Ann Lee", sep + "Ann"},
+      // Blanks at the key's end, which the index file cannot keep, are not part of it.
+      {"Smith", " ", "Smith" + sep},
+      {"Smith", "  Ann", "Smith" + sep},
+      {"Abcdefghijklmnop q", "John", "Abcdefghijklmnop"},
   };
   for (const auto& c : cases) {
     const std::string key = personal_index_key(c.last, c.first);
@@ -75,6 +79,12 @@ TEST(IndexKey, PersonalKeyJoinsLastNameAndFirstWord) {
     EXPECT_LE(key.size(), 17u);
   }
   EXPECT_EQ(personal_index_key("Smith", "John Paul").size(), 10u);
+  // Every key comes back from the index file as it went in.
+  for (const auto& c : cases) {
+    const IndexEntry entry{"p", personal_index_key(c.last, c.first), ""};
+    EXPECT_EQ(decode_index_entry(encode_index_entry(entry)).key, entry.key)
+        << c.last << " / " << c.first;
+  }
 }
 
 TEST(IndexKey, FirstWordEndsAtABlankFromTheSecondCharacterOnAndAt16) {
