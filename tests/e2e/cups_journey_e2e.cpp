@@ -19,6 +19,7 @@
 #include "support/e2e_files.hpp"
 #include "support/harness.hpp"
 #include "support/journey.hpp"
+#include "support/pdf_words.hpp"
 
 namespace cardoro::testing {
 namespace {
@@ -48,27 +49,14 @@ void PrintTo(const Word& w, std::ostream* out) {
        << w.bottom;
 }
 
-double number_after(const std::string& text, std::size_t from, const std::string& key) {
-  const std::size_t at = text.find(key, from);
-  if (at == std::string::npos) throw std::runtime_error("no " + key + " in pdftotext's output");
-  return std::stod(text.substr(at + key.size()));
-}
-
 std::vector<Page> pages_of(const std::string& pdf) {
   const ShellResult boxes = run_shell("pdftotext -bbox " + shell_quote(pdf) + " -");
   if (boxes.status != 0) throw std::runtime_error("pdftotext failed: " + boxes.output);
-  const std::string& text = boxes.output;
   std::vector<Page> pages;
-  for (std::size_t at = text.find("<page "); at != std::string::npos;
-       at = text.find("<page ", at + 1)) {
-    Page page{number_after(text, at, "width=\""), number_after(text, at, "height=\""), {}};
-    const std::size_t end = text.find("</page>", at);
-    for (std::size_t w = text.find("<word ", at); w < end; w = text.find("<word ", w + 1)) {
-      const std::size_t open = text.find('>', w) + 1;
-      page.words.push_back({text.substr(open, text.find("</word>", open) - open),
-                            number_after(text, w, "xMin=\""), number_after(text, w, "yMin=\""),
-                            number_after(text, w, "xMax=\""), number_after(text, w, "yMax=\"")});
-    }
+  for (const PdfPage& found : pdf_pages_of_boxes(boxes.output)) {
+    Page page{found.width, found.height, {}};
+    for (const PdfWord& w : found.words)
+      page.words.push_back({w.text, w.x_min, w.y_min, w.x_max, w.y_max});
     // The spooler's converters may write the words in another order.
     std::sort(page.words.begin(), page.words.end(), [](const Word& a, const Word& b) {
       return std::tie(a.text, a.top, a.left) < std::tie(b.text, b.top, b.left);

@@ -20,49 +20,25 @@
 #include "exchange/record_identity.hpp"
 #include "exchange_fixture.hpp"
 #include "store/names_file_loader.hpp"
+#include "support/e2e_files.hpp"
+#include "support/loopback.hpp"
 #include "support/watchdog.hpp"
 
 namespace cardoro {
 namespace {
 
+using testing::accepts_connections;
 using testing::ExchangeNamesFile;
 using testing::fixture_uid;
+using testing::free_loopback_port;
 using testing::run_command;
 using testing::shell_quoted;
+using testing::write_file;
 
 constexpr const char* kRadicale = "/usr/bin/radicale";
 
-void write_text(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 bool installed(const std::string& tool) {
   return run_command("command -v " + tool + " >/dev/null").status == 0;
-}
-
-int free_loopback_port() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  int port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  ::close(fd);
-  return port;
-}
-
-bool accepts_connections(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  return connected;
 }
 
 // Radicale serving one user's address books from a temporary folder, on 127.0.0.1 only; stopped
@@ -71,7 +47,7 @@ class RadicaleServer {
  public:
   explicit RadicaleServer(const std::string& folder) : port_(free_loopback_port()) {
     const std::string config = folder + "/radicale.conf";
-    write_text(config, "[server]\nhosts = 127.0.0.1:" + std::to_string(port_) +
+    write_file(config, "[server]\nhosts = 127.0.0.1:" + std::to_string(port_) +
                            "\n[auth]\ntype = none\n[storage]\nfilesystem_folder = " + folder +
                            "/collections\n[logging]\nlevel = warning\n");
     const std::string log = folder + "/radicale.log";
@@ -185,7 +161,7 @@ struct ServerRound {
   }
   void put(const std::string& item, std::string card) {
     const std::string path = work.path() + "/upload.vcf";
-    write_text(path, card);
+    write_file(path, card);
     EXPECT_EQ(http("-X PUT -H 'Content-Type: text/vcard' --data-binary @" + shell_quoted(path) +
                        " -o /dev/null -w '%{http_code}'",
                    item)
@@ -220,7 +196,7 @@ TEST(SyncWithServer, ChangesGoBothWaysThroughVdirsyncerAndRadicaleWithoutDoublin
                 .out,
             "201");
   // The configuration the README shows, with the folders of this test.
-  write_text(s.work.path() + "/vdirsyncer",
+  write_file(s.work.path() + "/vdirsyncer",
              "[general]\nstatus_path = \"" + s.work.path() +
                  "/status/\"\n\n[pair names]\na = \"names_folder\"\nb = \"names_server\"\n"
                  "collections = null\nconflict_resolution = \"b wins\"\n\n"

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "support/case_name.hpp"
 #include "support/e2e_files.hpp"
 #include "support/harness.hpp"
+#include "support/pdf_words.hpp"
 
 namespace cardoro::testing {
 namespace {
@@ -36,33 +36,16 @@ using Pages = std::vector<std::string>;
 // The pages as pdftotext -bbox finds their words: a page number stands between two "-" words.
 Pages pages_of(const std::string& boxes) {
   Pages pages;
-  std::string left, right;
-  std::vector<std::pair<std::string, double>> words;
-  const auto end_page = [&] {
+  for (const PdfPage& page : pdf_pages_of_boxes(boxes)) {
+    const std::vector<PdfWord>& words = page.words;
+    std::string left, right;
     for (std::size_t i = 0; i < words.size(); ++i) {
-      const auto& [word, x] = words[i];
-      const bool number = i > 0 && i + 1 < words.size() && words[i - 1].first == "-" &&
-                          words[i + 1].first == "-" && std::regex_match(word, std::regex("[0-9]+"));
-      if (number || word == kTitle) (x < kLetterMiddle ? left : right) += word;
+      const std::string& word = words[i].text;
+      const bool number = i > 0 && i + 1 < words.size() && words[i - 1].text == "-" &&
+                          words[i + 1].text == "-" && std::regex_match(word, std::regex("[0-9]+"));
+      if (number || word == kTitle) (words[i].x_min < kLetterMiddle ? left : right) += word;
     }
     pages.push_back(left + "|" + right);
-    left.clear();
-    right.clear();
-    words.clear();
-  };
-  const std::regex word_box("<word xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
-  std::istringstream in(boxes);
-  std::string line;
-  bool in_page = false;
-  while (std::getline(in, line)) {
-    std::smatch m;
-    if (line.find("<page ") != std::string::npos) in_page = true;
-    if (line.find("</page>") != std::string::npos && in_page) {
-      end_page();
-      in_page = false;
-    } else if (std::regex_search(line, m, word_box)) {
-      words.emplace_back(m[2].str(), std::stod(m[1].str()));
-    }
   }
   return pages;
 }

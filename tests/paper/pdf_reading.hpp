@@ -6,18 +6,9 @@
 #include <vector>
 
 #include "support/harness.hpp"
+#include "support/pdf_words.hpp"
 
 namespace cardoro::testing {
-
-// A word as pdftotext -bbox finds it: its box in points from the page's top left corner.
-struct PdfWord {
-  int page = 0;  // from 1
-  double x_min = 0;
-  double y_min = 0;
-  double x_max = 0;
-  double y_max = 0;
-  std::string text;  // UTF-8
-};
 
 struct PageSize {
   double width = 0;  // points

@@ -10,6 +10,7 @@
 #include "support/case_name.hpp"
 #include "support/e2e_files.hpp"
 #include "support/harness.hpp"
+#include "support/pdf_words.hpp"
 
 namespace cardoro::testing {
 namespace {
@@ -51,14 +52,10 @@ class RenderPdfCommand : public ::testing::Test {
 
   // Where poppler finds a word: its left edge and top in points, from the sheet's top left.
   std::pair<double, double> word_place(const std::string& word) const {
-    const std::string boxes = shell("pdftotext -bbox print.pdf -").out;
-    const auto end = boxes.find(">" + word + "</word>");
-    if (end == std::string::npos) return {-1, -1};
-    const auto start = boxes.rfind("<word ", end);
-    const auto number_after = [&](const std::string& key) {
-      return std::stod(boxes.substr(boxes.find(key, start) + key.size()));
-    };
-    return {number_after("xMin=\""), number_after("yMin=\"")};
+    for (const PdfPage& page : pdf_pages_of_boxes(shell("pdftotext -bbox print.pdf -").out))
+      for (const PdfWord& found : page.words)
+        if (found.text == word) return {found.x_min, found.y_min};
+    return {-1, -1};
   }
 
   TempDir dir_;
