@@ -161,7 +161,7 @@ TEST(ExchangeCommands, AHugeContactFileIsRefusedBeforeItIsRead) {
   const std::string cap =
       testing::why_address_space_cannot_be_capped().empty() ? "ulimit -v 65536; " : "";
   const testing::CommandRun run = testing::run_command(
-      cap + testing::shell_quoted(CARDORO_BINARY) + " --import huge.vcf", names.h.dir());
+      cap + testing::shell_quote(CARDORO_BINARY) + " --import huge.vcf", names.h.dir());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "cardoro: huge.vcf is larger than 64 MB: not a contact file for a names file. "

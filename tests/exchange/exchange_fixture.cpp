@@ -1,8 +1,6 @@
 #include "exchange_fixture.hpp"
 
 #include <dirent.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +9,6 @@
 
 #include "store/data_directory.hpp"
 #include "store/read_record.hpp"
-
-extern char** environ;
 
 namespace cardoro::testing {
 
@@ -60,36 +56,6 @@ std::vector<std::string> live_records(State& state) {
   return records;
 }
 
-std::string shell_quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'')
-      quoted += "'\\''";
-    else
-      quoted += c;
-  }
-  return quoted + "'";
-}
-
-CommandRun run_command(const std::string& command, const std::string& directory) {
-  const TempDir capture;
-  const std::string out_path = capture.path() + "/out", err_path = capture.path() + "/err";
-  std::string script =
-      "exec >" + shell_quoted(out_path) + " 2>" + shell_quoted(err_path) + " </dev/null; ";
-  if (!directory.empty()) script += "cd " + shell_quoted(directory) + " && ";
-  script += command;
-  const char* argv[] = {"/bin/sh", "-c", script.c_str(), nullptr};
-  CommandRun run;
-  pid_t pid = 0;
-  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-    return run;
-  int status = 0;
-  if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  run.out = read_all(out_path);
-  run.err = read_all(err_path);
-  return run;
-}
-
 std::map<std::string, std::string> files_in(const std::string& directory) {
   std::map<std::string, std::string> files;
   DIR* listing = ::opendir(directory.c_str());
@@ -101,7 +67,7 @@ std::map<std::string, std::string> files_in(const std::string& directory) {
 }
 
 CommandRun run_cardoro(const std::string& directory, const std::string& arguments) {
-  return run_command(shell_quoted(CARDORO_BINARY) + " " + arguments, directory);
+  return run_command(shell_quote(CARDORO_BINARY) + " " + arguments, directory);
 }
 
 }  // namespace cardoro::testing

@@ -16,6 +16,7 @@
 #include "records/records_fixture.hpp"
 #include "store/category_file.hpp"
 #include "support/harness.hpp"
+#include "support/shell_run.hpp"
 
 namespace cardoro::testing {
 
@@ -267,19 +268,8 @@ inline void expect_refusals(ParsedContacts (*reader)(std::string_view),
 // but the dates, which an import sets to the day of the import, joined by "|".
 std::vector<std::string> live_records(State& state);
 
-struct CommandRun {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs a shell command, its standard output and error captured; `directory` is its working
-// directory when given.
-CommandRun run_command(const std::string& command, const std::string& directory = "");
-
 // The real binary with these arguments in `directory`.
 CommandRun run_cardoro(const std::string& directory, const std::string& arguments);
-
-std::string shell_quoted(const std::string& text);
 
 // Every plain file of the directory, dot files too, by name; to show that nothing was written.
 std::map<std::string, std::string> files_in(const std::string& directory);

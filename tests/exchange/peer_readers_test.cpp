@@ -15,7 +15,7 @@ namespace cardoro {
 namespace {
 
 using testing::run_command;
-using testing::shell_quoted;
+using testing::shell_quote;
 
 // Prints, for each card, its FN, N, TEL, ADR street (lines joined by "|") and CATEGORIES.
 constexpr const char* kVobjectDump = R"(
@@ -40,8 +40,8 @@ for card in vobject.readComponents(text):
 std::vector<std::vector<std::string>> abook_csv_rows(const std::string& home,
                                                      const std::string& vcard_path) {
   const testing::CommandRun run = run_command(
-      "HOME=" + shell_quoted(home) + " abook --convert --informat vcard --outformat csv --infile " +
-      shell_quoted(vcard_path));
+      "HOME=" + shell_quote(home) + " abook --convert --informat vcard --outformat csv --infile " +
+      shell_quote(vcard_path));
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string& out = run.out;
   std::vector<std::vector<std::string>> rows;
@@ -90,7 +90,7 @@ TEST_F(ExchangePeers, PythonVobjectReadsEveryCardWithItsNamesPhonesAddressesAndC
     GTEST_SKIP() << "python3-vobject is not installed (apt-get install python3-vobject; "
                     ".ci/deps installs it)";
   const testing::CommandRun run =
-      run_command(python + " -c " + shell_quoted(kVobjectDump) + " " + shell_quoted(vcard_path));
+      run_command(python + " -c " + shell_quote(kVobjectDump) + " " + shell_quote(vcard_path));
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "FN:Hans-Jürgen François Ñúñez y Müller-Lüdenschäd\n"
@@ -168,7 +168,7 @@ TEST_F(LabelledCards, PythonVobjectReadsEveryPhoneWithItsKindAndEveryEmail) {
     GTEST_SKIP() << "python3-vobject is not installed (apt-get install python3-vobject; "
                     ".ci/deps installs it)";
   const testing::CommandRun run = run_command(
-      python + " -c " + shell_quoted(kVobjectPhonesAndEmail) + " " + shell_quoted(vcard_path));
+      python + " -c " + shell_quote(kVobjectPhonesAndEmail) + " " + shell_quote(vcard_path));
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "FN:Annabel Marguerite Josephine Abernathy-Wolfe-K\n"
@@ -230,9 +230,8 @@ class KhardPeer : public ::testing::Test {
 
   // khard's parsable listing of this kind, sorted, as khard orders by name only.
   std::vector<std::string> listed(const std::string& action) {
-    const testing::CommandRun run =
-        run_command("HOME=" + shell_quoted(dir.path()) + " khard -c " + shell_quoted(config) + " " +
-                    action + " --parsable");
+    const testing::CommandRun run = run_command("HOME=" + shell_quote(dir.path()) + " khard -c " +
+                                                shell_quote(config) + " " + action + " --parsable");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "") << action;
     std::vector<std::string> lines;

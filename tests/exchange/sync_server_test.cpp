@@ -32,7 +32,7 @@ using testing::ExchangeNamesFile;
 using testing::fixture_uid;
 using testing::free_loopback_port;
 using testing::run_command;
-using testing::shell_quoted;
+using testing::shell_quote;
 using testing::write_file;
 
 constexpr const char* kRadicale = "/usr/bin/radicale";
@@ -102,14 +102,14 @@ struct ServerRound {
   // A curl request to the server's address book; its output.
   testing::CommandRun http(const std::string& options, const std::string& item = "") {
     return run_command("curl -sS --max-time 20 -u ann:x " + options + " " +
-                       shell_quoted(server->collection() + item));
+                       shell_quote(server->collection() + item));
   }
   testing::CommandRun vdirsyncer(const std::string& command) {
-    return run_command("timeout 60 vdirsyncer -c " + shell_quoted(work.path() + "/vdirsyncer") +
+    return run_command("timeout 60 vdirsyncer -c " + shell_quote(work.path() + "/vdirsyncer") +
                        " " + command);
   }
   testing::CommandRun cardoro(const std::string& option) {
-    return testing::run_cardoro(names.h.dir(), option + " " + shell_quoted(folder));
+    return testing::run_cardoro(names.h.dir(), option + " " + shell_quote(folder));
   }
   // The round a user runs in three steps: the names file's changes out, vdirsyncer, the other
   // side's in; the import's summary.
@@ -127,8 +127,8 @@ struct ServerRound {
   // shell.
   testing::CommandRun sync() {
     testing::CommandRun run = run_command(
-        "VDIRSYNCER_CONFIG=" + shell_quoted(work.path() + "/vdirsyncer") + " timeout 90 " +
-            shell_quoted(CARDORO_BINARY) + " --sync " + shell_quoted(folder),
+        "VDIRSYNCER_CONFIG=" + shell_quote(work.path() + "/vdirsyncer") + " timeout 90 " +
+            shell_quote(CARDORO_BINARY) + " --sync " + shell_quote(folder),
         names.h.dir());
     load_names_file(names.h.state);
     return run;
@@ -162,7 +162,7 @@ struct ServerRound {
   void put(const std::string& item, std::string card) {
     const std::string path = work.path() + "/upload.vcf";
     write_file(path, card);
-    EXPECT_EQ(http("-X PUT -H 'Content-Type: text/vcard' --data-binary @" + shell_quoted(path) +
+    EXPECT_EQ(http("-X PUT -H 'Content-Type: text/vcard' --data-binary @" + shell_quote(path) +
                        " -o /dev/null -w '%{http_code}'",
                    item)
                   .out.substr(0, 1),

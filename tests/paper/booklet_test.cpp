@@ -2,7 +2,6 @@
 // `cardoro --render-pdf --booklet`, read back page by page with poppler's pdftotext, and folded as
 // the user folds the printed sheets.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +21,7 @@
 #include "support/e2e_files.hpp"
 #include "support/harness.hpp"
 #include "support/pdf_words.hpp"
+#include "support/shell_run.hpp"
 
 namespace cardoro::testing {
 namespace {
@@ -122,12 +122,9 @@ class DuplexBooklet : public ::testing::TestWithParam<BookletCase> {
   }
 
   std::string shell(const std::string& command) const {
-    const std::string out = h.dir() + "/out.txt";
-    const std::string full =
-        "cd '" + h.dir() + "' && ( " + command + " ) >'" + out + "' 2>/dev/null";
-    const int status = std::system(full.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    return read_file(out);
+    const CommandRun run = run_command(command, h.dir());
+    EXPECT_EQ(run.status, 0) << command << "\n" << run.err;
+    return run.out;
   }
 
   Harness h;

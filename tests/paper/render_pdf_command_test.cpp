@@ -1,7 +1,6 @@
 // `cardoro --render-pdf` end to end: the real binary writes the PDF, and poppler's tools, which
 // know nothing of this program, read its pages and text back.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
@@ -11,15 +10,10 @@
 #include "support/e2e_files.hpp"
 #include "support/harness.hpp"
 #include "support/pdf_words.hpp"
+#include "support/shell_run.hpp"
 
 namespace cardoro::testing {
 namespace {
-
-struct ShellRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
 
 class RenderPdfCommand : public ::testing::Test {
  protected:
@@ -33,15 +27,9 @@ class RenderPdfCommand : public ::testing::Test {
   std::string path(const std::string& name) const { return dir_.path() + "/" + name; }
 
   // Runs a shell command in the temporary directory, with its output and errors kept.
-  ShellRun shell(const std::string& command) const {
-    const std::string full = "cd '" + dir_.path() + "' && ( " + command + " ) >'" +
-                             path("out.txt") + "' 2>'" + path("err.txt") + "'";
-    const int raw = std::system(full.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(path("out.txt")),
-            read_file(path("err.txt"))};
-  }
+  CommandRun shell(const std::string& command) const { return run_command(command, dir_.path()); }
 
-  ShellRun render(const std::string& stream, const std::string& options) const {
+  CommandRun render(const std::string& stream, const std::string& options) const {
     write_file(path("LPT1.PRN"), stream);
     return shell(std::string("'") + CARDORO_BINARY + "' --render-pdf LPT1.PRN -o print.pdf " +
                  options);
@@ -62,7 +50,7 @@ class RenderPdfCommand : public ::testing::Test {
 };
 
 TEST_F(RenderPdfCommand, WritesEachSheetAsALetterPageWithItsTextSelectable) {
-  const ShellRun run =
+  const CommandRun run =
       render("Name      Street\r\nSmith     1 High St\f\xc9\xcd\xbb caf\x82\f", "");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string pages = info();
@@ -106,15 +94,16 @@ TEST_F(RenderPdfCommand, ReadsStandardInputAndListsWhatItPassedOverOnce) {
              "a\x1bJ\x40"
              "b\x1bJ\x40"
              "c\x07\r\n");
-  const ShellRun run = shell(std::string("'") + CARDORO_BINARY +
-                             "' --render-pdf - < stream.prn > print.pdf; cat print.pdf >/dev/null");
+  const CommandRun run =
+      shell(std::string("'") + CARDORO_BINARY +
+            "' --render-pdf - < stream.prn > print.pdf; cat print.pdf >/dev/null");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(text().find("abc"), std::string::npos);
   EXPECT_EQ(run.err, "cardoro: passed over: ESC J\ncardoro: passed over: control byte 0x07\n");
 }
 
 TEST_F(RenderPdfCommand, AWideLineIsCondensedOntoTheSheetAndSaidSo) {
-  const ShellRun run = render(std::string(60, 'a') + " " + std::string(59, 'z') + "\r\n", "");
+  const CommandRun run = render(std::string(60, 'a') + " " + std::string(59, 'z') + "\r\n", "");
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "cardoro: a line wider than the sheet was condensed to fit\n");
   EXPECT_NE(text().find(std::string(59, 'z')), std::string::npos);
@@ -131,7 +120,7 @@ class RenderPdfUsage : public RenderPdfCommand, public ::testing::WithParamInter
 
 TEST_P(RenderPdfUsage, RefusesWithAReason) {
   const UsageCase& c = GetParam();
-  const ShellRun run = shell(std::string("'") + CARDORO_BINARY + "' --render-pdf " + c.options);
+  const CommandRun run = shell(std::string("'") + CARDORO_BINARY + "' --render-pdf " + c.options);
   EXPECT_EQ(run.status, c.status);
   EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
 }

@@ -48,18 +48,6 @@ std::string unique_server_name() {
 
 }  // namespace
 
-std::string shell_quote(std::string_view text) {
-  std::string quoted = "'";
-  for (char ch : text) {
-    if (ch == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += ch;
-    }
-  }
-  return quoted + "'";
-}
-
 TmuxSession::TmuxSession(const Options& options) : server_(unique_server_name()), target_("main") {
   const std::string command =
       "unset LC_ALL LC_CTYPE; export TERM=tmux-256color LANG=C.UTF-8; " + options.command;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/shell_run.hpp"
+
 namespace cardoro::testing {
 
 class TmuxSession {
@@ -60,8 +62,5 @@ class TmuxSession {
   std::string target_;
   std::string socket_;
 };
-
-// Quotes a text for the shell.
-std::string shell_quote(std::string_view text);
 
 }  // namespace cardoro::testing
