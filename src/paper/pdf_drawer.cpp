@@ -3,6 +3,7 @@
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "text/cp437.hpp"
 
@@ -21,29 +23,69 @@ constexpr double kPointsPerInch = 72;
 // The type size of a pica character; narrower pitches scale it horizontally only, as the
 // printer's narrower dot columns do.
 constexpr double kFontSize = 11;
-constexpr const char* kFontDirectory = "/usr/share/fonts/truetype/dejavu/";
+// The printer's one typeface. Debian ships its regular and bold faces in fonts-dejavu-core and
+// the two oblique ones in fonts-dejavu-extra; a face the machine lacks is drawn from the nearest
+// one it has, emboldened by cairo or slanted, rather than failing the print.
+constexpr const char* kFontFamily = "DejaVu Sans Mono";
+// The slant of a drawn oblique: DejaVu's own oblique leans about 11 degrees.
+constexpr double kObliqueShear = 0.2;
 
 const cairo_user_data_key_t kFaceKey{};
+
+// The file fontconfig chooses for the family in this weight and slant: the face itself, or the
+// nearest face of the family.
+std::pair<std::string, int> find_face_file(bool bold, bool oblique) {
+  FcPattern* wanted = FcPatternCreate();
+  FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFontFamily));
+  FcPatternAddInteger(wanted, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(wanted, FC_SLANT, oblique ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
+  FcPatternAddBool(wanted, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+  FcDefaultSubstitute(wanted);
+  FcResult result = FcResultNoMatch;
+  FcPattern* found = FcFontMatch(nullptr, wanted, &result);
+  FcPatternDestroy(wanted);
+  std::pair<std::string, int> face;
+  FcChar8* family = nullptr;
+  FcChar8* file = nullptr;
+  // Without the family fontconfig offers some other font: its letters would not be the printer's.
+  if (found != nullptr && FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch &&
+      FcStrCmpIgnoreCase(family, reinterpret_cast<const FcChar8*>(kFontFamily)) == 0 &&
+      FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
+    face.first = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(found, FC_INDEX, 0, &face.second);
+  }
+  if (found != nullptr) FcPatternDestroy(found);
+  if (face.first.empty()) {
+    throw std::runtime_error(std::string("cannot find the font ") + kFontFamily +
+                             " (install fonts-dejavu-core)");
+  }
+  return face;
+}
 
 // The four faces: regular, bold, oblique, bold oblique. cairo may keep a face in its caches after
 // the drawing is done, so each FreeType face is released by cairo when it lets go of it, and the
 // FreeType library, which those faces need, lives as long as the program.
 struct FontFaces {
   std::array<cairo_font_face_t*, 4> cairo{};
+  // Whether the face is an upright one that must be slanted when drawn.
+  std::array<bool, 4> slanted{};
 
   FontFaces() {
     static FT_Library library = nullptr;
     if (!library && FT_Init_FreeType(&library) != 0)
       throw std::runtime_error("cannot start FreeType");
-    const std::array<const char*, 4> files = {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf",
-                                              "DejaVuSansMono-Oblique.ttf",
-                                              "DejaVuSansMono-BoldOblique.ttf"};
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      const std::string path = std::string(kFontDirectory) + files[i];
+    for (std::size_t i = 0; i < cairo.size(); ++i) {
+      const bool bold = (i & 1) != 0;
+      const bool oblique = (i & 2) != 0;
+      const auto [path, index] = find_face_file(bold, oblique);
       FT_Face face = nullptr;
-      if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
-        throw std::runtime_error("cannot load the font " + path + " (install fonts-dejavu-core)");
+      if (FT_New_Face(library, path.c_str(), index, &face) != 0) {
+        throw std::runtime_error("cannot load the font " + path);
       }
+      // What the file itself is, whatever fontconfig's rules have said of the match.
+      const bool file_bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+      const bool file_italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
       cairo[i] = cairo_ft_font_face_create_for_ft_face(face, 0);
       if (cairo_font_face_set_user_data(cairo[i], &kFaceKey, face, [](void* held) {
             FT_Done_Face(static_cast<FT_Face>(held));
@@ -51,6 +93,8 @@ struct FontFaces {
         FT_Done_Face(face);
         throw std::runtime_error("cannot hand the font to cairo");
       }
+      if (bold && !file_bold) cairo_ft_font_face_set_synthesize(cairo[i], CAIRO_FT_SYNTHESIZE_BOLD);
+      slanted[i] = oblique && !file_italic;
     }
   }
   ~FontFaces() {
@@ -68,7 +112,7 @@ cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned 
                                                      : CAIRO_STATUS_WRITE_ERROR;
 }
 
-void draw_run(cairo_t* cr, const TextRun& run, cairo_font_face_t* face) {
+void draw_run(cairo_t* cr, const TextRun& run, cairo_font_face_t* face, bool slanted) {
   cairo_set_font_face(cr, face);
   cairo_set_font_size(cr, kFontSize);
   cairo_font_extents_t font;
@@ -77,6 +121,8 @@ void draw_run(cairo_t* cr, const TextRun& run, cairo_font_face_t* face) {
   // The font's own advance is not the printer's pitch: each glyph is stretched to its cell.
   cairo_matrix_t matrix;
   cairo_matrix_init_scale(&matrix, kFontSize * advance / font.max_x_advance, kFontSize);
+  // Glyph space runs downwards: the tops lean right as y falls.
+  if (slanted) matrix.xy = -kObliqueShear * kFontSize;
   cairo_set_font_matrix(cr, &matrix);
   const double baseline = run.top * kPointsPerInch + font.ascent;
   const double left = run.x * kPointsPerInch;
@@ -107,7 +153,8 @@ void draw_pdf(const PrintOut& print_out, std::FILE* out) {
   for (const Sheet& sheet : print_out.sheets) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     for (const TextRun& run : sheet.runs) {
-      draw_run(cr, run, faces.cairo[(run.bold ? 1 : 0) + (run.italic ? 2 : 0)]);
+      const std::size_t face = (run.bold ? 1 : 0) + (run.italic ? 2 : 0);
+      draw_run(cr, run, faces.cairo[face], faces.slanted[face]);
     }
     cairo_show_page(cr);
   }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "support/case_name.hpp"
 #include "support/e2e_files.hpp"
@@ -107,6 +108,55 @@ TEST_F(RenderPdfCommand, AWideLineIsCondensedOntoTheSheetAndSaidSo) {
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "cardoro: a line wider than the sheet was condensed to fit\n");
   EXPECT_NE(text().find(std::string(59, 'z')), std::string::npos);
+}
+
+// fontconfig, told to know only the fonts of one folder: the machine's own fonts play no part. Its
+// rule for synthetic faces stays, as Debian's configuration has it: that rule calls the match for
+// an oblique oblique even when the file found is upright.
+class RenderPdfFonts : public RenderPdfCommand {
+ protected:
+  CommandRun render_with_fonts(const std::vector<std::string>& font_files) const {
+    shell("mkdir -p fonts cache");
+    for (const std::string& file : font_files) shell("cp '" + file + "' fonts/");
+    write_file(path("fonts.conf"),
+               "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+               "<fontconfig><dir>" +
+                   path("fonts") + "</dir><cachedir>" + path("cache") +
+                   "</cachedir><include ignore_missing=\"yes\">"
+                   "/etc/fonts/conf.d/90-synthetic.conf</include></fontconfig>\n");
+    // Each of the four faces: regular, bold (ESC E), italic (ESC 4), bold italic.
+    write_file(path("LPT1.PRN"),
+               "plain \x1b"
+               "Ebold \x1b"
+               "4both \x1b"
+               "Fitalic\x1b"
+               "5\r\n");
+    return shell("FONTCONFIG_FILE='" + path("fonts.conf") + "' '" + CARDORO_BINARY +
+                 "' --render-pdf LPT1.PRN -o print.pdf");
+  }
+};
+
+constexpr const char* kRegularFace = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
+TEST_F(RenderPdfFonts, FacesTheMachineLacksAreDrawnFromTheRegularOne) {
+  const CommandRun run = render_with_fonts({kRegularFace});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string shown = text();
+  EXPECT_NE(shown.find("plain bold both italic"), std::string::npos) << shown;
+  // Only the one face is embedded: bold and slant are cairo's, not another font's.
+  const std::string fonts = shell("pdffonts print.pdf").out;
+  EXPECT_NE(fonts.find("DejaVuSansMono"), std::string::npos) << fonts;
+  EXPECT_EQ(fonts.find("Oblique"), std::string::npos) << fonts;
+  EXPECT_EQ(fonts.find("Bold"), std::string::npos) << fonts;
+}
+
+TEST_F(RenderPdfFonts, WithoutTheTypefaceItStopsNamingThePackage) {
+  const CommandRun run = render_with_fonts({});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot find the font DejaVu Sans Mono (install fonts-dejavu-core)"),
+            std::string::npos)
+      << run.err;
 }
 
 struct UsageCase {
