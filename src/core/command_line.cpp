@@ -3,7 +3,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 
 #include "core/program.hpp"
@@ -134,7 +133,7 @@ int run_key_test_command(const CommandLine&) {
 // An answer that did not reach standard output (a full disk, a closed pipe) is no success.
 int answered(const char* what) {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-  std::fprintf(stderr, "cardoro: cannot write the %s: %s\n", what, std::strerror(errno));
+  std::fprintf(stderr, "cardoro: cannot write the %s: %s\n", what, condition_text(errno).c_str());
   return 1;
 }
 

@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <string>
 
 #include "core/pdf_module.hpp"
 #include "paper/booklet.hpp"
+#include "state/stop.hpp"
 
 namespace cardoro {
 
@@ -82,7 +82,7 @@ int run_render_pdf(const RenderPdfRequest& request) {
   std::FILE* in = from_stdin ? stdin : std::fopen(request.input.c_str(), "rb");
   if (!in) {
     std::fprintf(stderr, "cardoro: cannot read %s: %s\n", request.input.c_str(),
-                 std::strerror(errno));
+                 condition_text(errno).c_str());
     return 1;
   }
   std::string bytes;
@@ -103,7 +103,7 @@ int run_render_pdf(const RenderPdfRequest& request) {
   std::FILE* out = to_stdout ? stdout : std::fopen(request.output.c_str(), "wb");
   if (!out) {
     std::fprintf(stderr, "cardoro: cannot write %s: %s\n", request.output.c_str(),
-                 std::strerror(errno));
+                 condition_text(errno).c_str());
     return 1;
   }
   bool written = true;

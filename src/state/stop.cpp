@@ -54,7 +54,7 @@ std::string condition_text(int error) {
     case ENFILE:
       return "Too many open files";
     case EPIPE:
-      return "Device not connected";
+      return "Broken pipe";
     case ENXIO:
       return "Device not ready";
     case EBUSY:

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstring>
+#include <string>
 #include <thread>
 
 #include "state/state.hpp"
@@ -130,7 +130,7 @@ void CommandPrinterSink::open() {
   ::close(ends[0]);
   if (error != 0) {
     ::close(ends[1]);
-    stop_with(std::string("cannot run /bin/sh: ") + std::strerror(error));
+    stop_with(std::string("cannot run /bin/sh: ") + condition_text(error));
   }
   child_ = child;
   pipe_fd_ = ends[1];

@@ -155,7 +155,7 @@ TEST(CommandLine, OptionsThatOnlyAnswerEndWithTheirStatus) {
         shell_in(TempDir().path(), std::string("cardoro ") + option + " >/dev/full");
     EXPECT_EQ(full.status, 1) << option;
     EXPECT_EQ(full.err, std::string("cardoro: cannot write the ") + (option + 2) +
-                            ": No space left on device\n");
+                            ": Disk full\n");
   }
 
   // A mistake is one line, then the hint: no usage to scroll past, nothing on standard output.

@@ -26,6 +26,32 @@ TEST(ExchangeCommands, ExportWritesTheNamesFileToStandardOutput) {
   }
 }
 
+// An answer that never reached its reader is a failure, worded as every other stop words the
+// same condition.
+TEST(ExchangeCommands, AnAnswerThatCannotBeWrittenFailsNamingTheCondition) {
+  ExchangeNamesFile names;
+  names.install(testing::three_kinds());
+  const struct {
+    const char* arguments;
+    const char* output;
+    const char* message;
+  } cases[] = {
+      {"--export vcard", ">/dev/full", "cardoro: Cannot write the export: Disk full\n"},
+      {"--query e", ">/dev/full", "cardoro: Cannot write the matches: Disk full\n"},
+      // A reader that has gone before the first line, with SIGPIPE ignored as many a parent
+      // program leaves it.
+      {"--export csv", "| true", "cardoro: Cannot write the export: Broken pipe\n"},
+  };
+  for (const auto& c : cases) {
+    const testing::CommandRun run = testing::run_command(
+        std::string("trap '' PIPE; { sleep 0.3; ") + testing::shell_quote(CARDORO_BINARY) + " " +
+            c.arguments + "; echo $? >status; } " + c.output,
+        names.h.dir());
+    EXPECT_EQ(run.err, c.message) << c.arguments;
+    EXPECT_EQ(names.h.file("status"), "1\n") << c.arguments;
+  }
+}
+
 TEST(ExchangeCommands, ImportAddsTheContactsAndSaysWhatItDid) {
   ExchangeNamesFile names;
   names.install({});

@@ -239,7 +239,7 @@ TEST(FilePrinter, APrinterThatGoesAwayStopsWithItsCondition) {
     printer.printer_write("lost", true);
     FAIL() << "a write to a closed pipe succeeded";
   } catch (const Stop& stop) {
-    EXPECT_EQ(stop.message, "Device not connected (LPT1.PRN)");
+    EXPECT_EQ(stop.message, "Broken pipe (LPT1.PRN)");
   }
   ::signal(SIGPIPE, SIG_DFL);
   ::close(dir_fd);
