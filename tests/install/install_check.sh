@@ -2,6 +2,7 @@
 # The installed program and its package, checked as a user meets them:
 #   install_check.sh install BUILD VERSION      cmake --install into a temporary prefix, then run it
 #   install_check.sh man SOURCE BUILD           the man page passes the linter and names every option
+#   install_check.sh man-names SOURCE           the man page names every file and variable of src/
 #   install_check.sh package-build BUILD WORK   cpack -G DEB into WORK (the other package checks' input)
 #   install_check.sh package-files WORK         the package holds exactly the expected files
 #   install_check.sh package-run WORK VERSION   the binary of an unpacked copy runs
@@ -88,6 +89,32 @@ case $mode in
     [ -n "$options" ] || fail "no options in --help"
     for option in $options; do
       grep -qF -- "$option" <<<"$shown" || fail "the man page lacks $option"
+    done
+    ;;
+  man-names)
+    skip_without mandoc
+    source=$1 page=$1/data/man/cardoro.1
+    # The page as one long line a paragraph, so that no name is broken at the margin.
+    shown=$(mandoc -T utf8 -O width=1000 "$page" | sed 's/.\x08//g')
+    section() { awk -v name="$1" '$0 == name { on = 1; next } /^[A-Z]/ { on = 0 } on' <<<"$shown"; }
+    # What the source names, read from it now: the file names in its string literals (the data
+    # files, the printer, the log, the identity file, the sync folder's state, the module, the
+    # configuration), and the variables it reads from or puts into the environment. Includes
+    # are passed over, since a header may be called config.hpp.
+    code=$(find "$source/src" -name '*.[ch]pp' -exec grep -hv '^[[:space:]]*#' {} +)
+    literals=$(grep -oE '"([^"\\]|\\.)*"' <<<"$code")
+    files=$(grep -oE '[A-Za-z0-9_-]+\.(ZD[0-9]|PRN|LOG|TXT)|\.cardoro-[a-z-]+|[A-Za-z0-9_-]+\.so\b|[A-Za-z0-9_.-]*(/[A-Za-z0-9_.-]+)*/config\b|\.config\b' \
+      <<<"$literals" | sort -u)
+    variables=$(grep -oE '\b(secure_getenv|getenv|setenv|unsetenv|putenv)\("[A-Za-z_][A-Za-z0-9_]*' \
+      <<<"$code" | sed 's/.*"//' | sort -u)
+    [ -n "$files" ] || fail "no file names found in $source/src"
+    [ -n "$variables" ] || fail "no environment variables found in $source/src"
+    in_files=$(section FILES) in_environment=$(section ENVIRONMENT)
+    for name in $files; do
+      grep -qF -- "$name" <<<"$in_files" || fail "FILES of the man page lacks $name"
+    done
+    for name in $variables; do
+      grep -qw -- "$name" <<<"$in_environment" || fail "ENVIRONMENT of the man page lacks $name"
     done
     ;;
   package-build)
