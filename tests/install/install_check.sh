@@ -4,8 +4,9 @@
 #   install_check.sh man SOURCE BUILD           the man page passes the linter and names every option
 #   install_check.sh man-names SOURCE           the man page names every file and variable of src/
 #   install_check.sh package-build BUILD WORK   cpack -G DEB into WORK (the other package checks' input)
-#   install_check.sh package-files WORK         the package holds exactly the expected files
+#   install_check.sh package-files WORK VERSION the package holds exactly the expected files
 #   install_check.sh package-run WORK VERSION   the binary of an unpacked copy runs
+#   install_check.sh package-lint WORK          lintian finds no error and no warning in the package
 # Status 77 is a skip: a tool the check needs is not installed.
 set -euo pipefail
 
@@ -61,9 +62,13 @@ package_list='./usr/
 ./usr/share/bash-completion/
 ./usr/share/bash-completion/completions/
 ./usr/share/bash-completion/completions/cardoro
+./usr/share/doc/
+./usr/share/doc/cardoro/
+./usr/share/doc/cardoro/changelog.gz
+./usr/share/doc/cardoro/copyright
 ./usr/share/man/
 ./usr/share/man/man1/
-./usr/share/man/man1/cardoro.1'
+./usr/share/man/man1/cardoro.1.gz'
 
 case $mode in
   install)
@@ -73,7 +78,9 @@ case $mode in
     expected='./bin/cardoro
 ./lib/cardoro/cardoro-pdf.so
 ./share/bash-completion/completions/cardoro
-./share/man/man1/cardoro.1'
+./share/doc/cardoro/changelog.gz
+./share/doc/cardoro/copyright
+./share/man/man1/cardoro.1.gz'
     [ "$found" = "$expected" ] || fail "installed files:"$'\n'"$found"
     runs_anywhere "$prefix/bin/cardoro" "$version"
     ;;
@@ -127,19 +134,44 @@ case $mode in
     ;;
   package-files)
     skip_without dpkg-deb
-    deb=$(ls "$1"/*.deb)
+    deb=$(ls "$1"/*.deb) version=$2
     found=$(dpkg-deb -c "$deb" | awk '{print $6}' | sort)
     [ "$found" = "$package_list" ] || fail "the package holds:"$'\n'"$found"
     depends=$(dpkg-deb -f "$deb" Depends)
     for needed in fonts-dejavu-core libncursesw6 libcairo2; do
       grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
     done
+    # The completion file is read only by bash-completion's loader.
+    recommends=$(dpkg-deb -f "$deb" Recommends)
+    grep -qw bash-completion <<<"$recommends" || fail "Recommends lacks bash-completion: $recommends"
+    # A private module under /usr/lib is no library of the linker's cache: no maintainer script
+    # may run ldconfig for it.
+    dpkg-deb -e "$deb" "$scratch/control"
+    for script in preinst postinst prerm postrm triggers; do
+      [ ! -e "$scratch/control/$script" ] || fail "the package has a $script: $(cat "$scratch/control/$script")"
+    done
+    # The changelog's latest entry is this version, or the package describes another release.
+    dpkg-deb -x "$deb" "$scratch/root"
+    latest=$(gzip -dc "$scratch/root/usr/share/doc/cardoro/changelog.gz" | sed -n 1p)
+    case $latest in
+      "cardoro ($version) "*) ;;
+      *) fail "the changelog's latest entry is not version $version: $latest" ;;
+    esac
     ;;
   package-run)
     skip_without dpkg-deb
     deb=$(ls "$1"/*.deb) version=$2
     dpkg-deb -x "$deb" "$scratch/root"
     runs_anywhere "$scratch/root/usr/bin/cardoro" "$version"
+    ;;
+  package-lint)
+    skip_without lintian
+    deb=$(ls "$1"/*.deb)
+    # Informational and pedantic tags are shown but pass (the README lists each with its reason).
+    report=$(lintian --fail-on error,warning --display-info --pedantic "$deb" 2>&1) ||
+      fail "lintian: status $?:"$'\n'"$report"
+    ! grep -qE '^[EW]: ' <<<"$report" || fail "lintian:"$'\n'"$report"
+    [ -z "$report" ] || echo "$report"
     ;;
   *)
     fail "unknown check $mode"
