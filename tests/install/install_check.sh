@@ -2,9 +2,11 @@
 # The installed program and its package, checked as a user meets them:
 #   install_check.sh install BUILD VERSION      cmake --install into a temporary prefix, then run it
 #   install_check.sh man SOURCE BUILD           the man page passes the linter and names every option
+#   install_check.sh man-names SOURCE           the man page names every file and variable of src/
 #   install_check.sh package-build BUILD WORK   cpack -G DEB into WORK (the other package checks' input)
-#   install_check.sh package-files WORK         the package holds exactly the expected files
+#   install_check.sh package-files WORK VERSION the package holds exactly the expected files
 #   install_check.sh package-run WORK VERSION   the binary of an unpacked copy runs
+#   install_check.sh package-lint WORK          lintian finds no error and no warning in the package
 # Status 77 is a skip: a tool the check needs is not installed.
 set -euo pipefail
 
@@ -60,9 +62,13 @@ package_list='./usr/
 ./usr/share/bash-completion/
 ./usr/share/bash-completion/completions/
 ./usr/share/bash-completion/completions/cardoro
+./usr/share/doc/
+./usr/share/doc/cardoro/
+./usr/share/doc/cardoro/changelog.gz
+./usr/share/doc/cardoro/copyright
 ./usr/share/man/
 ./usr/share/man/man1/
-./usr/share/man/man1/cardoro.1'
+./usr/share/man/man1/cardoro.1.gz'
 
 case $mode in
   install)
@@ -72,7 +78,9 @@ case $mode in
     expected='./bin/cardoro
 ./lib/cardoro/cardoro-pdf.so
 ./share/bash-completion/completions/cardoro
-./share/man/man1/cardoro.1'
+./share/doc/cardoro/changelog.gz
+./share/doc/cardoro/copyright
+./share/man/man1/cardoro.1.gz'
     [ "$found" = "$expected" ] || fail "installed files:"$'\n'"$found"
     runs_anywhere "$prefix/bin/cardoro" "$version"
     ;;
@@ -90,6 +98,32 @@ case $mode in
       grep -qF -- "$option" <<<"$shown" || fail "the man page lacks $option"
     done
     ;;
+  man-names)
+    skip_without mandoc
+    source=$1 page=$1/data/man/cardoro.1
+    # The page as one long line a paragraph, so that no name is broken at the margin.
+    shown=$(mandoc -T utf8 -O width=1000 "$page" | sed 's/.\x08//g')
+    section() { awk -v name="$1" '$0 == name { on = 1; next } /^[A-Z]/ { on = 0 } on' <<<"$shown"; }
+    # What the source names, read from it now: the file names in its string literals (the data
+    # files, the printer, the log, the identity file, the sync folder's state, the module, the
+    # configuration), and the variables it reads from or puts into the environment. Includes
+    # are passed over, since a header may be called config.hpp.
+    code=$(find "$source/src" -name '*.[ch]pp' -exec grep -hv '^[[:space:]]*#' {} +)
+    literals=$(grep -oE '"([^"\\]|\\.)*"' <<<"$code")
+    files=$(grep -oE '[A-Za-z0-9_-]+\.(ZD[0-9]|PRN|LOG|TXT)|\.cardoro-[a-z-]+|[A-Za-z0-9_-]+\.so\b|[A-Za-z0-9_.-]*(/[A-Za-z0-9_.-]+)*/config\b|\.config\b' \
+      <<<"$literals" | sort -u)
+    variables=$(grep -oE '\b(secure_getenv|getenv|setenv|unsetenv|putenv)\("[A-Za-z_][A-Za-z0-9_]*' \
+      <<<"$code" | sed 's/.*"//' | sort -u)
+    [ -n "$files" ] || fail "no file names found in $source/src"
+    [ -n "$variables" ] || fail "no environment variables found in $source/src"
+    in_files=$(section FILES) in_environment=$(section ENVIRONMENT)
+    for name in $files; do
+      grep -qF -- "$name" <<<"$in_files" || fail "FILES of the man page lacks $name"
+    done
+    for name in $variables; do
+      grep -qw -- "$name" <<<"$in_environment" || fail "ENVIRONMENT of the man page lacks $name"
+    done
+    ;;
   package-build)
     skip_without cpack
     build=$1 work=$2
@@ -100,19 +134,44 @@ case $mode in
     ;;
   package-files)
     skip_without dpkg-deb
-    deb=$(ls "$1"/*.deb)
+    deb=$(ls "$1"/*.deb) version=$2
     found=$(dpkg-deb -c "$deb" | awk '{print $6}' | sort)
     [ "$found" = "$package_list" ] || fail "the package holds:"$'\n'"$found"
     depends=$(dpkg-deb -f "$deb" Depends)
     for needed in fonts-dejavu-core libncursesw6 libcairo2; do
       grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
     done
+    # The completion file is read only by bash-completion's loader.
+    recommends=$(dpkg-deb -f "$deb" Recommends)
+    grep -qw bash-completion <<<"$recommends" || fail "Recommends lacks bash-completion: $recommends"
+    # A private module under /usr/lib is no library of the linker's cache: no maintainer script
+    # may run ldconfig for it.
+    dpkg-deb -e "$deb" "$scratch/control"
+    for script in preinst postinst prerm postrm triggers; do
+      [ ! -e "$scratch/control/$script" ] || fail "the package has a $script: $(cat "$scratch/control/$script")"
+    done
+    # The changelog's latest entry is this version, or the package describes another release.
+    dpkg-deb -x "$deb" "$scratch/root"
+    latest=$(gzip -dc "$scratch/root/usr/share/doc/cardoro/changelog.gz" | sed -n 1p)
+    case $latest in
+      "cardoro ($version) "*) ;;
+      *) fail "the changelog's latest entry is not version $version: $latest" ;;
+    esac
     ;;
   package-run)
     skip_without dpkg-deb
     deb=$(ls "$1"/*.deb) version=$2
     dpkg-deb -x "$deb" "$scratch/root"
     runs_anywhere "$scratch/root/usr/bin/cardoro" "$version"
+    ;;
+  package-lint)
+    skip_without lintian
+    deb=$(ls "$1"/*.deb)
+    # Informational and pedantic tags are shown but pass (the README lists each with its reason).
+    report=$(lintian --fail-on error,warning --display-info --pedantic "$deb" 2>&1) ||
+      fail "lintian: status $?:"$'\n'"$report"
+    ! grep -qE '^[EW]: ' <<<"$report" || fail "lintian:"$'\n'"$report"
+    [ -z "$report" ] || echo "$report"
     ;;
   *)
     fail "unknown check $mode"
