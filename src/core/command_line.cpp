@@ -3,8 +3,10 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
+#include "core/configuration.hpp"
 #include "core/program.hpp"
 #include "core/render_pdf.hpp"
 #include "core/start_up.hpp"
@@ -42,10 +44,28 @@ int usage_error(const std::string& problem) {
   return 2;
 }
 
+// The configuration file as a person finds it: under ~ when it is there.
+std::string shown_path(const std::string& path) {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') return path;
+  const std::string under = std::string(home) + "/";
+  return path.starts_with(under) ? "~/" + path.substr(under.size()) : path;
+}
+
 int run_new(const CommandLine& line) {
   DataDirectory dir(line.directory);
   dir.lock_exclusive();
   create_new_installation(dir, stdout);
+  // Someone beginning a names file in a home without a configuration learns how to keep it the
+  // one they open from anywhere.
+  if (!line.configuration_found && !line.configuration.empty()) {
+    char* absolute = ::realpath(line.directory.c_str(), nullptr);
+    if (absolute != nullptr) {
+      std::printf("To open this names file from anywhere, put \"dir = %s\" in %s.\n", absolute,
+                  shown_path(line.configuration).c_str());
+      std::free(absolute);
+    }
+  }
   return 0;
 }
 
@@ -106,8 +126,14 @@ int run_sync_import_command(const CommandLine& line) {
   return 0;
 }
 
+// NO_COLOR set and not empty: the screen is drawn as on a terminal without colours.
+bool colours_wanted() {
+  const char* no_color = std::getenv("NO_COLOR");
+  return no_color == nullptr || no_color[0] == '\0';
+}
+
 int run_print_to(const CommandLine& line) {
-  run_screen_program(line.directory, line.value);
+  run_screen_program(line.directory, line.value, colours_wanted());
   return 0;
 }
 
@@ -126,7 +152,7 @@ int run_render_pdf_command(const CommandLine& line) {
 }
 
 int run_key_test_command(const CommandLine&) {
-  run_on_terminal([](ScreenConsole& screen) { run_key_test(screen); });
+  run_on_terminal([](ScreenConsole& screen) { run_key_test(screen); }, colours_wanted());
   return 0;
 }
 
@@ -159,6 +185,12 @@ constexpr std::array kOptions{
               .needs = "--dir needs the name of a directory",
               .help = "use the names file in DIR instead of the one in the\n"
                       "current directory (so do its printer file and log)\n"},
+    OptionRow{.kind = Kind::Configuration,
+              .name = "--config",
+              .value = "FILE",
+              .needs = "--config needs the name of a file",
+              .help = "read the configuration from FILE, which must be there,\n"
+                      "instead of ~/.config/cardoro/config (see below)\n"},
     OptionRow{.name = "--new",
               .help = "write the files of a new, empty names file (an\n"
                       "existing file is never overwritten)\n",
@@ -197,9 +229,10 @@ constexpr std::array kOptions{
               .modifies = "--import"},
     OptionRow{.name = "--query",
               .value = "TEXT",
+              .may_be_empty = true,
               .needs = "--query needs the text to search for",
               .help = "print every record that holds TEXT, in any letter\n"
-                      "case and accent\n",
+                      "case and accent ('' prints every record)\n",
               .opens_names_file = true,
               .run = run_query_command},
     OptionRow{.kind = Kind::Modifier,
@@ -208,10 +241,11 @@ constexpr std::array kOptions{
                       "query command\n",
               .modifies = "--query"},
     OptionRow{.name = "--sync",
-              .value = "DIR",
+              .value = "[DIR]",
               .needs = "--sync needs the name of a folder",
               .help = "keep the names file in step with a CardDAV server:\n"
-                      "--sync-export DIR, vdirsyncer sync, --sync-import DIR\n",
+                      "--sync-export DIR, vdirsyncer sync, --sync-import DIR\n"
+                      "(without DIR, the configuration's sync folder)\n",
               .opens_names_file = true,
               .run = run_sync_command},
     OptionRow{.name = "--sync-export",
@@ -282,17 +316,38 @@ constexpr std::array kOptions{
 };
 #pragma GCC diagnostic pop
 
-const OptionRow* find_option(std::string_view name) {
+// The row a long option names: its own, or the one row whose name it begins. Sets `problem` when
+// there is none or more than one.
+const OptionRow* find_long_option(std::string_view name, std::string& problem) {
+  std::vector<const OptionRow*> begun;
   for (const OptionRow& row : kOptions) {
+    if (!row.name.starts_with("--")) continue;
     if (row.name == name) return &row;
-    if (row.letter != 0 && name.size() == 2 && name[0] == '-' && name[1] == row.letter) return &row;
+    if (name.size() > 2 && row.name.starts_with(name)) begun.push_back(&row);
+  }
+  if (begun.size() == 1) return begun.front();
+  if (begun.empty()) {
+    problem = "unknown option " + std::string(name);
+  } else {
+    problem = "ambiguous option " + std::string(name) + ": it may be ";
+    for (std::size_t k = 0; k < begun.size(); ++k)
+      problem.append(k == 0 ? "" : k + 1 == begun.size() ? " or " : ", ").append(begun[k]->name);
+  }
+  return nullptr;
+}
+
+// The row of a one-letter option: -d, -o, ...
+const OptionRow* find_short_option(char letter) {
+  for (const OptionRow& row : kOptions) {
+    if (row.letter == letter) return &row;
+    if (row.name.size() == 2 && row.name[1] == letter) return &row;
   }
   return nullptr;
 }
 
 // A value of the form "a|b" allows only a or b.
 bool allowed_value(const OptionRow& row, std::string_view value) {
-  if (value.empty()) return false;
+  if (value.empty()) return row.may_be_empty;
   if (row.value.find('|') == std::string_view::npos) return true;
   std::string_view choices = row.value;
   for (;;) {
@@ -303,45 +358,84 @@ bool allowed_value(const OptionRow& row, std::string_view value) {
   }
 }
 
-// Reads one option at args[at], moving `at` past its value; returns the problem, if any.
-std::string read_option(const std::vector<std::string_view>& args, std::size_t& at,
-                        CommandLine& line) {
-  std::string_view name = args[at];
-  std::optional<std::string_view> attached;
-  if (name.starts_with("--")) {
-    if (const auto equals = name.find('='); equals != std::string_view::npos) {
-      attached = name.substr(equals + 1);
-      name = name.substr(0, equals);
-    }
-  }
-  const OptionRow* row = find_option(name);
-  if (row == nullptr) return "unknown option " + std::string(name);
+bool value_may_be_left_out(const OptionRow& row) {
+  return row.value.starts_with('[');
+}
+
+// Where the arguments are read: the next one, and whether --help and --version were seen.
+struct Reading {
+  const std::vector<std::string_view>& args;
+  std::size_t at = 0;
+  bool help = false, version = false;
+};
+
+// Gives the row its value (attached to it, else the next argument: whatever it looks like, unless
+// the value may be left out, when an option stands there) and puts it into the line; returns the
+// problem, if any.
+std::string take_option(const OptionRow& row, std::optional<std::string_view> attached,
+                        Reading& reading, CommandLine& line) {
   std::string value;
-  if (row->value.empty()) {
-    if (attached) return std::string(name) + " takes no value";
-  } else {
-    if (attached) {
-      value = *attached;
-    } else if (at + 1 < args.size()) {
-      value = args[++at];
-    }
-    if (!allowed_value(*row, value)) return std::string(row->needs);
+  if (row.value.empty()) {
+    if (attached) return std::string(row.name) + " takes no value";
+  } else if (attached) {
+    value = *attached;
+  } else if (reading.at + 1 < reading.args.size() &&
+             !(value_may_be_left_out(row) && reading.args[reading.at + 1].starts_with('-'))) {
+    value = reading.args[++reading.at];
+  } else if (!value_may_be_left_out(row)) {
+    return std::string(row.needs);
   }
-  switch (row->kind) {
+  if (!value_may_be_left_out(row) && !row.value.empty() && !allowed_value(row, value))
+    return std::string(row.needs);
+  if (row.run == run_help || row.run == run_version) {
+    (row.run == run_help ? reading.help : reading.version) = true;
+    return "";
+  }
+  switch (row.kind) {
     case Kind::Command:
       if (line.command != nullptr) return "too many arguments";
-      line.command = row;
+      line.command = &row;
       line.value = std::move(value);
       break;
     case Kind::Modifier:
-      line.modifiers.emplace_back(row, std::move(value));
+      line.modifiers.emplace_back(&row, std::move(value));
       break;
     case Kind::Directory:
       line.directory = std::move(value);
       line.directory_given = true;
       break;
+    case Kind::Configuration:
+      line.configuration = std::move(value);
+      break;
   }
   return "";
+}
+
+// Reads the option at reading.at (a long one, or a group of letters), moving past its value;
+// returns the first problem, if any.
+std::string read_option(Reading& reading, CommandLine& line) {
+  const std::string_view arg = reading.args[reading.at];
+  std::string problem;
+  if (arg.starts_with("--")) {
+    const auto equals = arg.find('=');
+    std::optional<std::string_view> attached;
+    if (equals != std::string_view::npos) attached = arg.substr(equals + 1);
+    const OptionRow* row = find_long_option(arg.substr(0, equals), problem);
+    return row == nullptr ? problem : take_option(*row, attached, reading, line);
+  }
+  // -hV is -h -V; a letter that takes a value takes the rest of the group (-dDIR) or the next
+  // argument.
+  for (std::size_t k = 1; k < arg.size(); ++k) {
+    const OptionRow* row = find_short_option(arg[k]);
+    if (row == nullptr)
+      return problem.empty() ? "unknown option -" + std::string(1, arg[k]) : problem;
+    std::optional<std::string_view> attached;
+    if (!row->value.empty() && k + 1 < arg.size()) attached = arg.substr(k + 1);
+    const std::string taken = take_option(*row, attached, reading, line);
+    if (problem.empty()) problem = taken;
+    if (attached) break;
+  }
+  return problem;
 }
 
 // What the whole line lacks or has too much of, once every argument is read.
@@ -381,17 +475,25 @@ std::span<const OptionRow> option_table() {
 
 CommandLine parse_command_line(const std::vector<std::string_view>& args) {
   CommandLine line;
+  Reading reading{args};
   bool only_operands = false;
-  for (std::size_t at = 0; at < args.size() && line.problem.empty(); ++at) {
-    const std::string_view arg = args[at];
+  // Read to the end whatever is wrong, so that a --help or --version further on still answers.
+  for (; reading.at < args.size(); ++reading.at) {
+    const std::string_view arg = args[reading.at];
     if (!only_operands && arg == "--") {
       only_operands = true;
     } else if (only_operands || arg.size() < 2 || arg[0] != '-') {
       // "-" is an operand: standard input or output where a file is named.
       line.operands.emplace_back(arg);
-    } else {
-      line.problem = read_option(args, at, line);
+    } else if (std::string problem = read_option(reading, line); line.problem.empty()) {
+      line.problem = std::move(problem);
     }
+  }
+  if (reading.help || reading.version) {
+    CommandLine answer;
+    std::string unused;
+    answer.command = find_long_option(reading.help ? "--help" : "--version", unused);
+    return answer;
   }
   if (line.problem.empty()) line.problem = check_combination(line);
   return line;
@@ -423,16 +525,77 @@ std::string usage_text() {
   }
   text +=
       "\n"
-      "An option's value may also follow it as --option=VALUE.\n";
+      "An option's value may also follow it as --option=VALUE (-dDIR for -d DIR), and a\n"
+      "long option may be shortened to a unique beginning (--exp vcard).\n"
+      "\n"
+      "The configuration file, $XDG_CONFIG_HOME/cardoro/config or else\n"
+      "~/.config/cardoro/config, holds lines of key = value. A line that begins with #\n"
+      "(after any blanks) is a comment; a value runs to the end of its line, # and =\n"
+      "included. The keys: dir (the names directory when there is neither -d nor\n"
+      "CARDORO_DIR; absolute, or beginning with ~/), print-to (the command each print\n"
+      "run of the screen program is piped into, as with --print-to), paper (letter or\n"
+      "a4, for --render-pdf without --paper) and sync (the folder of --sync without\n"
+      "DIR). What the command line says wins. NO_COLOR, set and not empty, draws the\n"
+      "screen without colours.\n";
   return text;
 }
 
+bool takes_configuration(const CommandLine& line) {
+  return line.command == nullptr || line.command->opens_names_file ||
+         line.command->name == "--render-pdf";
+}
+
+void complete_command_line(CommandLine& line, std::string_view cardoro_dir,
+                           const Configuration& settings) {
+  const bool opens_names_file = line.command == nullptr || line.command->opens_names_file;
+  if (opens_names_file && !line.directory_given) {
+    const std::string_view directory = cardoro_dir.empty() ? settings.dir : cardoro_dir;
+    if (!directory.empty()) {
+      line.directory = directory;
+      line.directory_given = true;
+    }
+  }
+  if (line.command == nullptr && !settings.print_to.empty()) {
+    std::string unused;
+    line.command = find_long_option("--print-to", unused);
+    line.value = settings.print_to;
+  }
+  if (line.command == nullptr) return;
+  if (line.command->name == "--render-pdf" && !settings.paper.empty() &&
+      !modifier(line, "--paper")) {
+    std::string unused;
+    line.modifiers.emplace_back(find_long_option("--paper", unused), settings.paper);
+  }
+  if (value_may_be_left_out(*line.command) && line.value.empty()) {
+    // --sync is the one such option.
+    line.value = settings.sync;
+    if (line.value.empty()) line.problem = line.command->needs;
+  }
+}
+
 int run_command_line(const std::vector<std::string_view>& args) {
-  const CommandLine line = parse_command_line(args);
+  CommandLine line = parse_command_line(args);
   if (!line.problem.empty()) return usage_error(line.problem);
+  if (takes_configuration(line)) {
+    const char* home = std::getenv("HOME");
+    const bool named = !line.configuration.empty();
+    if (!named)
+      line.configuration = default_configuration_path(std::getenv("XDG_CONFIG_HOME"), home);
+    LoadedConfiguration loaded;
+    if (!line.configuration.empty())
+      loaded = load_configuration(line.configuration, named, home != nullptr ? home : "");
+    if (!loaded.problem.empty()) {
+      std::fprintf(stderr, "cardoro: %s\n", loaded.problem.c_str());
+      return 2;
+    }
+    line.configuration_found = loaded.found;
+    const char* cardoro_dir = std::getenv("CARDORO_DIR");
+    complete_command_line(line, cardoro_dir != nullptr ? cardoro_dir : "", loaded.settings);
+    if (!line.problem.empty()) return usage_error(line.problem);
+  }
   try {
     if (line.command != nullptr) return line.command->run(line);
-    run_screen_program(line.directory);
+    run_screen_program(line.directory, "", colours_wanted());
     return 0;
   } catch (const Stop& stop) {
     if (!line.directory_given) throw;

@@ -11,7 +11,9 @@ class DataDirectory;
 
 // The screen program in `directory`, on the terminal; one program at a time per directory. Its
 // print runs go to LPT1.PRN there, or, with a `print_command`, each into a run of that command.
-void run_screen_program(const std::string& directory, const std::string& print_command = "");
+// Without `colours` it draws as on a terminal that has none.
+void run_screen_program(const std::string& directory, const std::string& print_command = "",
+                        bool colours = true);
 
 // Writes the starter files that are missing into the directory (never overwriting one) and
 // reports each file on `report`.

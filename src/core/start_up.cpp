@@ -70,6 +70,7 @@ Stop with_new_names_file_hint(const Stop& stop, const DataDirectory& dir) {
 }
 
 Stop with_hint_for_directory(const Stop& stop, const std::string& directory) {
+  if (stop.kind == Stop::Kind::NamesFileInUse) return names_file_in_use(directory);
   const std::string hint = std::string("\n") + kNewNamesFileHint;
   if (!stop.message.ends_with(hint)) return stop;
   Stop hinted = stop;

@@ -27,7 +27,8 @@ class DataDirectory;
 Stop with_new_names_file_hint(const Stop& stop, const DataDirectory& dir);
 
 // The same stop for the names file of another directory (cardoro -d DIR): its hint, if it has
-// one, begins the names file there rather than where the user stands.
+// one, begins the names file there rather than where the user stands, and another program on
+// the names file is said to be on DIR's.
 Stop with_hint_for_directory(const Stop& stop, const std::string& directory);
 
 }  // namespace cardoro

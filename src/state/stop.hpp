@@ -18,6 +18,7 @@ struct Stop {
     Failure,            // any other end with a line: a refused option or import, another program
                         // on the names file, a terminal that cannot be used
     FileCondition,      // a file or device that failed or cannot be trusted
+    NamesFileInUse,     // another program holds the data directory
     RecordNumberFault,  // a record number outside the names file, met before anything went to it
     NormalEnd,          // Ctrl-C or SIGTERM: as Quit
     TerminalClosed,     // SIGHUP, or a terminal that has gone

@@ -162,10 +162,15 @@ DataDirectory::FileHold DataDirectory::hold_for_reading(std::string_view name) {
   return FileHold(*this);
 }
 
+Stop names_file_in_use(std::string_view where) {
+  Stop stop{"Another Cardoro is already using the names file in " + std::string(where), 1};
+  stop.kind = Stop::Kind::NamesFileInUse;
+  return stop;
+}
+
 void DataDirectory::lock_exclusive() {
   if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
-  if (errno == EWOULDBLOCK)
-    throw Stop{"Another Cardoro is already using the names file in this directory", 1};
+  if (errno == EWOULDBLOCK) throw names_file_in_use("this directory");
   throw stop_for_errno(errno, "lock");
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "state/stop.hpp"
+
 namespace cardoro {
 
 enum class FileOp { Write, Sync, Rename };
@@ -43,7 +45,7 @@ class DataDirectory {
   const std::string& path() const { return path_; }
 
   // One program at a time per data directory: an exclusive lock on the directory itself, held
-  // until this object goes. Another program holding it is a Stop with a clear message.
+  // until this object goes. Another program holding it is names_file_in_use("this directory").
   void lock_exclusive();
 
   // A search of the names file beside the program that has it open (`cardoro --query`) and that
@@ -140,5 +142,9 @@ class DataDirectory {
   std::string held_name_;
   int held_fd_ = -1;
 };
+
+// The stop of a names file that another program holds, the directory said as `where`: "this
+// directory", or the directory the person named.
+Stop names_file_in_use(std::string_view where);
 
 }  // namespace cardoro

@@ -106,7 +106,7 @@ void refuse_a_terminal_that_cannot_draw_the_screen(int output_fd) {
 
 }  // namespace
 
-CursesTerminal::CursesTerminal(int input_fd, int output_fd)
+CursesTerminal::CursesTerminal(int input_fd, int output_fd, bool colours)
     : input_fd_(input_fd), output_fd_(output_fd) {
   refuse_a_terminal_that_cannot_draw_the_screen(output_fd_);
   // Only the character type decides anything here (UTF-8 or not, what a typed character is):
@@ -159,7 +159,7 @@ CursesTerminal::CursesTerminal(int input_fd, int output_fd)
 
   define_extra_keys();
 
-  color_mode_ = set_up_terminal_colours();
+  color_mode_ = colours ? set_up_terminal_colours() : 0;
 
   // What endwin would send, for a crash: the keypad back in its normal mode too, or the shell's
   // cursor keys would arrive in the application form.

@@ -19,8 +19,9 @@ namespace cardoro {
 class CursesTerminal final : public Terminal {
  public:
   // Takes the terminal on these descriptors (normally standard input and output); a failure is a
-  // Stop naming it. The destructor gives the terminal back as it found it.
-  CursesTerminal(int input_fd = 0, int output_fd = 1);
+  // Stop naming it. The destructor gives the terminal back as it found it. Without `colours` it
+  // draws as on a terminal that has none.
+  CursesTerminal(int input_fd = 0, int output_fd = 1, bool colours = true);
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;

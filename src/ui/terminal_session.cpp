@@ -9,10 +9,10 @@
 
 namespace cardoro {
 
-void run_on_terminal(const std::function<void(ScreenConsole&)>& body) {
+void run_on_terminal(const std::function<void(ScreenConsole&)>& body, bool colours) {
   if (!::isatty(STDIN_FILENO)) throw Stop{"Standard input is not a terminal", 1};
   if (!::isatty(STDOUT_FILENO)) throw Stop{"Standard output is not a terminal", 1};
-  CursesTerminal terminal(STDIN_FILENO, STDOUT_FILENO);
+  CursesTerminal terminal(STDIN_FILENO, STDOUT_FILENO, colours);
   SystemClock clock;
   ScreenConsole screen(terminal, clock);
   body(screen);

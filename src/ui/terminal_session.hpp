@@ -8,7 +8,8 @@ namespace cardoro {
 
 class ScreenConsole;
 
-// Stops with a clear message when standard input or output is not a terminal.
-void run_on_terminal(const std::function<void(ScreenConsole&)>& body);
+// Stops with a clear message when standard input or output is not a terminal. Without `colours`
+// the screen is drawn as on a terminal that has none, whatever this one has (NO_COLOR).
+void run_on_terminal(const std::function<void(ScreenConsole&)>& body, bool colours = true);
 
 }  // namespace cardoro

@@ -19,6 +19,7 @@
 #include "support/e2e_files.hpp"
 #include "support/harness.hpp"
 #include "support/pty_session.hpp"
+#include "support/sample_names.hpp"
 
 namespace cardoro::testing {
 namespace {
@@ -84,11 +85,44 @@ TEST(CommandLine, ParsesEachFormOfTheOptions) {
        ""},
       {{"--render-pdf", "-"}, "--render-pdf", "", ".", "", "-", ""},
       {{"--render-pdf", "--", "-odd.prn"}, "--render-pdf", "", ".", "", "-odd.prn", ""},
+      // A long option shortened to a unique beginning, letters grouped, a letter's value
+      // attached.
+      {{"--exp", "vcard"}, "--export", "vcard", ".", "", "", ""},
+      {{"--ver"}, "--version", "", ".", "", "", ""},
+      {{"--sync-e=cards"}, "--sync-export", "cards", ".", "", "", ""},
+      {{"--render", "--pap", "a4", "--l"}, "--render-pdf", "", ".", "--paper a4 --laser ", "", ""},
+      {{"--sync"}, "--sync", "", ".", "", "", ""},
+      {{"-ddemo", "--new"}, "--new", "", "demo", "", "", ""},
+      {{"--render-pdf", "-oout.pdf"}, "--render-pdf", "", ".", "-o out.pdf", "", ""},
+      {{"--query", ""}, "--query", "", ".", "", "", ""},
+      {{"--query="}, "--query", "", ".", "", "", ""},
+      // --help, and then --version, as an option anywhere answers, whatever else is there.
+      {{"-hV"}, "--help", "", ".", "", "", ""},
+      {{"-Vh"}, "--help", "", ".", "", "", ""},
+      {{"--version", "--help"}, "--help", "", ".", "", "", ""},
+      {{"--export", "vcard", "--version"}, "--version", "", ".", "", "", ""},
+      {{"-d", "x", "--version"}, "--version", "", ".", "", "", ""},
+      {{"--bogus", "--he"}, "--help", "", ".", "", "", ""},
+      {{"--new", "here", "-V"}, "--version", "", ".", "", "", ""},
+      // ... but not as another option's value.
+      {{"--import", "--help"}, "--import", "--help", ".", "", "", ""},
       // Refused, with the line that says why.
       {{"--bogus"}, "", "", ".", "", "", "unknown option --bogus"},
       {{"--bogus=1"}, "", "", ".", "", "", "unknown option --bogus"},
       {{"-x"}, "", "", ".", "", "", "unknown option -x"},
-      {{"-hV"}, "", "", ".", "", "", "unknown option -hV"},
+      {{"-dx", "-qV"}, "", "", ".", "", "", "unknown option -q"},
+      {{"--s", "cards"},
+       "",
+       "",
+       ".",
+       "",
+       "",
+       "ambiguous option --s: it may be --sync, --sync-export or --sync-import"},
+      {{"--p", "lp"}, "", "", ".", "", "", "ambiguous option --p: it may be --print-to or --paper"},
+      {{"--ne=1"}, "", "", ".", "", "", "--new takes no value"},
+      {{"--query"}, "", "", ".", "", "", "--query needs the text to search for"},
+      {{"--sync-export="}, "", "", ".", "", "", "--sync-export needs the name of a folder"},
+      {{"--config"}, "", "", ".", "", "", "--config needs the name of a file"},
       {{"--export"}, "", "", ".", "", "", "--export needs vcard or csv"},
       {{"--export=pdf"}, "", "", ".", "", "", "--export needs vcard or csv"},
       {{"--import"}, "", "", ".", "", "", "--import needs the name of a file"},
@@ -99,12 +133,11 @@ TEST(CommandLine, ParsesEachFormOfTheOptions) {
       {{"--new=1"}, "", "", ".", "", "", "--new takes no value"},
       {{"--new", "here"}, "", "", ".", "", "", "too many arguments"},
       {{"here"}, "", "", ".", "", "", "too many arguments"},
-      {{"--version", "--help"}, "", "", ".", "", "", "too many arguments"},
+      {{"--export", "csv", "--import", "a"}, "", "", ".", "", "", "too many arguments"},
       {{"--import", "a", "b"}, "", "", ".", "", "", "too many arguments"},
       {{"-o", "x.pdf"}, "", "", ".", "", "", "-o goes only with --render-pdf"},
       {{"--new", "--laser"}, "", "", ".", "", "", "--laser goes only with --render-pdf"},
       {{"--paper", "b5", "--render-pdf"}, "", "", ".", "", "", "--paper needs letter or a4"},
-      {{"-d", "x", "--version"}, "", "", ".", "", "", "--dir does not go with --version"},
       {{"--render-pdf", "-d", "x"}, "", "", ".", "", "", "--dir does not go with --render-pdf"},
       {{"--keytest", "--dir=x"}, "", "", ".", "", "", "--dir does not go with --keytest"},
   };
@@ -139,6 +172,9 @@ TEST(CommandLine, OptionsThatOnlyAnswerEndWithTheirStatus) {
       {{"-h"}, 0, "Usage: cardoro [-d DIR] [OPTION]"},
       {{"--version"}, 0, version.substr(0, version.size() - 1)},
       {{"-V"}, 0, version.substr(0, version.size() - 1)},
+      {{"--help", "--version"}, 0, "Usage: cardoro [-d DIR] [OPTION]"},
+      {{"--export", "vcard", "--version"}, 0, version.substr(0, version.size() - 1)},
+      {{"--bogus", "-h"}, 0, "Usage: cardoro [-d DIR] [OPTION]"},
   };
   for (const auto& c : answers) {
     SCOPED_TRACE(c.args.front());
@@ -168,7 +204,8 @@ TEST(CommandLine, OptionsThatOnlyAnswerEndWithTheirStatus) {
       {{"--print-to"}, "--print-to needs a command"},
       {{"--print-to", "lp", "-o"}, "-o needs the name of the PDF file"},
       {{"--export=pdf"}, "--export needs vcard or csv"},
-      {{"-d", "x", "--version"}, "--dir does not go with --version"},
+      {{"-d", "x", "--keytest"}, "--dir does not go with --keytest"},
+      {{"--s", "x"}, "ambiguous option --s: it may be --sync, --sync-export or --sync-import"},
       {{"--render-pdf", "a.prn", "b.prn"}, "--render-pdf reads one file"},
       {{"--render-pdf", "--offset=1"}, "--offset needs X,Y in inches, such as 0.1,-0.05"},
   };
@@ -254,6 +291,18 @@ TEST(CommandLine, AMissingNamesFileElsewhereIsBegunThereByTheHint) {
   EXPECT_EQ(run.err, "cardoro: File not found (absent)\n");
 }
 
+// An empty TEXT is in every record: the query lists them all, one line each.
+TEST(CommandLine, AnEmptyQueryPrintsEveryLiveRecord) {
+  TempDir dir;
+  install_sample_names_file(dir.path());
+  const CapturedRun run = run_in(dir.path(), {"--query", ""});
+  EXPECT_EQ(run.status, ExitStatus::exit_code(0)) << run.err;
+  std::vector<std::string> names;
+  for (std::size_t at = 0; at < run.out.size(); at = run.out.find('\n', at) + 1)
+    names.push_back(run.out.substr(at, run.out.find('\t', at) - at));
+  EXPECT_EQ(joined(names), "Ann Lee Corner Bakery Ltd Compressed Bob Moe");
+}
+
 TEST(CommandLine, ADashIsStandardInputOrOutputWhereAFileIsNamed) {
   TempDir dir;
   write_file(dir.path() + "/LPT1.PRN", "Name\r\n");
@@ -291,6 +340,7 @@ TEST(CommandLine, TheCompletionOffersTheOptionsAndFilesOrDirectoriesForTheirValu
       {"cardoro -d n", "names"},
       {"cardoro --dir = n", "names"},
       {"cardoro --import n", "names nancy.vcf"},
+      {"cardoro --config n", "names nancy.vcf"},
       {"cardoro --render-pdf LPT1.PRN -o n", "names nancy.vcf"},
       {"cardoro --render-pdf na", "names nancy.vcf"},
   };

@@ -1,6 +1,7 @@
 // Every Setup item as a user meets it: the page eject (with a code of its own), the colours, the
 // label width and the four layout values of the address book, each refused value asked again and
-// each accepted one in SETUP.ZD0 at once; and a new colour still there after a restart.
+// each accepted one in SETUP.ZD0 at once; a new colour still there after a restart; and NO_COLOR,
+// which draws without colours and leaves the colours of SETUP.ZD0 to Setup.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,6 +11,7 @@
 #include "support/e2e_files.hpp"
 #include "support/harness.hpp"
 #include "support/journey.hpp"
+#include "support/pane_cells.hpp"
 
 namespace cardoro::testing {
 namespace {
@@ -160,6 +162,51 @@ TEST(SetupInTmux, ANewBackgroundColourStaysAfterARestart) {
   EXPECT_EQ(menu.find("\x1b[44m"), std::string::npos) << menu;  // no blue left anywhere
   again.in_menu("Main Menu", "Escape");
   again.wait_for("exit=0");
+}
+
+// True when no cell of the pane has a colour of its own.
+bool without_colours(const PaneCells& cells) {
+  for (const auto& row : cells)
+    for (const PaneCell& cell : row)
+      if (cell.fg != 39 || cell.bg != 49) return false;
+  return true;
+}
+
+TEST(SetupInTmux, NoColorDrawsWithoutColoursAndSetupStillSavesWhatIsChosen) {
+  const auto install = [](const std::string& dir) {
+    install_new_names_file(dir);
+    write_file(dir + "/SETUP.ZD0", "15,1,0,3,1,40,4,48\r\n");
+  };
+  // Set but empty, it is as if it were not set.
+  {
+    JourneyFromMainMenu journey(install, {.arguments = "", .environment = "NO_COLOR="});
+    EXPECT_FALSE(without_colours(journey.user().screen()));
+    journey.user().quit();
+  }
+  JourneyFromMainMenu journey(install, {.arguments = "", .environment = "NO_COLOR=1"});
+  Journey& user = journey.user();
+  // The highlighted item and the status line stand out in reverse video, as on a terminal
+  // without colours.
+  PaneCells cells = user.screen();
+  EXPECT_TRUE(without_colours(cells)) << user.tmux().capture(true);
+  EXPECT_TRUE(cell_at(cells, 9, 29).reverse);
+  EXPECT_TRUE(cell_at(cells, 25, 1).reverse);
+  EXPECT_FALSE(cell_at(cells, 10, 29).reverse);
+  user.in_menu("Main Menu", "v");
+  user.in_menu("Setup", "3");  // Addr. Labels: a save of every setting
+  user.in_menu("Label Width", "5");
+  user.in_menu("Setup", "q");
+  user.wait_for_menu("Main Menu");
+  expect_settings(user, "15,1,0,5,1,40,4,48");
+  user.in_menu("Main Menu", "v");
+  user.in_menu("Setup", "2");       // Monitor
+  user.in_menu("Vary Color", "2");  // Background: blue becomes green
+  user.in_menu("Vary Color", "q");
+  user.in_menu("Setup", "q");
+  user.wait_for_menu("Main Menu");
+  EXPECT_TRUE(without_colours(user.screen())) << user.tmux().capture(true);
+  user.quit();
+  expect_settings(user, "15,2,0,5,1,40,4,48");
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(StopKinds, EveryStopOfTheDataFilesSaysWhatItIsAndWhichFile) {
          other.lock_exclusive();
          h.data_dir().lock_exclusive();
        },
-       Kind::Failure, 0, ""},
+       Kind::NamesFileInUse, 0, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

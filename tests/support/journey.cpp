@@ -14,6 +14,7 @@ namespace {
 std::string start_command(const Journey::Options& options) {
   std::string command = "export TERM=" + shell_quote(options.term) +
                         " LANG=" + shell_quote(options.lang) + " TZ=UTC; " +
+                        (options.environment.empty() ? "" : options.environment + " ") +
                         shell_quote(CARDORO_BINARY);
   if (!options.arguments.empty()) command += " " + options.arguments;
   command += "; echo \"exit=$?\"; ";

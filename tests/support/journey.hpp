@@ -34,6 +34,8 @@ class Journey {
     // A shell command run in the pane once the program has ended and its status shows, such as
     // one that prints the terminal modes the program left.
     std::string then = {};
+    // Shell assignments for the program alone, such as "NO_COLOR=1".
+    std::string environment = {};
   };
 
   // Starts the program in `directory`; the pane stays after it ends, with its exit status.
