@@ -21,12 +21,13 @@ void read_slot(State& state, int slot) {
 
 }  // namespace
 
-std::vector<LiveRecord> read_live_records(State& state, const NamesFileIdentity& identity) {
+std::vector<LiveRecord> read_live_records(const State& state, const NamesFileIdentity& identity) {
   std::vector<LiveRecord> records;
-  for (int slot = 1; slot <= state.RecordCount; ++slot) {
-    if (!is_live(state.KeyIndex[static_cast<std::size_t>(slot)])) continue;
-    read_slot(state, slot);
-    records.push_back({slot, state.record, record_uid(identity, slot, state.record.date_added)});
+  for (SlotRecord& read : read_live_slots(state)) {
+    const std::size_t slot = static_cast<std::size_t>(read.slot);
+    read.record.resort = state.KeyIndex[slot].resort;
+    std::string uid = record_uid(identity, read.slot, read.record.date_added);
+    records.push_back({read.slot, std::move(read.record), std::move(uid)});
   }
   return records;
 }

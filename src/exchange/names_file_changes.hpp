@@ -19,8 +19,9 @@ struct LiveRecord {
   std::string uid;
 };
 
-// Every live record of the loaded names file, in slot order, with its UID.
-std::vector<LiveRecord> read_live_records(State& state, const NamesFileIdentity& identity);
+// Every live record of the loaded names file, in slot order, with its UID, from one read of
+// DATA.ZD0.
+std::vector<LiveRecord> read_live_records(const State& state, const NamesFileIdentity& identity);
 
 // The slot of each UID.
 std::map<std::string, int, std::less<>> slots_by_uid(const std::vector<LiveRecord>& records);
