@@ -103,8 +103,10 @@ std::string export_names_file(State& state, ExchangeFormat format) {
   // The UIDs given out are made from the names file's identifier: every later export must give
   // the same.
   if (!identity.on_disk) save_identity(*state.data_dir, identity);
+  const std::vector<LiveRecord> records = read_live_records(state, identity);
   std::vector<Contact> contacts;
-  for (const LiveRecord& live : read_live_records(state, identity)) {
+  contacts.reserve(records.size());
+  for (const LiveRecord& live : records) {
     contacts.push_back(contact_of_record(live.record, state.CategoryTable));
     contacts.back().uid = live.uid;
   }

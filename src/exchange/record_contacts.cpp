@@ -1,7 +1,6 @@
 #include "exchange/record_contacts.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 
 #include "exchange/comment_lines.hpp"
@@ -44,10 +43,10 @@ std::string iso_date(std::string_view stamp) {
     if (!is_digit(stamp[i])) return {};
   const int month = two_digits(stamp, 0), day = two_digits(stamp, 2), year = two_digits(stamp, 4);
   if (month < 1 || month > 12 || day < 1 || day > 31) return {};
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year >= 70 ? 1900 + year : 2000 + year, month,
-                day);
-  return text;
+  // The stamp's own digits, in the other order.
+  std::string date = year >= 70 ? "19" : "20";
+  date.append(stamp.substr(4, 2)).append(1, '-').append(stamp.substr(0, 2)).append(1, '-');
+  return date.append(stamp.substr(2, 2));
 }
 
 std::vector<std::string> category_names(std::string_view codes, const CategoryTable& table) {

@@ -5,6 +5,11 @@ namespace cardoro {
 std::string escape_vcard_text(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  append_escaped_vcard_text(out, text);
+  return out;
+}
+
+void append_escaped_vcard_text(std::string& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\r') {
@@ -18,7 +23,6 @@ std::string escape_vcard_text(std::string_view text) {
       out += c;
     }
   }
-  return out;
 }
 
 std::string unescape_vcard_text(std::string_view text) {
