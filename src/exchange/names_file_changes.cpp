@@ -21,14 +21,23 @@ void read_slot(State& state, int slot) {
 
 }  // namespace
 
+void for_each_live_record(const State& state, const NamesFileIdentity& identity,
+                          const std::function<void(LiveRecord& record)>& take) {
+  LiveRecord live;
+  read_live_slots(state, [&](int slot, NameRecord& record) {
+    live.slot = slot;
+    live.record = std::move(record);
+    live.record.resort = state.KeyIndex[static_cast<std::size_t>(slot)].resort;
+    live.uid = record_uid(identity, slot, live.record.date_added);
+    take(live);
+  });
+}
+
 std::vector<LiveRecord> read_live_records(const State& state, const NamesFileIdentity& identity) {
   std::vector<LiveRecord> records;
-  for (SlotRecord& read : read_live_slots(state)) {
-    const std::size_t slot = static_cast<std::size_t>(read.slot);
-    read.record.resort = state.KeyIndex[slot].resort;
-    std::string uid = record_uid(identity, read.slot, read.record.date_added);
-    records.push_back({read.slot, std::move(read.record), std::move(uid)});
-  }
+  records.reserve(static_cast<std::size_t>(state.RecordCount));
+  for_each_live_record(state, identity,
+                       [&](LiveRecord& record) { records.push_back(std::move(record)); });
   return records;
 }
 

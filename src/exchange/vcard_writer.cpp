@@ -181,11 +181,15 @@ std::string fold_vcard_line(std::string_view line) {
 
 std::string write_vcard(const std::vector<Contact>& contacts) {
   std::string out;
-  // About what a card of a full record takes, so that the file is not copied as it grows.
-  out.reserve(contacts.size() * 384);
+  out.reserve(contacts.size() * vcard_bytes_per_card);
   LineBuilder line(out);
   for (const Contact& contact : contacts) write_card(line, contact);
   return out;
+}
+
+void append_vcard(std::string& out, const Contact& contact) {
+  LineBuilder line(out);
+  write_card(line, contact);
 }
 
 }  // namespace cardoro

@@ -34,31 +34,30 @@ void read_record(State& state) {
   fill_from(entry, bytes, state.which_data, record);
 }
 
-std::vector<SlotRecord> read_live_slots(const State& state) {
-  std::vector<int> live;
+void read_live_slots(const State& state,
+                     const std::function<void(int slot, NameRecord& record)>& take) {
+  int last_live = 0;
   for (int slot = 1; slot <= state.RecordCount; ++slot)
-    if (is_live(state.KeyIndex[static_cast<std::size_t>(slot)])) live.push_back(slot);
-  std::vector<SlotRecord> records;
-  if (live.empty()) return records;
+    if (is_live(state.KeyIndex[static_cast<std::size_t>(slot)])) last_live = slot;
+  if (last_live == 0) return;
   // One read for all of them: an open, a lock and a read for each record cost the export more
   // than making its cards.
   const std::string data = state.data_dir->read_head(
       data_file_name,
-      slot_offset(live.back(), data_record_length, data_file_name) + data_record_length);
+      slot_offset(last_live, data_record_length, data_file_name) + data_record_length);
   const std::string_view all(data);
-  records.reserve(live.size());
-  for (const int slot : live) {
-    const std::uint64_t offset = slot_offset(slot, data_record_length, data_file_name);
+  for (int slot = 1; slot <= last_live; ++slot) {
     const IndexEntry& entry = state.KeyIndex[static_cast<std::size_t>(slot)];
-    SlotRecord& read = records.emplace_back();
-    read.slot = slot;
-    read.record.record_type = record_type_of(entry);
+    if (!is_live(entry)) continue;
+    const std::uint64_t offset = slot_offset(slot, data_record_length, data_file_name);
+    NameRecord record;
+    record.record_type = record_type_of(entry);
     fill_from(entry,
               offset < all.size() ? all.substr(static_cast<std::size_t>(offset), data_record_length)
                                   : std::string_view(),
-              which_data::kNotAsked, read.record);
+              which_data::kNotAsked, record);
+    take(slot, record);
   }
-  return records;
 }
 
 }  // namespace cardoro

@@ -169,8 +169,9 @@ TEST_F(ReadRecord, EveryLiveSlotAtOnceReadsAsEachSlotAloneFromOneOpenOfTheNamesF
   h.data_dir().set_open_hook([&](std::string_view name) { opens += name == "DATA.ZD0"; });
 
   std::vector<std::string> read_at_once;
-  for (const SlotRecord& read : read_live_slots(h.state))
-    read_at_once.push_back(std::to_string(read.slot) + ": " + fields_of(read.record));
+  read_live_slots(h.state, [&](int slot, NameRecord& record) {
+    read_at_once.push_back(std::to_string(slot) + ": " + fields_of(record));
+  });
   EXPECT_EQ(read_at_once, expected);
   EXPECT_EQ(opens, 1);
   EXPECT_EQ(h.state.which_data, 1);
@@ -183,11 +184,14 @@ TEST_F(ReadRecord, EveryLiveSlotAtOnceReadsAsEachSlotAloneFromOneOpenOfTheNamesF
 // nothing to read, and nothing is opened.
 TEST_F(ReadRecord, EveryLiveSlotAtOnceWithoutTheNamesFile) {
   ASSERT_EQ(::unlink((h.dir() + "/DATA.ZD0").c_str()), 0);
-  EXPECT_EQ(stop_of([&] { read_live_slots(h.state); }), "File not found (DATA.ZD0)");
+  int records = 0;
+  const auto count = [&](int, NameRecord&) { ++records; };
+  EXPECT_EQ(stop_of([&] { read_live_slots(h.state, count); }), "File not found (DATA.ZD0)");
   for (const int slot : {1, 2, 3}) h.state.KeyIndex[static_cast<std::size_t>(slot)] = {"d", "", ""};
   int opens = 0;
   h.data_dir().set_open_hook([&](std::string_view) { ++opens; });
-  EXPECT_TRUE(read_live_slots(h.state).empty());
+  read_live_slots(h.state, count);
+  EXPECT_EQ(records, 0);
   EXPECT_EQ(opens, 0);
 }
 
