@@ -10,7 +10,16 @@ std::string escape_vcard_text(std::string_view text) {
 }
 
 void append_escaped_vcard_text(std::string& out, std::string_view text) {
+  const auto plain = [](char c) {
+    return c != '\r' && c != '\n' && c != '\\' && c != ',' && c != ';';
+  };
   for (std::size_t i = 0; i < text.size(); ++i) {
+    // What needs no escape goes over a run at a time.
+    std::size_t end = i;
+    while (end < text.size() && plain(text[end])) ++end;
+    out.append(text.substr(i, end - i));
+    if (end == text.size()) return;
+    i = end;
     const char c = text[i];
     if (c == '\r') {
       // A CR LF pair is one line end.
