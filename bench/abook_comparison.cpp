@@ -1,5 +1,6 @@
 #include "abook_comparison.hpp"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -41,7 +42,7 @@ std::string kib_text(double kib) {
 
 }  // namespace
 
-AbookHome::AbookHome(const std::string& names_directory) {
+AbookHome::AbookHome(const std::string& names_directory) : names_directory_(names_directory) {
   if (::access(kAbook, X_OK) != 0) throw std::runtime_error("abook is not installed");
   char pattern[] = "/tmp/cardoro-abook-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("cannot make abook's home");
@@ -88,6 +89,25 @@ void AbookHome::run_once(StartFigures& into) const {
   into.private_kib.push_back(static_cast<double>(anonymous_kib(abook.pid())));
 }
 
+void AbookHome::time_conversions(int times, StartFigures& cardoro, StartFigures& abook) const {
+  const std::vector<std::string> export_vcard = {CARDORO_BINARY, "-d", names_directory_, "--export",
+                                                 "vcard"};
+  const std::vector<std::string> convert = {
+      kAbook,        "--convert", "--informat", "abook", "--infile", address_book(home_),
+      "--outformat", "vcard",     "--outfile",  "-"};
+  const auto timed = [](const std::vector<std::string>& argv,
+                        const std::vector<std::string>& environment, std::vector<double>& into) {
+    const FinishedRun run = run_to_exit(argv, environment);
+    if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0)
+      throw std::runtime_error(argv[0] + " failed to convert the contacts to vCard");
+    into.push_back(run.seconds);
+  };
+  for (int i = 0; i < times; ++i) {
+    timed(export_vcard, {}, cardoro.to_vcard);
+    timed(convert, {"HOME=" + home_}, abook.to_vcard);
+  }
+}
+
 bool print_abook_comparison(const StartFigures& cardoro, const StartFigures& abook) {
   std::printf(
       "\nBeside abook (%s), the same 100 contacts:\n\n"
@@ -105,6 +125,8 @@ bool print_abook_comparison(const StartFigures& cardoro, const StartFigures& abo
   row("Peak resident memory at the main screen", cardoro.peak_kib, abook.peak_kib, memory_text);
   row("Private (anonymous) memory at the main screen", cardoro.private_kib, abook.private_kib,
       kib_text);
+  row("The contacts to a vCard file (`--export vcard`, `abook --convert`), start to end",
+      cardoro.to_vcard, abook.to_vcard, duration_text);
 
   const double first = median(cardoro.start_up), their_first = median(abook.start_up);
   const double own = median(cardoro.private_kib), their_own = median(abook.private_kib);
@@ -116,7 +138,12 @@ bool print_abook_comparison(const StartFigures& cardoro, const StartFigures& abo
   std::printf("Private memory at the main screen is no more than abook's: %s (%s, abook %s)\n",
               memory_holds ? "holds" : "DOES NOT HOLD", kib_text(own).c_str(),
               kib_text(their_own).c_str());
-  return first_holds && memory_holds;
+  const double export_time = median(cardoro.to_vcard), convert_time = median(abook.to_vcard);
+  const bool export_holds = export_time <= convert_time;
+  std::printf("The vCard export takes no longer than abook's converter: %s (%s, abook %s)\n",
+              export_holds ? "holds" : "DOES NOT HOLD", duration_text(export_time).c_str(),
+              duration_text(convert_time).c_str());
+  return first_holds && memory_holds && export_holds;
 }
 
 }  // namespace cardoro::bench

@@ -238,7 +238,11 @@ struct ProgramFigures {
   std::vector<double> exit_seconds, exit_kib;  // `cardoro --version`, start to end
   std::vector<double> huge_start_up, huge_peak_kib;
   StartFigures abook;
+  StartFigures cardoro_conversions;  // only its to_vcard
 };
+
+// A conversion takes about a millisecond, so each run times many, to take the median of them all.
+constexpr int kConversionsPerRun = 40;
 
 std::vector<Row> table_rows(const Options& options, const ProgramFigures& program,
                             const InProcessFigures& in_process) {
@@ -410,6 +414,7 @@ int run(const Options& options) {
     program.huge_start_up.push_back(huge.start_up);
     program.huge_peak_kib.push_back(huge.peak_kib);
     abook.run_once(program.abook);
+    abook.time_conversions(kConversionsPerRun, program.cardoro_conversions, program.abook);
   }
   testing::TempDir print_dir;
   copy_names_file(names.path(), print_dir.path());
@@ -421,10 +426,10 @@ int run(const Options& options) {
   print_render_table(rendered);
   const bool checks_hold = print_checks(program);
   const bool render_holds = print_render_check(rendered);
-  const StartFigures cardoro{collect(program.sessions, &Session::start_up),
-                             collect(program.sessions, &Session::peak_kib),
-                             collect(program.sessions, &Session::private_kib),
-                             collect(program.sessions, &Session::start_cpu)};
+  const StartFigures cardoro{
+      collect(program.sessions, &Session::start_up), collect(program.sessions, &Session::peak_kib),
+      collect(program.sessions, &Session::private_kib),
+      collect(program.sessions, &Session::start_cpu), program.cardoro_conversions.to_vcard};
   const bool ahead_of_abook = print_abook_comparison(cardoro, program.abook);
   return checks_hold && render_holds && ahead_of_abook ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -100,7 +101,8 @@ long long anonymous_kib(pid_t pid) {
   return proc_field(pid, "smaps_rollup", "Anonymous");
 }
 
-FinishedRun run_to_exit(const std::vector<std::string>& argv) {
+FinishedRun run_to_exit(const std::vector<std::string>& argv,
+                        const std::vector<std::string>& environment) {
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
@@ -114,6 +116,7 @@ FinishedRun run_to_exit(const std::vector<std::string>& argv) {
       ::dup2(null, STDOUT_FILENO);
       ::dup2(null, STDERR_FILENO);
     }
+    for (const std::string& setting : environment) ::putenv(const_cast<char*>(setting.c_str()));
     ::execv(args[0], args.data());
     ::_exit(127);
   }

@@ -30,8 +30,10 @@ struct FinishedRun {
   long long peak_kib = 0;  // ru_maxrss of the child
   int status = -1;         // as wait4 gives it
 };
-// Runs the program with the arguments, output to /dev/null, and waits for it.
-FinishedRun run_to_exit(const std::vector<std::string>& argv);
+// Runs the program with the arguments, output to /dev/null, and waits for it; `environment`
+// (NAME=VALUE) is set for it on top of this process's own.
+FinishedRun run_to_exit(const std::vector<std::string>& argv,
+                        const std::vector<std::string>& environment = {});
 
 // A process that does nothing but block in poll() until it is killed: the floor of any wait.
 class BlockedProcess {

@@ -83,16 +83,19 @@ bool split_code_form(std::string_view line, AddressParts& parts) {
 }  // namespace
 
 AddressParts split_address(const std::vector<std::string>& lines) {
-  AddressParts whole;
-  whole.street_lines = lines;
-  if (lines.empty()) return whole;
-  if (lines.size() > 1 && trim_blanks(lines[lines.size() - 2]).empty()) return whole;
+  const auto whole = [&lines] {
+    AddressParts parts;
+    parts.street_lines = lines;
+    return parts;
+  };
+  if (lines.empty()) return whole();
+  if (lines.size() > 1 && trim_blanks(lines[lines.size() - 2]).empty()) return whole();
   AddressParts parts;
   const std::string& town = lines.back();
-  if (!split_region_form(town, parts) && !split_code_form(town, parts)) return whole;
+  if (!split_region_form(town, parts) && !split_code_form(town, parts)) return whole();
   parts.street_lines.assign(lines.begin(), lines.end() - 1);
   // Only a split that an import puts back together as it was.
-  return compose_address(parts) == lines ? parts : whole;
+  return compose_address(parts) == lines ? parts : whole();
 }
 
 }  // namespace cardoro

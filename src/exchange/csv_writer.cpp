@@ -81,21 +81,26 @@ constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
     "UID",
 };
 
-std::string quoted(std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(field);
-  std::string out = "\"";
+// The field as it is, or quoted where it holds a comma, a quote or a line end.
+void append_quoted(std::string& out, std::string_view field) {
+  const auto needs_quotes = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+  if (std::none_of(field.begin(), field.end(), needs_quotes)) {
+    out += field;
+    return;
+  }
+  out += '"';
   for (char c : field) {
     if (c == '"') out += '"';
     out += c;
   }
-  return out + "\"";
+  out += '"';
 }
 
 template <typename Fields>
 void add_row(std::string& out, const Fields& fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) out += ',';
-    out += quoted(fields[i]);
+    append_quoted(out, fields[i]);
   }
   out += kLineEnd;
 }
@@ -218,6 +223,8 @@ std::string write_csv(const std::vector<Contact>& contacts) {
   std::vector<std::string> header(kColumnNames.begin(), kColumnNames.end());
   for (std::string& name : extra.names()) header.push_back(std::move(name));
   std::string out;
+  // About what a row of a full record takes, so that the file is not copied as it grows.
+  out.reserve((contacts.size() + 1) * 256);
   add_row(out, header);
   for (const Contact& contact : contacts) {
     std::vector<std::string> fields = row(contact);

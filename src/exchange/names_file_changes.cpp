@@ -21,13 +21,23 @@ void read_slot(State& state, int slot) {
 
 }  // namespace
 
-std::vector<LiveRecord> read_live_records(State& state, const NamesFileIdentity& identity) {
+void for_each_live_record(const State& state, const NamesFileIdentity& identity,
+                          const std::function<void(LiveRecord& record)>& take) {
+  LiveRecord live;
+  read_live_slots(state, [&](int slot, NameRecord& record) {
+    live.slot = slot;
+    live.record = std::move(record);
+    live.record.resort = state.KeyIndex[static_cast<std::size_t>(slot)].resort;
+    live.uid = record_uid(identity, slot, live.record.date_added);
+    take(live);
+  });
+}
+
+std::vector<LiveRecord> read_live_records(const State& state, const NamesFileIdentity& identity) {
   std::vector<LiveRecord> records;
-  for (int slot = 1; slot <= state.RecordCount; ++slot) {
-    if (!is_live(state.KeyIndex[static_cast<std::size_t>(slot)])) continue;
-    read_slot(state, slot);
-    records.push_back({slot, state.record, record_uid(identity, slot, state.record.date_added)});
-  }
+  records.reserve(static_cast<std::size_t>(state.RecordCount));
+  for_each_live_record(state, identity,
+                       [&](LiveRecord& record) { records.push_back(std::move(record)); });
   return records;
 }
 

@@ -2,6 +2,7 @@
 // changes they make to it: a record added, a record changed as Change saves it, a record deleted.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,8 +20,12 @@ struct LiveRecord {
   std::string uid;
 };
 
-// Every live record of the loaded names file, in slot order, with its UID.
-std::vector<LiveRecord> read_live_records(State& state, const NamesFileIdentity& identity);
+// Every live record of the loaded names file, in slot order, with its UID, from one read of
+// DATA.ZD0.
+std::vector<LiveRecord> read_live_records(const State& state, const NamesFileIdentity& identity);
+// The same, each given to `take` as soon as it is read (its fields may be moved away).
+void for_each_live_record(const State& state, const NamesFileIdentity& identity,
+                          const std::function<void(LiveRecord& record)>& take);
 
 // The slot of each UID.
 std::map<std::string, int, std::less<>> slots_by_uid(const std::vector<LiveRecord>& records);

@@ -103,12 +103,25 @@ std::string export_names_file(State& state, ExchangeFormat format) {
   // The UIDs given out are made from the names file's identifier: every later export must give
   // the same.
   if (!identity.on_disk) save_identity(*state.data_dir, identity);
-  std::vector<Contact> contacts;
-  for (const LiveRecord& live : read_live_records(state, identity)) {
-    contacts.push_back(contact_of_record(live.record, state.CategoryTable));
-    contacts.back().uid = live.uid;
+  const auto contact_of = [&state](LiveRecord& live) {
+    Contact contact = contact_of_record(live.record, state.CategoryTable);
+    contact.uid = std::move(live.uid);
+    return contact;
+  };
+  // A card needs nothing of the other records, so each is written as soon as its record is read;
+  // the CSV file's header names the columns that all the records together need.
+  if (format == ExchangeFormat::Vcard) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(live_records(state)) * vcard_bytes_per_card);
+    for_each_live_record(state, identity,
+                         [&](LiveRecord& live) { append_vcard(out, contact_of(live)); });
+    return out;
   }
-  return format == ExchangeFormat::Vcard ? write_vcard(contacts) : write_csv(contacts);
+  std::vector<Contact> contacts;
+  contacts.reserve(static_cast<std::size_t>(live_records(state)));
+  for_each_live_record(state, identity,
+                       [&](LiveRecord& live) { contacts.push_back(contact_of(live)); });
+  return write_csv(contacts);
 }
 
 ImportReport import_contacts(State& state, std::string_view file_name, std::string_view bytes,

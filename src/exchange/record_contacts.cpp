@@ -1,7 +1,6 @@
 #include "exchange/record_contacts.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 
 #include "exchange/comment_lines.hpp"
@@ -18,7 +17,7 @@ namespace cardoro {
 namespace {
 
 std::string utf8_of(std::string_view cp437) {
-  return cp437_to_utf8(strip_trailing_blanks(cp437));
+  return cp437_to_utf8(before_trailing_blanks(cp437));
 }
 
 template <typename Lines>
@@ -44,10 +43,10 @@ std::string iso_date(std::string_view stamp) {
     if (!is_digit(stamp[i])) return {};
   const int month = two_digits(stamp, 0), day = two_digits(stamp, 2), year = two_digits(stamp, 4);
   if (month < 1 || month > 12 || day < 1 || day > 31) return {};
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year >= 70 ? 1900 + year : 2000 + year, month,
-                day);
-  return text;
+  // The stamp's own digits, in the other order.
+  std::string date = year >= 70 ? "19" : "20";
+  date.append(stamp.substr(4, 2)).append(1, '-').append(stamp.substr(0, 2)).append(1, '-');
+  return date.append(stamp.substr(2, 2));
 }
 
 std::vector<std::string> category_names(std::string_view codes, const CategoryTable& table) {
@@ -66,18 +65,20 @@ std::vector<std::string> category_names(std::string_view codes, const CategoryTa
 
 // The labelled comment lines into their fields, the rest into the note lines.
 void take_comment_lines(const std::vector<std::string>& lines, Contact& contact) {
+  std::vector<std::optional<LabelledLine>> read;
+  read.reserve(lines.size());
   std::size_t birthday = lines.size();
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const auto labelled = read_comment_line(lines[i]);
-    if (labelled && labelled->label->field == CommentField::Birthday) birthday = i;
+    read.push_back(read_comment_line(lines[i]));
+    if (read.back() && read.back()->label->field == CommentField::Birthday) birthday = i;
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const auto labelled = read_comment_line(lines[i]);
+    std::optional<LabelledLine>& labelled = read[i];
     if (!labelled || (labelled->label->field == CommentField::Birthday && i != birthday)) {
       contact.note_lines.push_back(lines[i]);
       continue;
     }
-    std::string value = labelled->value;
+    std::string value = std::move(labelled->value);
     switch (labelled->label->field) {
       case CommentField::Email:
         contact.emails.push_back(std::move(value));

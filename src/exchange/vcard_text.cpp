@@ -5,7 +5,21 @@ namespace cardoro {
 std::string escape_vcard_text(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  append_escaped_vcard_text(out, text);
+  return out;
+}
+
+void append_escaped_vcard_text(std::string& out, std::string_view text) {
+  const auto plain = [](char c) {
+    return c != '\r' && c != '\n' && c != '\\' && c != ',' && c != ';';
+  };
   for (std::size_t i = 0; i < text.size(); ++i) {
+    // What needs no escape goes over a run at a time.
+    std::size_t end = i;
+    while (end < text.size() && plain(text[end])) ++end;
+    out.append(text.substr(i, end - i));
+    if (end == text.size()) return;
+    i = end;
     const char c = text[i];
     if (c == '\r') {
       // A CR LF pair is one line end.
@@ -18,7 +32,6 @@ std::string escape_vcard_text(std::string_view text) {
       out += c;
     }
   }
-  return out;
 }
 
 std::string unescape_vcard_text(std::string_view text) {

@@ -10,6 +10,8 @@ namespace cardoro {
 // Backslash, comma, semicolon and line ends escaped, so that the value can stand as one
 // component of a compound value or one item of a list.
 std::string escape_vcard_text(std::string_view text);
+// The same, appended to `out`.
+void append_escaped_vcard_text(std::string& out, std::string_view text);
 
 // The escapes undone: \n and \N are line ends, any other escaped character stands for itself.
 std::string unescape_vcard_text(std::string_view text);

@@ -25,12 +25,6 @@ std::size_t unit_length(std::string_view line, std::size_t pos) {
   return end - pos;
 }
 
-std::string escaped_list(const std::vector<std::string>& items) {
-  std::vector<std::string> escaped;
-  for (const std::string& item : items) escaped.push_back(escape_vcard_text(item));
-  return joined(escaped, ",");
-}
-
 std::string basic_date(std::string_view iso_date) {
   std::string date;
   for (char c : iso_date)
@@ -57,63 +51,12 @@ std::string_view kind_text(ContactKind kind) {
   }
 }
 
-void add_line(std::string& out, std::string_view line) {
-  out += fold_vcard_line(line);
-  out += kLineEnd;
-}
-
-void add_text(std::string& out, std::string_view name, std::string_view text) {
-  add_line(out, std::string(name) + ":" + escape_vcard_text(text));
-}
-
-void write_card(std::string& out, const Contact& contact) {
-  add_line(out, "BEGIN:VCARD");
-  add_line(out, "VERSION:4.0");
-  add_line(out, "KIND:" + std::string(kind_text(contact.kind)));
-  // As it is, not escaped: readers compare UIDs as they stand in the file.
-  if (!contact.uid.empty()) add_line(out, "UID:" + contact.uid);
-  add_text(out, "FN", contact.full_name);
-  if (contact.kind == ContactKind::Person || contact.kind == ContactKind::Unknown)
-    add_line(out, "N:" + escape_vcard_text(contact.family_name) + ";" +
-                      escape_vcard_text(contact.given_name) + ";;;");
-  if (!contact.organization.empty()) add_text(out, "ORG", contact.organization);
-  if (!contact.key.empty()) add_text(out, "X-CARDORO-KEY", contact.key);
-  // A phone with no label (the record's own) has no TYPE: the names file does not know whether
-  // it is a home, work or mobile one.
-  for (std::size_t i = 0; i < contact.phones.size(); ++i) {
-    std::string_view type;
-    if (i < contact.phone_labels.size())
-      for (const CommentLabel& label : comment_labels())
-        if (label.field == CommentField::Phone && label.label == contact.phone_labels[i])
-          type = label.vcard_type;
-    add_text(out, type.empty() ? "TEL" : "TEL;TYPE=" + std::string(type), contact.phones[i]);
+// Appends the line folded. Most lines are shorter than a fold and go in as they are.
+void append_folded(std::string& out, std::string_view line) {
+  if (line.size() <= kFoldOctets) {
+    out += line;
+    return;
   }
-  for (const std::string& email : contact.emails) add_text(out, "EMAIL", email);
-  for (const std::string& web : contact.web_addresses) add_text(out, "URL", web);
-  if (!contact.birthday.empty()) add_line(out, "BDAY:" + vcard_date(contact.birthday));
-  for (const std::string& title : contact.titles) add_text(out, "TITLE", title);
-  if (!contact.nicknames.empty()) add_line(out, "NICKNAME:" + escaped_list(contact.nicknames));
-  // The address lines are free text: only a last line of a common town form is known to be the
-  // locality, region and code; the other lines go in the street.
-  for (const auto& address : contact.addresses) {
-    const AddressParts parts = split_address(address);
-    add_line(out, "ADR:;;" + escape_vcard_text(joined(parts.street_lines, "\n")) + ";" +
-                      escape_vcard_text(parts.locality) + ";" + escape_vcard_text(parts.region) +
-                      ";" + escape_vcard_text(parts.code) + ";");
-  }
-  if (!contact.note_lines.empty()) add_text(out, "NOTE", joined(contact.note_lines, "\n"));
-  if (!contact.categories.empty()) add_line(out, "CATEGORIES:" + escaped_list(contact.categories));
-  if (!contact.resort.empty()) add_text(out, "X-CARDORO-RESORT", contact.resort);
-  const std::string& last_date = contact.changed.empty() ? contact.added : contact.changed;
-  if (!last_date.empty()) add_line(out, "REV:" + basic_date(last_date) + "T000000");
-  if (!contact.added.empty()) add_line(out, "X-CARDORO-ADDED:" + basic_date(contact.added));
-  add_line(out, "END:VCARD");
-}
-
-}  // namespace
-
-std::string fold_vcard_line(std::string_view line) {
-  std::string out;
   std::size_t pos = 0;
   std::size_t room = kFoldOctets;
   while (pos < line.size()) {
@@ -131,13 +74,122 @@ std::string fold_vcard_line(std::string_view line) {
       room = kFoldOctets - 1;
     }
   }
+}
+
+void add_line(std::string& out, std::string_view line) {
+  append_folded(out, line);
+  out += kLineEnd;
+}
+
+// A line made of pieces: built once in a buffer kept from line to line, then folded into the file.
+class LineBuilder {
+ public:
+  explicit LineBuilder(std::string& out) : out_(out) {}
+  LineBuilder& operator<<(std::string_view piece) {
+    line_ += piece;
+    return *this;
+  }
+  // The text escaped as a vCard text value.
+  LineBuilder& text(std::string_view value) {
+    append_escaped_vcard_text(line_, value);
+    return *this;
+  }
+  void end() {
+    add_line(out_, line_);
+    line_.clear();
+  }
+
+ private:
+  std::string& out_;
+  std::string line_;
+};
+
+void add_text(LineBuilder& line, std::string_view name, std::string_view value) {
+  line << name << ":";
+  line.text(value).end();
+}
+
+// The items escaped, parted by commas.
+void add_list(LineBuilder& line, std::string_view name, const std::vector<std::string>& items) {
+  line << name << ":";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) line << ",";
+    line.text(items[i]);
+  }
+  line.end();
+}
+
+void write_card(LineBuilder& line, const Contact& contact) {
+  (line << "BEGIN:VCARD").end();
+  (line << "VERSION:4.0").end();
+  (line << "KIND:" << kind_text(contact.kind)).end();
+  // As it is, not escaped: readers compare UIDs as they stand in the file.
+  if (!contact.uid.empty()) (line << "UID:" << contact.uid).end();
+  add_text(line, "FN", contact.full_name);
+  if (contact.kind == ContactKind::Person || contact.kind == ContactKind::Unknown) {
+    line << "N:";
+    line.text(contact.family_name) << ";";
+    line.text(contact.given_name) << ";;;";
+    line.end();
+  }
+  if (!contact.organization.empty()) add_text(line, "ORG", contact.organization);
+  if (!contact.key.empty()) add_text(line, "X-CARDORO-KEY", contact.key);
+  // A phone with no label (the record's own) has no TYPE: the names file does not know whether
+  // it is a home, work or mobile one.
+  for (std::size_t i = 0; i < contact.phones.size(); ++i) {
+    std::string_view type;
+    if (i < contact.phone_labels.size())
+      for (const CommentLabel& label : comment_labels())
+        if (label.field == CommentField::Phone && label.label == contact.phone_labels[i])
+          type = label.vcard_type;
+    line << "TEL";
+    if (!type.empty()) line << ";TYPE=" << type;
+    add_text(line, "", contact.phones[i]);
+  }
+  for (const std::string& email : contact.emails) add_text(line, "EMAIL", email);
+  for (const std::string& web : contact.web_addresses) add_text(line, "URL", web);
+  if (!contact.birthday.empty()) (line << "BDAY:" << vcard_date(contact.birthday)).end();
+  for (const std::string& title : contact.titles) add_text(line, "TITLE", title);
+  if (!contact.nicknames.empty()) add_list(line, "NICKNAME", contact.nicknames);
+  // The address lines are free text: only a last line of a common town form is known to be the
+  // locality, region and code; the other lines go in the street.
+  for (const auto& address : contact.addresses) {
+    const AddressParts parts = split_address(address);
+    line << "ADR:;;";
+    line.text(joined(parts.street_lines, "\n")) << ";";
+    line.text(parts.locality) << ";";
+    line.text(parts.region) << ";";
+    line.text(parts.code) << ";";
+    line.end();
+  }
+  if (!contact.note_lines.empty()) add_text(line, "NOTE", joined(contact.note_lines, "\n"));
+  if (!contact.categories.empty()) add_list(line, "CATEGORIES", contact.categories);
+  if (!contact.resort.empty()) add_text(line, "X-CARDORO-RESORT", contact.resort);
+  const std::string& last_date = contact.changed.empty() ? contact.added : contact.changed;
+  if (!last_date.empty()) (line << "REV:" << basic_date(last_date) << "T000000").end();
+  if (!contact.added.empty()) (line << "X-CARDORO-ADDED:" << basic_date(contact.added)).end();
+  (line << "END:VCARD").end();
+}
+
+}  // namespace
+
+std::string fold_vcard_line(std::string_view line) {
+  std::string out;
+  append_folded(out, line);
   return out;
 }
 
 std::string write_vcard(const std::vector<Contact>& contacts) {
   std::string out;
-  for (const Contact& contact : contacts) write_card(out, contact);
+  out.reserve(contacts.size() * vcard_bytes_per_card);
+  LineBuilder line(out);
+  for (const Contact& contact : contacts) write_card(line, contact);
   return out;
+}
+
+void append_vcard(std::string& out, const Contact& contact) {
+  LineBuilder line(out);
+  write_card(line, contact);
 }
 
 }  // namespace cardoro

@@ -15,6 +15,12 @@ namespace cardoro {
 // no place for ride along as X-CARDORO-KEY and X-CARDORO-RESORT; REV is the date of the last
 // change (or of the adding), X-CARDORO-ADDED the date added.
 std::string write_vcard(const std::vector<Contact>& contacts);
+// About what the card of a full record takes: room kept for that many bytes a card spares the
+// file copies as it grows.
+inline constexpr std::size_t vcard_bytes_per_card = 384;
+
+// The card of one contact, appended to the file.
+void append_vcard(std::string& out, const Contact& contact);
 
 // A content line folded: no line longer than 75 octets, each continuation begun with a blank.
 std::string fold_vcard_line(std::string_view line);

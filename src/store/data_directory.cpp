@@ -232,6 +232,7 @@ int DataDirectory::open_file(std::string_view name, int flags) const {
   // in-place writes would go through it while a whole-file replace would put a file in its place,
   // leaving two names files that each hold half the changes. O_NONBLOCK keeps a FIFO of that name
   // from blocking the open; it does nothing to a plain file.
+  if (open_hook_) open_hook_(name);
   const int fd = ::openat(fd_, as_string(name).c_str(),
                           flags | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0666);
   if (fd < 0) {

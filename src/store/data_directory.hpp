@@ -109,6 +109,11 @@ class DataDirectory {
   using FaultHook = std::function<FileFault(FileOp, std::string_view name)>;
   void set_fault_hook(FaultHook hook) { fault_hook_ = std::move(hook); }
 
+  // Tests: called with the name of every data file opened here, for reading or writing, so that
+  // a test can tell how often a command opens each file.
+  using OpenHook = std::function<void(std::string_view name)>;
+  void set_open_hook(OpenHook hook) { open_hook_ = std::move(hook); }
+
  private:
   // A descriptor of the plain file, or a Stop naming what stands in its place.
   int open_file(std::string_view name, int flags) const;
@@ -137,6 +142,7 @@ class DataDirectory {
   std::string path_;
   int fd_ = -1;
   FaultHook fault_hook_;
+  OpenHook open_hook_;
   std::chrono::milliseconds lock_wait_{10000};
   bool shared_reads_ = false;
   std::string held_name_;

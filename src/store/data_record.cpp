@@ -10,7 +10,9 @@ namespace cardoro {
 namespace {
 
 std::string stripped(std::string_view bytes, RecordField field) {
-  return strip_trailing_blanks(field_at(bytes, field));
+  // Bytes missing at the end read as blanks, which the strip would take off again.
+  return strip_trailing_blanks(field.offset < bytes.size() ? bytes.substr(field.offset, field.width)
+                                                           : std::string_view());
 }
 
 }  // namespace

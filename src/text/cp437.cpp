@@ -95,7 +95,16 @@ void append_utf8(std::string& out, char32_t cp) {
 std::string cp437_to_utf8(std::string_view cp437_text) {
   std::string out;
   out.reserve(cp437_text.size() * 2);
-  for (char ch : cp437_text) append_utf8(out, cp437_to_unicode(static_cast<std::uint8_t>(ch)));
+  const auto printable_ascii = [](char ch) { return ch >= 0x20 && ch < 0x7F; };
+  for (std::size_t i = 0; i < cp437_text.size();) {
+    // Printable ASCII stands for itself, so a run of it goes over whole.
+    std::size_t end = i;
+    while (end < cp437_text.size() && printable_ascii(cp437_text[end])) ++end;
+    out.append(cp437_text.substr(i, end - i));
+    if (end == cp437_text.size()) break;
+    append_utf8(out, cp437_to_unicode(static_cast<std::uint8_t>(cp437_text[end])));
+    i = end + 1;
+  }
   return out;
 }
 

@@ -2,9 +2,14 @@
 
 namespace cardoro {
 
+std::string_view before_trailing_blanks(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return text.substr(0, end);
+}
+
 std::string strip_trailing_blanks(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
+  return std::string(before_trailing_blanks(text));
 }
 
 std::string fixed_field(std::string_view value, std::size_t width) {

@@ -16,6 +16,8 @@ struct RecordField {
 
 // The text without its trailing blanks (byte 32 only); an all-blank text gives the empty text.
 std::string strip_trailing_blanks(std::string_view text);
+// The same, as a view of the text.
+std::string_view before_trailing_blanks(std::string_view text);
 
 // The value as a field of `width` bytes: left-justified and filled with blanks, or cut to its
 // left part when it is longer.

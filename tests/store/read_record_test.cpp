@@ -139,6 +139,62 @@ TEST_F(ReadRecord, ASlotOutsideTheNamesFileStopsInsteadOfReadingPastTheIndex) {
   }
 }
 
+// Every field of a record, to compare two readings of it.
+std::string fields_of(const NameRecord& r) {
+  std::string text = r.record_type + "|" + r.key + "|" + r.name + "|" + r.phone + "|" +
+                     r.categories + "|" + r.resort + "|" + r.date_added + "|" + r.date_changed;
+  for (const std::string& line : r.address_lines) text += "|" + line;
+  for (const std::string& line : r.text_lines) text += "|" + line;
+  return text;
+}
+
+// The export reads every live record this way: what it gets must be what the screen program's
+// reader gets slot by slot, while DATA.ZD0 is opened only once and the screen program's own
+// reading is not touched.
+TEST_F(ReadRecord, EveryLiveSlotAtOnceReadsAsEachSlotAloneFromOneOpenOfTheNamesFile) {
+  h.state.RecordCount = 5;
+  h.state.KeyIndex[4] = {"d", "Gone", ""};
+  // Past the end of DATA.ZD0, so read as blanks.
+  h.state.KeyIndex[5] = {"p", "Lee" + sep + "Ann", ""};
+  std::vector<std::string> expected;
+  for (const int slot : {1, 2, 3, 5}) {
+    h.state.record = NameRecord{};
+    expected.push_back(std::to_string(slot) + ": " + fields_of(read(slot)));
+  }
+  h.state.which_data = 1;
+  h.state.records_read_count = 0;
+  h.state.current_record = 2;
+  h.state.record.name = "left as it was";
+  int opens = 0;
+  h.data_dir().set_open_hook([&](std::string_view name) { opens += name == "DATA.ZD0"; });
+
+  std::vector<std::string> read_at_once;
+  read_live_slots(h.state, [&](int slot, NameRecord& record) {
+    read_at_once.push_back(std::to_string(slot) + ": " + fields_of(record));
+  });
+  EXPECT_EQ(read_at_once, expected);
+  EXPECT_EQ(opens, 1);
+  EXPECT_EQ(h.state.which_data, 1);
+  EXPECT_EQ(h.state.records_read_count, 0);
+  EXPECT_EQ(h.state.current_record, 2);
+  EXPECT_EQ(h.state.record.name, "left as it was");
+}
+
+// Without DATA.ZD0 the live slots stop as the reader of one slot stops; with none live there is
+// nothing to read, and nothing is opened.
+TEST_F(ReadRecord, EveryLiveSlotAtOnceWithoutTheNamesFile) {
+  ASSERT_EQ(::unlink((h.dir() + "/DATA.ZD0").c_str()), 0);
+  int records = 0;
+  const auto count = [&](int, NameRecord&) { ++records; };
+  EXPECT_EQ(stop_of([&] { read_live_slots(h.state, count); }), "File not found (DATA.ZD0)");
+  for (const int slot : {1, 2, 3}) h.state.KeyIndex[static_cast<std::size_t>(slot)] = {"d", "", ""};
+  int opens = 0;
+  h.data_dir().set_open_hook([&](std::string_view) { ++opens; });
+  read_live_slots(h.state, count);
+  EXPECT_EQ(records, 0);
+  EXPECT_EQ(opens, 0);
+}
+
 // The writers of the save path and the loaders of start-up agree on every byte.
 TEST_F(ReadRecord, ARecordWrittenBySlotReadsBackAfterAFreshStart) {
   NameRecord& r = h.state.record;
