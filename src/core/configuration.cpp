@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include "state/stop.hpp"
 
@@ -13,6 +15,9 @@ namespace cardoro {
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r";
+// Far more than a person writes by hand: a larger file (a device that never ends, a file named by
+// mistake) is not read on.
+constexpr std::size_t kLargestFile = 64 * 1024;
 
 std::string_view trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(kBlanks);
@@ -68,6 +73,7 @@ int read_whole_file(const std::string& path, std::string& text) {
       text.append(buffer, static_cast<std::size_t>(got));
     else if (errno != EINTR)
       error = errno;
+    if (text.size() > kLargestFile) error = EFBIG;
   }
   ::close(fd);
   return error;
@@ -84,6 +90,16 @@ ParsedConfiguration parse_configuration(std::string_view text, std::string_view 
     const std::string_view line = trimmed(text.substr(0, end));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (line.empty() || line.front() == '#') continue;
+    // A control character would end a path early or reach the terminal with the fault's line.
+    const auto control = std::find_if(line.begin(), line.end(), [](char c) {
+      return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f;
+    });
+    if (control != line.end()) {
+      char code[8];
+      std::snprintf(code, sizeof code, "0x%02x", static_cast<unsigned char>(*control));
+      parsed.problem = std::to_string(number) + ": a control character (" + code + ")";
+      break;
+    }
     const auto equals = line.find('=');
     std::string fault;
     if (equals == std::string_view::npos || equals == 0)

@@ -59,6 +59,9 @@ TEST(Configuration, ReadsKeyEqualsValueLinesAndSaysTheFirstBadOne) {
       {"sync = ~ann/cards\n", "",
        "1: 'sync' must be an absolute path or begin with ~/, not '~ann/cards'"},
       {"paper = a4\nbad\npaper = b5\n", "", "2: expected 'key = value', not 'bad'"},
+      // A byte that would cut a path short, or reach the terminal in the fault's line.
+      {std::string("dir = /home/ann/names\0/x\n", 25), "", "1: a control character (0x00)"},
+      {"print-to = lp \x1b[2J\n", "", "1: a control character (0x1b)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -265,6 +268,10 @@ TEST(ConfigurationFile, AnyFaultIsOneLineNamingTheFileAndStatusTwo) {
   const CapturedRun named = home.run({"--config", home.at("absent"), "--export", "vcard"});
   EXPECT_EQ(named.status, ExitStatus::exit_code(2));
   EXPECT_EQ(named.err, "cardoro: " + home.at("absent") + ": File not found\n");
+  // A file with no end is not read on for ever.
+  const CapturedRun endless = home.run({"--config", "/dev/zero", "--export", "vcard"});
+  EXPECT_EQ(endless.status, ExitStatus::exit_code(2));
+  EXPECT_EQ(endless.err, "cardoro: /dev/zero: File too large\n");
   if (::geteuid() != 0) {
     home.configure("paper = a4\n");
     ASSERT_EQ(::chmod(config.c_str(), 0), 0);
