@@ -26,6 +26,11 @@ skip_without() {
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# A home of the check's own: the developer's configuration, names directory and colour choice
+# play no part in what the installed program does here.
+mkdir "$scratch/home"
+export HOME=$scratch/home
+unset XDG_CONFIG_HOME CARDORO_DIR NO_COLOR
 
 # The program at $1 runs from a directory of its own, far from the build: it answers --version
 # and sets up the demo names file there, help file included.
