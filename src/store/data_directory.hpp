@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -89,6 +90,8 @@ class DataDirectory {
   std::string read_head(std::string_view name, std::size_t limit) const;
   // Up to `length` bytes from `offset`: fewer when the file ends sooner.
   std::string read_at(std::string_view name, std::uint64_t offset, std::size_t length) const;
+  // The same into `buffer`, whose bytes past the count returned are left as they were.
+  std::size_t read_at(std::string_view name, std::uint64_t offset, std::span<char> buffer) const;
 
   // Writes the bytes in place at `offset` (creating the file when it is missing) and flushes them
   // to the disk before returning. A write that fails part way puts back the bytes it had

@@ -23,5 +23,9 @@ void read_record(State& state);
 // record, `which_data`, `records_read_count`) is left as it was.
 void read_live_slots(const State& state,
                      const std::function<void(int slot, NameRecord& record)>& take);
+// The same, each read into `record` over what it held before, in the room of its texts, which
+// spares a reader of many records the making of their texts.
+void read_live_slots(const State& state, NameRecord& record,
+                     const std::function<void(int slot)>& take);
 
 }  // namespace cardoro
