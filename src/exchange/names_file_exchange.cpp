@@ -113,8 +113,9 @@ std::string export_names_file(State& state, ExchangeFormat format) {
   if (format == ExchangeFormat::Vcard) {
     std::string out;
     out.reserve(static_cast<std::size_t>(live_records(state)) * vcard_bytes_per_card);
+    VcardAppender cards(out);
     for_each_live_record(state, identity,
-                         [&](LiveRecord& live) { append_vcard(out, contact_of(live)); });
+                         [&](LiveRecord& live) { cards.append(contact_of(live)); });
     return out;
   }
   std::vector<Contact> contacts;

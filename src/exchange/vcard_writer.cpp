@@ -84,7 +84,8 @@ void add_line(std::string& out, std::string_view line) {
 // A line made of pieces: built once in a buffer kept from line to line, then folded into the file.
 class LineBuilder {
  public:
-  explicit LineBuilder(std::string& out) : out_(out) {}
+  LineBuilder(std::string& out, std::string& line, std::string& scratch)
+      : out_(out), line_(line), scratch_(scratch) {}
   LineBuilder& operator<<(std::string_view piece) {
     line_ += piece;
     return *this;
@@ -98,10 +99,16 @@ class LineBuilder {
     add_line(out_, line_);
     line_.clear();
   }
+  // A buffer for the pieces of a value, kept from card to card as the line is.
+  std::string& scratch() {
+    scratch_.clear();
+    return scratch_;
+  }
 
  private:
   std::string& out_;
-  std::string line_;
+  std::string& line_;
+  std::string& scratch_;
 };
 
 void add_text(LineBuilder& line, std::string_view name, std::string_view value) {
@@ -154,15 +161,21 @@ void write_card(LineBuilder& line, const Contact& contact) {
   // The address lines are free text: only a last line of a common town form is known to be the
   // locality, region and code; the other lines go in the street.
   for (const auto& address : contact.addresses) {
-    const AddressParts parts = split_address(address);
+    const AddressSplit split = split_address_lines(address);
+    std::string& street = line.scratch();
+    append_joined(street, std::span(address).first(split.street_lines), "\n");
     line << "ADR:;;";
-    line.text(joined(parts.street_lines, "\n")) << ";";
-    line.text(parts.locality) << ";";
-    line.text(parts.region) << ";";
-    line.text(parts.code) << ";";
+    line.text(street) << ";";
+    line.text(split.locality) << ";";
+    line.text(split.region) << ";";
+    line.text(split.code) << ";";
     line.end();
   }
-  if (!contact.note_lines.empty()) add_text(line, "NOTE", joined(contact.note_lines, "\n"));
+  if (!contact.note_lines.empty()) {
+    std::string& note = line.scratch();
+    append_joined(note, contact.note_lines, "\n");
+    add_text(line, "NOTE", note);
+  }
   if (!contact.categories.empty()) add_list(line, "CATEGORIES", contact.categories);
   if (!contact.resort.empty()) add_text(line, "X-CARDORO-RESORT", contact.resort);
   const std::string& last_date = contact.changed.empty() ? contact.added : contact.changed;
@@ -182,13 +195,13 @@ std::string fold_vcard_line(std::string_view line) {
 std::string write_vcard(const std::vector<Contact>& contacts) {
   std::string out;
   out.reserve(contacts.size() * vcard_bytes_per_card);
-  LineBuilder line(out);
-  for (const Contact& contact : contacts) write_card(line, contact);
+  VcardAppender cards(out);
+  for (const Contact& contact : contacts) cards.append(contact);
   return out;
 }
 
-void append_vcard(std::string& out, const Contact& contact) {
-  LineBuilder line(out);
+void VcardAppender::append(const Contact& contact) {
+  LineBuilder line(out_, line_, scratch_);
   write_card(line, contact);
 }
 
