@@ -23,6 +23,7 @@ std::string utf8_of(std::string_view cp437) {
 template <typename Lines>
 std::vector<std::string> utf8_lines(const Lines& lines, std::size_t count) {
   std::vector<std::string> out;
+  out.reserve(std::min(count, lines.size()));
   for (std::size_t i = 0; i < count && i < lines.size(); ++i) out.push_back(utf8_of(lines[i]));
   while (!out.empty() && out.back().empty()) out.pop_back();
   return out;
@@ -51,6 +52,7 @@ std::string iso_date(std::string_view stamp) {
 
 std::vector<std::string> category_names(std::string_view codes, const CategoryTable& table) {
   std::vector<std::string> names;
+  names.reserve(codes.size());
   for (char code : codes) {
     std::string name(1, code);
     for (int k = 1; k <= category_count; ++k)

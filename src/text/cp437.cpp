@@ -1,5 +1,7 @@
 #include "text/cp437.hpp"
 
+#include <algorithm>
+
 #include <unordered_map>
 
 namespace cardoro {
@@ -93,9 +95,13 @@ void append_utf8(std::string& out, char32_t cp) {
 }
 
 std::string cp437_to_utf8(std::string_view cp437_text) {
+  const auto printable_ascii = [](char ch) { return ch >= 0x20 && ch < 0x7F; };
+  // Most fields are plain ASCII, whose string is made as long as itself: one of up to 15 letters
+  // then needs no room on the heap.
+  if (std::all_of(cp437_text.begin(), cp437_text.end(), printable_ascii))
+    return std::string(cp437_text);
   std::string out;
   out.reserve(cp437_text.size() * 2);
-  const auto printable_ascii = [](char ch) { return ch >= 0x20 && ch < 0x7F; };
   for (std::size_t i = 0; i < cp437_text.size();) {
     // Printable ASCII stands for itself, so a run of it goes over whole.
     std::size_t end = i;

@@ -4,6 +4,11 @@ namespace cardoro {
 
 std::string_view before_trailing_blanks(std::string_view text) {
   std::size_t end = text.size();
+  // A field is mostly blanks at its end: eight of them are passed over at a time.
+  constexpr std::string_view kEightBlanks = "        ";
+  while (end >= kEightBlanks.size() &&
+         text.substr(end - kEightBlanks.size(), kEightBlanks.size()) == kEightBlanks)
+    end -= kEightBlanks.size();
   while (end > 0 && text[end - 1] == ' ') --end;
   return text.substr(0, end);
 }
