@@ -114,8 +114,13 @@ std::string export_names_file(State& state, ExchangeFormat format) {
     std::string out;
     out.reserve(static_cast<std::size_t>(live_records(state)) * vcard_bytes_per_card);
     VcardAppender cards(out);
-    for_each_live_record(state, identity,
-                         [&](LiveRecord& live) { cards.append(contact_of(live)); });
+    // One contact made over and over, in the room of the one before.
+    Contact contact;
+    for_each_live_record(state, identity, [&](LiveRecord& live) {
+      contact_of_record(live.record, state.CategoryTable, contact);
+      std::swap(contact.uid, live.uid);
+      cards.append(contact);
+    });
     return out;
   }
   std::vector<Contact> contacts;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <iterator>
 
 #include "exchange/record_lines.hpp"
 #include "state/state.hpp"
@@ -118,7 +120,16 @@ std::string record_uid(const NamesFileIdentity& identity, int slot, std::string_
   const std::string stamp = stamp_text(added);
   for (const AdoptedUid& kept : identity.adopted)
     if (kept.slot == slot && kept.added == stamp) return kept.uid;
-  return "cardoro-" + identity.names_file_id + "-" + std::to_string(slot) + "-" + stamp;
+  // Made in one string: the export makes one for every record.
+  constexpr std::string_view kPrefix = "cardoro-";
+  char slot_text[8];
+  const auto slot_end = std::to_chars(slot_text, std::end(slot_text), slot).ptr;
+  std::string uid;
+  uid.reserve(kPrefix.size() + identity.names_file_id.size() +
+              static_cast<std::size_t>(slot_end - slot_text) + stamp.size() + 2);
+  uid.append(kPrefix).append(identity.names_file_id).append(1, '-');
+  uid.append(slot_text, slot_end).append(1, '-').append(stamp);
+  return uid;
 }
 
 bool is_keepable_uid(std::string_view uid) {

@@ -25,10 +25,14 @@ std::size_t unit_length(std::string_view line, std::size_t pos) {
   return end - pos;
 }
 
+void append_basic_date(std::string& out, std::string_view iso_date) {
+  for (char c : iso_date)
+    if (c != '-') out += c;
+}
+
 std::string basic_date(std::string_view iso_date) {
   std::string date;
-  for (char c : iso_date)
-    if (c != '-') date += c;
+  append_basic_date(date, iso_date);
   return date;
 }
 
@@ -88,6 +92,11 @@ class LineBuilder {
       : out_(out), line_(line), scratch_(scratch) {}
   LineBuilder& operator<<(std::string_view piece) {
     line_ += piece;
+    return *this;
+  }
+  // A date YYYY-MM-DD as YYYYMMDD.
+  LineBuilder& basic_date(std::string_view iso_date) {
+    append_basic_date(line_, iso_date);
     return *this;
   }
   // The text escaped as a vCard text value.
@@ -179,8 +188,11 @@ void write_card(LineBuilder& line, const Contact& contact) {
   if (!contact.categories.empty()) add_list(line, "CATEGORIES", contact.categories);
   if (!contact.resort.empty()) add_text(line, "X-CARDORO-RESORT", contact.resort);
   const std::string& last_date = contact.changed.empty() ? contact.added : contact.changed;
-  if (!last_date.empty()) (line << "REV:" << basic_date(last_date) << "T000000").end();
-  if (!contact.added.empty()) (line << "X-CARDORO-ADDED:" << basic_date(contact.added)).end();
+  if (!last_date.empty()) {
+    (line << "REV:").basic_date(last_date) << "T000000";
+    line.end();
+  }
+  if (!contact.added.empty()) (line << "X-CARDORO-ADDED:").basic_date(contact.added).end();
   (line << "END:VCARD").end();
 }
 

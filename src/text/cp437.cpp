@@ -95,13 +95,13 @@ void append_utf8(std::string& out, char32_t cp) {
 }
 
 std::string cp437_to_utf8(std::string_view cp437_text) {
-  const auto printable_ascii = [](char ch) { return ch >= 0x20 && ch < 0x7F; };
-  // Most fields are plain ASCII, whose string is made as long as itself: one of up to 15 letters
-  // then needs no room on the heap.
-  if (std::all_of(cp437_text.begin(), cp437_text.end(), printable_ascii))
-    return std::string(cp437_text);
   std::string out;
-  out.reserve(cp437_text.size() * 2);
+  append_cp437_as_utf8(out, cp437_text);
+  return out;
+}
+
+void append_cp437_as_utf8(std::string& out, std::string_view cp437_text) {
+  const auto printable_ascii = [](char ch) { return ch >= 0x20 && ch < 0x7F; };
   for (std::size_t i = 0; i < cp437_text.size();) {
     // Printable ASCII stands for itself, so a run of it goes over whole.
     std::size_t end = i;
@@ -111,7 +111,6 @@ std::string cp437_to_utf8(std::string_view cp437_text) {
     append_utf8(out, cp437_to_unicode(static_cast<std::uint8_t>(cp437_text[end])));
     i = end + 1;
   }
-  return out;
 }
 
 char32_t next_utf8(std::string_view s, std::size_t& pos) {
