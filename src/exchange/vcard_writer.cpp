@@ -1,5 +1,7 @@
 #include "exchange/vcard_writer.hpp"
 
+#include <algorithm>
+
 #include "exchange/address_lines.hpp"
 #include "exchange/comment_lines.hpp"
 #include "exchange/text_lines.hpp"
@@ -26,8 +28,10 @@ std::size_t unit_length(std::string_view line, std::size_t pos) {
 }
 
 void append_basic_date(std::string& out, std::string_view iso_date) {
-  for (char c : iso_date)
-    if (c != '-') out += c;
+  const std::size_t start = out.size();
+  out += iso_date;
+  out.erase(std::remove(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '-'),
+            out.end());
 }
 
 std::string basic_date(std::string_view iso_date) {
@@ -80,33 +84,34 @@ void append_folded(std::string& out, std::string_view line) {
   }
 }
 
-void add_line(std::string& out, std::string_view line) {
-  append_folded(out, line);
-  out += kLineEnd;
-}
-
-// A line made of pieces: built once in a buffer kept from line to line, then folded into the file.
+// A line made of pieces: built in the file itself, and folded there in the few cases that it is
+// longer than a fold, through a buffer kept from line to line.
 class LineBuilder {
  public:
   LineBuilder(std::string& out, std::string& line, std::string& scratch)
-      : out_(out), line_(line), scratch_(scratch) {}
+      : out_(out), line_(line), scratch_(scratch), start_(out.size()) {}
   LineBuilder& operator<<(std::string_view piece) {
-    line_ += piece;
+    out_ += piece;
     return *this;
   }
   // A date YYYY-MM-DD as YYYYMMDD.
   LineBuilder& basic_date(std::string_view iso_date) {
-    append_basic_date(line_, iso_date);
+    append_basic_date(out_, iso_date);
     return *this;
   }
   // The text escaped as a vCard text value.
   LineBuilder& text(std::string_view value) {
-    append_escaped_vcard_text(line_, value);
+    append_escaped_vcard_text(out_, value);
     return *this;
   }
   void end() {
-    add_line(out_, line_);
-    line_.clear();
+    if (out_.size() - start_ > kFoldOctets) {
+      line_.assign(out_, start_);
+      out_.resize(start_);
+      append_folded(out_, line_);
+    }
+    out_ += kLineEnd;
+    start_ = out_.size();
   }
   // A buffer for the pieces of a value, kept from card to card as the line is.
   std::string& scratch() {
@@ -118,6 +123,7 @@ class LineBuilder {
   std::string& out_;
   std::string& line_;
   std::string& scratch_;
+  std::size_t start_;  // where the line begins in the file
 };
 
 void add_text(LineBuilder& line, std::string_view name, std::string_view value) {
