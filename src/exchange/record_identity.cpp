@@ -54,8 +54,8 @@ std::string new_names_file_id() {
 // A stamp of six digits as it stands; anything else (a damaged names file) in hexadecimal, so
 // that a UID holds only characters every reader and file system takes.
 std::string stamp_text(std::string_view stamp) {
-  const bool digits =
-      stamp.size() == 6 && stamp.find_first_not_of("0123456789") == std::string::npos;
+  const bool digits = stamp.size() == 6 && std::all_of(stamp.begin(), stamp.end(),
+                                                       [](char c) { return c >= '0' && c <= '9'; });
   return digits ? std::string(stamp) : "x" + hex_of(stamp);
 }
 

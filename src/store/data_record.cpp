@@ -11,15 +11,8 @@ namespace {
 
 // The bytes of the field, as wide as the field: bytes missing at the end read as blanks.
 void take_field(std::string& into, std::string_view bytes, RecordField field) {
-  into.assign(field.offset < bytes.size() ? bytes.substr(field.offset, field.width)
-                                          : std::string_view());
+  into.assign(bytes_of_field(bytes, field));
   into.resize(field.width, ' ');
-}
-
-void take_stripped(std::string& into, std::string_view bytes, RecordField field) {
-  // Bytes missing at the end read as blanks, which the strip would take off again.
-  into.assign(before_trailing_blanks(
-      field.offset < bytes.size() ? bytes.substr(field.offset, field.width) : std::string_view()));
 }
 
 }  // namespace
@@ -55,11 +48,11 @@ void decode_data_record(std::string_view bytes, std::string_view record_type, in
   }
   take_field(record.date_added, bytes, person_layout::date_added);
   take_field(record.date_changed, bytes, person_layout::date_changed);
-  take_stripped(record.name, bytes, person_layout::name);
-  take_stripped(record.phone, bytes, person_layout::phone);
+  record.name.assign(stripped_field(bytes, person_layout::name));
+  record.phone.assign(stripped_field(bytes, person_layout::phone));
   if (which_data == which_data::kTelephoneName) return;
   for (std::size_t i = 0; i < address_line_count; ++i)
-    take_stripped(record.address_lines[i], bytes, person_layout::address_lines[i]);
+    record.address_lines[i].assign(stripped_field(bytes, person_layout::address_lines[i]));
   if (which_data == which_data::kNameAddress || which_data == which_data::kPhoneNameAddress) return;
   for (std::size_t i = 0; i < comment_line_count; ++i)
     take_field(record.text_lines[i], bytes, person_layout::comment_lines[i]);
