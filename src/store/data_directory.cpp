@@ -106,7 +106,7 @@ std::string read_range(int fd, std::string_view name, std::uint64_t offset, std:
   constexpr std::size_t kPage = 4096;
   std::size_t first = length;
   struct stat info {};
-  if (length > kPage && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+  if (length > 4 * kPage && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
     const auto size = static_cast<std::uint64_t>(info.st_size);
     first = size > offset ? static_cast<std::size_t>(std::min<std::uint64_t>(size - offset, length))
                           : 0;
@@ -318,11 +318,20 @@ std::string DataDirectory::read_at(std::string_view name, std::uint64_t offset,
   return read_range(file.get(), name, offset, length);
 }
 
-std::size_t DataDirectory::read_at(std::string_view name, std::uint64_t offset,
-                                   std::span<char> buffer) const {
-  if (is_held(name)) return read_into(held_fd_, name, offset, buffer.data(), buffer.size());
-  FileHandle file(open_for_reading(name));
-  return read_into(file.get(), name, offset, buffer.data(), buffer.size());
+void DataDirectory::read_in_pieces(
+    std::string_view name, std::uint64_t limit, std::span<char> buffer,
+    const std::function<void(std::uint64_t offset, std::string_view piece)>& take) const {
+  std::optional<FileHandle> file;
+  if (!is_held(name)) file.emplace(open_for_reading(name));
+  const int fd = file ? file->get() : held_fd_;
+  for (std::uint64_t offset = 0; offset < limit;) {
+    const auto wanted =
+        static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), limit - offset));
+    const std::size_t got = read_into(fd, name, offset, buffer.data(), wanted);
+    if (got > 0) take(offset, std::string_view(buffer.data(), got));
+    if (got < wanted) return;
+    offset += got;
+  }
 }
 
 int DataDirectory::write_all(int fd, std::string_view name, std::string_view bytes,

@@ -1,7 +1,6 @@
 #include "store/read_record.hpp"
 
-#include <memory>
-#include <span>
+#include <array>
 
 #include "state/which_data.hpp"
 #include "store/data_directory.hpp"
@@ -61,25 +60,36 @@ void read_live_slots(const State& state, NameRecord& record,
   for (int slot = 1; slot <= state.RecordCount; ++slot)
     if (is_live(state.KeyIndex[static_cast<std::size_t>(slot)])) last_live = slot;
   if (last_live == 0) return;
-  // One read for all of them: an open, a lock and a read for each record cost the export more
-  // than making its cards. The buffer is not zero-filled first: only the bytes read are looked at.
-  const auto length = static_cast<std::size_t>(
-      slot_offset(last_live, data_record_length, data_file_name) + data_record_length);
-  const auto data = std::make_unique_for_overwrite<char[]>(length);
-  const std::string_view all(
-      data.get(), state.data_dir->read_at(data_file_name, 0, std::span(data.get(), length)));
-  for (int slot = 1; slot <= last_live; ++slot) {
-    const IndexEntry& entry = state.KeyIndex[static_cast<std::size_t>(slot)];
-    if (!is_live(entry)) continue;
-    const std::uint64_t offset = slot_offset(slot, data_record_length, data_file_name);
-    blank_keeping_room(record);
-    record.record_type.assign(record_type_of(entry));
-    fill_from(entry,
-              offset < all.size() ? all.substr(static_cast<std::size_t>(offset), data_record_length)
-                                  : std::string_view(),
-              which_data::kNotAsked, record);
-    take(slot);
-  }
+  // One open for all of them, since an open, a lock and a read for each record cost the export
+  // more than making its cards; read a few slots at a time into one buffer, so that the file
+  // takes no more pages than that.
+  const std::uint64_t length =
+      slot_offset(last_live, data_record_length, data_file_name) + data_record_length;
+  std::array<char, 16 * data_record_length> buffer;
+  int slot = 1;
+  const auto read_slots_before = [&](std::uint64_t end, std::uint64_t piece_offset,
+                                     std::string_view piece) {
+    for (; slot <= last_live; ++slot) {
+      const std::uint64_t offset = slot_offset(slot, data_record_length, data_file_name);
+      if (offset >= end) return;
+      const IndexEntry& entry = state.KeyIndex[static_cast<std::size_t>(slot)];
+      if (!is_live(entry)) continue;
+      blank_keeping_room(record);
+      record.record_type.assign(record_type_of(entry));
+      // The slots past the end of the file read as blanks.
+      const std::string_view bytes =
+          offset >= piece_offset && offset < piece_offset + piece.size()
+              ? piece.substr(static_cast<std::size_t>(offset - piece_offset), data_record_length)
+              : std::string_view();
+      fill_from(entry, bytes, which_data::kNotAsked, record);
+      take(slot);
+    }
+  };
+  state.data_dir->read_in_pieces(data_file_name, length, buffer,
+                                 [&](std::uint64_t offset, std::string_view piece) {
+                                   read_slots_before(offset + piece.size(), offset, piece);
+                                 });
+  read_slots_before(length, length, {});
 }
 
 }  // namespace cardoro
