@@ -117,19 +117,24 @@ void save_identity(DataDirectory& dir, NamesFileIdentity& identity) {
 }
 
 std::string record_uid(const NamesFileIdentity& identity, int slot, std::string_view added) {
+  std::string uid;
+  assign_record_uid(uid, identity, slot, added);
+  return uid;
+}
+
+void assign_record_uid(std::string& uid, const NamesFileIdentity& identity, int slot,
+                       std::string_view added) {
   const std::string stamp = stamp_text(added);
   for (const AdoptedUid& kept : identity.adopted)
-    if (kept.slot == slot && kept.added == stamp) return kept.uid;
-  // Made in one string: the export makes one for every record.
+    if (kept.slot == slot && kept.added == stamp) {
+      uid = kept.uid;
+      return;
+    }
   constexpr std::string_view kPrefix = "cardoro-";
   char slot_text[8];
   const auto slot_end = std::to_chars(slot_text, std::end(slot_text), slot).ptr;
-  std::string uid;
-  uid.reserve(kPrefix.size() + identity.names_file_id.size() +
-              static_cast<std::size_t>(slot_end - slot_text) + stamp.size() + 2);
-  uid.append(kPrefix).append(identity.names_file_id).append(1, '-');
+  uid.assign(kPrefix).append(identity.names_file_id).append(1, '-');
   uid.append(slot_text, slot_end).append(1, '-').append(stamp);
-  return uid;
 }
 
 bool is_keepable_uid(std::string_view uid) {
