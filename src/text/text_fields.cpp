@@ -1,18 +1,14 @@
 #include "text/text_fields.hpp"
 
-#include <cstdint>
-#include <cstring>
+#include "text/byte_words.hpp"
 
 namespace cardoro {
 
 std::string_view before_trailing_blanks(std::string_view text) {
   std::size_t end = text.size();
   // A field is mostly blanks at its end: eight of them are passed over at a time.
-  constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
-  for (std::uint64_t eight = 0; end >= sizeof eight; end -= sizeof eight) {
-    std::memcpy(&eight, text.data() + end - sizeof eight, sizeof eight);
-    if (eight != kEightBlanks) break;
-  }
+  while (end >= kWordBytes && word_at(text, end - kWordBytes) == repeated_byte(' '))
+    end -= kWordBytes;
   while (end > 0 && text[end - 1] == ' ') --end;
   return text.substr(0, end);
 }
