@@ -96,10 +96,6 @@ void refuse_repeated_uids(const std::vector<Contact>& contacts, std::string_view
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The export's text goes out this many bytes at a time, so that its buffer stays a few pages.
 constexpr std::size_t kExportPiece = 8192;
 

@@ -131,7 +131,7 @@ void assign_record_uid(std::string& uid, const NamesFileIdentity& identity, int 
       return;
     }
   constexpr std::string_view kPrefix = "cardoro-";
-  char slot_text[8];
+  char slot_text[12];
   const auto slot_end = std::to_chars(slot_text, std::end(slot_text), slot).ptr;
   uid.assign(kPrefix).append(identity.names_file_id).append(1, '-');
   uid.append(slot_text, slot_end).append(1, '-').append(stamp);

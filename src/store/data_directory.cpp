@@ -100,9 +100,9 @@ std::size_t read_into(int fd, std::string_view name, std::uint64_t offset, char*
 
 // Up to `length` bytes of the open file from `offset`: fewer where it ends sooner.
 std::string read_range(int fd, std::string_view name, std::uint64_t offset, std::size_t length) {
-  // A bound of many pages is mostly far beyond a file of a few bytes (an identity file of 53 bytes
-  // read with a bound of 64 KiB): the string is made as long as the file, not zero-filled to the
-  // bound a page at a time.
+  // A bound of more than a few pages is mostly far beyond a file of a few bytes (an identity file
+  // of 53 bytes read with a bound of 64 KiB): the string is then made as long as the file, not
+  // zero-filled to the bound first.
   constexpr std::size_t kPage = 4096;
   std::size_t first = length;
   struct stat info {};

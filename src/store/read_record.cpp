@@ -61,11 +61,12 @@ void read_live_slots(const State& state, NameRecord& record,
     if (is_live(state.KeyIndex[static_cast<std::size_t>(slot)])) last_live = slot;
   if (last_live == 0) return;
   // One open for all of them, since an open, a lock and a read for each record cost the export
-  // more than making its cards; read a few slots at a time into one buffer, so that the file
-  // takes no more pages than that.
+  // more than making its cards; a few slots at a time into one buffer of about a page, since a
+  // buffer of the whole file would cost a fresh page for every 4 KiB of it.
+  constexpr std::size_t kSlotsPerRead = 16;
   const std::uint64_t length =
       slot_offset(last_live, data_record_length, data_file_name) + data_record_length;
-  std::array<char, 16 * data_record_length> buffer;
+  std::array<char, kSlotsPerRead * data_record_length> buffer;
   int slot = 1;
   const auto read_slots_before = [&](std::uint64_t end, std::uint64_t piece_offset,
                                      std::string_view piece) {

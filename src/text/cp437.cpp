@@ -1,7 +1,5 @@
 #include "text/cp437.hpp"
 
-#include <algorithm>
-
 #include <unordered_map>
 
 #include "text/byte_words.hpp"
