@@ -1,5 +1,7 @@
 #include "exchange/address_lines.hpp"
 
+#include <algorithm>
+
 #include "exchange/text_lines.hpp"
 
 namespace cardoro {
@@ -54,48 +56,73 @@ bool is_zip_code(std::string_view code) {
 }
 
 // "Springfield, IL 62701"
-bool split_region_form(std::string_view line, AddressParts& parts) {
+bool split_region_form(std::string_view line, AddressSplit& split) {
   const std::size_t comma = line.rfind(", ");
   if (comma == std::string_view::npos || comma == 0) return false;
   const std::string_view rest = line.substr(comma + 2);
   if (rest.size() < 4 || !is_capital(rest[0]) || !is_capital(rest[1]) || rest[2] != ' ' ||
       !is_zip_code(rest.substr(3)))
     return false;
-  parts.locality = std::string(line.substr(0, comma));
-  parts.region = std::string(rest.substr(0, 2));
-  parts.code = std::string(rest.substr(3));
+  split.locality = line.substr(0, comma);
+  split.region = rest.substr(0, 2);
+  split.code = rest.substr(3);
   return true;
 }
 
 // "10115 Berlin"
-bool split_code_form(std::string_view line, AddressParts& parts) {
+bool split_code_form(std::string_view line, AddressSplit& split) {
   const std::size_t blank = line.find(' ');
   if (blank != 4 && blank != 5) return false;
   for (std::size_t i = 0; i < blank; ++i)
     if (!is_digit(line[i])) return false;
   const std::string_view town = trim_blanks(line.substr(blank + 1));
   if (town.empty()) return false;
-  parts.code = std::string(line.substr(0, blank));
-  parts.locality = std::string(town);
+  split.code = line.substr(0, blank);
+  split.locality = town;
   return true;
+}
+
+AddressParts parts_of(const std::vector<std::string>& lines, const AddressSplit& split) {
+  AddressParts parts;
+  parts.street_lines.assign(lines.begin(),
+                            lines.begin() + static_cast<std::ptrdiff_t>(split.street_lines));
+  parts.locality = std::string(split.locality);
+  parts.region = std::string(split.region);
+  parts.code = std::string(split.code);
+  return parts;
+}
+
+// Whether compose_address of the split gives the lines back, which only a split that an import
+// puts back together as it was does. Lines without line ends compose back whenever the town line
+// is made again as it stands (the line before it is not empty, and a town line holds no blank
+// part), which spares the export a composing of each address; others are composed to be sure.
+bool composes_back(const std::vector<std::string>& lines, const AddressSplit& split) {
+  const bool plain = std::none_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find('\n') != std::string::npos;
+  });
+  if (!plain) return compose_address(parts_of(lines, split)) == lines;
+  // The region form is made again from its own pieces of the line; the code form loses the
+  // blanks around its town.
+  const std::string_view town = lines.back();
+  return !split.region.empty() || town.substr(split.code.size() + 1) == split.locality;
 }
 
 }  // namespace
 
-AddressParts split_address(const std::vector<std::string>& lines) {
-  const auto whole = [&lines] {
-    AddressParts parts;
-    parts.street_lines = lines;
-    return parts;
-  };
-  if (lines.empty()) return whole();
-  if (lines.size() > 1 && trim_blanks(lines[lines.size() - 2]).empty()) return whole();
-  AddressParts parts;
+AddressSplit split_address_lines(const std::vector<std::string>& lines) {
+  AddressSplit whole;
+  whole.street_lines = lines.size();
+  if (lines.empty()) return whole;
+  if (lines.size() > 1 && trim_blanks(lines[lines.size() - 2]).empty()) return whole;
+  AddressSplit split;
+  split.street_lines = lines.size() - 1;
   const std::string& town = lines.back();
-  if (!split_region_form(town, parts) && !split_code_form(town, parts)) return whole();
-  parts.street_lines.assign(lines.begin(), lines.end() - 1);
-  // Only a split that an import puts back together as it was.
-  return compose_address(parts) == lines ? parts : whole();
+  if (!split_region_form(town, split) && !split_code_form(town, split)) return whole;
+  return composes_back(lines, split) ? split : whole;
+}
+
+AddressParts split_address(const std::vector<std::string>& lines) {
+  return parts_of(lines, split_address_lines(lines));
 }
 
 }  // namespace cardoro

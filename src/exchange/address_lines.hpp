@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cardoro {
@@ -25,5 +26,13 @@ std::vector<std::string> compose_address(const AddressParts& parts);
 // would close up), every line is a street line. compose_address of the result gives the lines
 // back.
 AddressParts split_address(const std::vector<std::string>& lines);
+
+// The same split as views into the lines: the first `street_lines` of them are the street, and
+// the town line's parts (empty when every line is a street line).
+struct AddressSplit {
+  std::size_t street_lines = 0;
+  std::string_view locality, region, code;
+};
+AddressSplit split_address_lines(const std::vector<std::string>& lines);
 
 }  // namespace cardoro

@@ -24,11 +24,10 @@ void read_slot(State& state, int slot) {
 void for_each_live_record(const State& state, const NamesFileIdentity& identity,
                           const std::function<void(LiveRecord& record)>& take) {
   LiveRecord live;
-  read_live_slots(state, [&](int slot, NameRecord& record) {
+  read_live_slots(state, live.record, [&](int slot) {
     live.slot = slot;
-    live.record = std::move(record);
-    live.record.resort = state.KeyIndex[static_cast<std::size_t>(slot)].resort;
-    live.uid = record_uid(identity, slot, live.record.date_added);
+    live.record.resort.assign(state.KeyIndex[static_cast<std::size_t>(slot)].resort);
+    assign_record_uid(live.uid, identity, slot, live.record.date_added);
     take(live);
   });
 }

@@ -96,32 +96,54 @@ void refuse_repeated_uids(const std::vector<Contact>& contacts, std::string_view
   }
 }
 
+// The export's text goes out this many bytes at a time, so that its buffer stays a few pages.
+constexpr std::size_t kExportPiece = 8192;
+
+// The names file's identity, written when it is missing: the UIDs given out are made from its
+// identifier, and every later export must give the same.
+NamesFileIdentity identity_for_export(State& state) {
+  NamesFileIdentity identity = load_identity(*state.data_dir);
+  if (!identity.on_disk) save_identity(*state.data_dir, identity);
+  return identity;
+}
+
+// The cards of every live record, appended to `out`; `full(out)` is called whenever it holds
+// `piece` bytes or more, and may empty it. A card needs nothing of the other records, so each is
+// written as soon as its record is read.
+template <typename Full>
+void export_vcards(State& state, const NamesFileIdentity& identity, std::string& out,
+                   std::size_t piece, Full full) {
+  VcardAppender cards(out);
+  // One contact made over and over, in the room of the one before.
+  Contact contact;
+  for_each_live_record(state, identity, [&](LiveRecord& live) {
+    contact_of_record(live.record, state.CategoryTable, contact);
+    std::swap(contact.uid, live.uid);
+    cards.append(contact);
+    if (out.size() >= piece) full(out);
+  });
+}
+
+// The CSV file's header names the columns that all the records together need.
+std::string export_csv(State& state, const NamesFileIdentity& identity) {
+  std::vector<Contact> contacts;
+  contacts.reserve(static_cast<std::size_t>(live_records(state)));
+  for_each_live_record(state, identity, [&](LiveRecord& live) {
+    Contact& contact = contacts.emplace_back(contact_of_record(live.record, state.CategoryTable));
+    contact.uid = std::move(live.uid);
+  });
+  return write_csv(contacts);
+}
+
 }  // namespace
 
 std::string export_names_file(State& state, ExchangeFormat format) {
-  NamesFileIdentity identity = load_identity(*state.data_dir);
-  // The UIDs given out are made from the names file's identifier: every later export must give
-  // the same.
-  if (!identity.on_disk) save_identity(*state.data_dir, identity);
-  const auto contact_of = [&state](LiveRecord& live) {
-    Contact contact = contact_of_record(live.record, state.CategoryTable);
-    contact.uid = std::move(live.uid);
-    return contact;
-  };
-  // A card needs nothing of the other records, so each is written as soon as its record is read;
-  // the CSV file's header names the columns that all the records together need.
-  if (format == ExchangeFormat::Vcard) {
-    std::string out;
-    out.reserve(static_cast<std::size_t>(live_records(state)) * vcard_bytes_per_card);
-    for_each_live_record(state, identity,
-                         [&](LiveRecord& live) { append_vcard(out, contact_of(live)); });
-    return out;
-  }
-  std::vector<Contact> contacts;
-  contacts.reserve(static_cast<std::size_t>(live_records(state)));
-  for_each_live_record(state, identity,
-                       [&](LiveRecord& live) { contacts.push_back(contact_of(live)); });
-  return write_csv(contacts);
+  const NamesFileIdentity identity = identity_for_export(state);
+  if (format == ExchangeFormat::Csv) return export_csv(state, identity);
+  std::string out;
+  out.reserve(static_cast<std::size_t>(live_records(state)) * vcard_bytes_per_card);
+  export_vcards(state, identity, out, std::string::npos, [](std::string&) {});
+  return out;
 }
 
 ImportReport import_contacts(State& state, std::string_view file_name, std::string_view bytes,
@@ -303,9 +325,34 @@ void run_export(DataDirectory& dir, ExchangeFormat format, std::FILE* out) {
   State state;
   state.data_dir = &dir;
   load_names_file(state);
-  const std::string text = export_names_file(state, format);
-  if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0)
-    throw Stop{"Cannot write the export: " + condition_text(errno), 1};
+  const auto refusal = [] { return Stop{"Cannot write the export: " + condition_text(errno), 1}; };
+  // Each piece in one write past stdio's buffer, which would only copy it and part it in two.
+  const int fd = ::fileno(out);
+  if (std::fflush(out) != 0) throw refusal();
+  const auto write = [&](std::string& text) {
+    if (fd < 0) {
+      if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) throw refusal();
+    } else {
+      for (std::string_view rest = text; !rest.empty();) {
+        const ssize_t n = ::write(fd, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw refusal();
+        rest.remove_prefix(static_cast<std::size_t>(n));
+      }
+    }
+    text.clear();
+  };
+  if (format == ExchangeFormat::Csv) {
+    std::string text = export_names_file(state, format);
+    write(text);
+  } else {
+    const NamesFileIdentity identity = identity_for_export(state);
+    std::string text;
+    text.reserve(kExportPiece + 2 * vcard_bytes_per_card);
+    export_vcards(state, identity, text, kExportPiece, write);
+    write(text);
+  }
+  if (std::fflush(out) != 0) throw refusal();
 }
 
 void run_import(DataDirectory& dir, const std::string& path, std::string_view system_date,

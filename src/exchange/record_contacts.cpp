@@ -16,16 +16,20 @@ namespace cardoro {
 
 namespace {
 
-std::string utf8_of(std::string_view cp437) {
-  return cp437_to_utf8(before_trailing_blanks(cp437));
+// The field without its trailing blanks as UTF-8, into `out` over what it held, in its room.
+void assign_utf8(std::string& out, std::string_view cp437) {
+  out.clear();
+  append_cp437_as_utf8(out, before_trailing_blanks(cp437));
 }
 
+// The first `count` lines as UTF-8 without their trailing blanks, and without the empty lines at
+// their end, into `out` over the lines it held.
 template <typename Lines>
-std::vector<std::string> utf8_lines(const Lines& lines, std::size_t count) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < count && i < lines.size(); ++i) out.push_back(utf8_of(lines[i]));
-  while (!out.empty() && out.back().empty()) out.pop_back();
-  return out;
+void assign_utf8_lines(std::vector<std::string>& out, const Lines& lines, std::size_t count) {
+  std::size_t used = std::min(count, lines.size());
+  while (used > 0 && before_trailing_blanks(lines[used - 1]).empty()) --used;
+  out.resize(used);
+  for (std::size_t i = 0; i < used; ++i) assign_utf8(out[i], lines[i]);
 }
 
 bool is_digit(char c) {
@@ -49,33 +53,37 @@ std::string iso_date(std::string_view stamp) {
   return date.append(stamp.substr(2, 2));
 }
 
-std::vector<std::string> category_names(std::string_view codes, const CategoryTable& table) {
-  std::vector<std::string> names;
-  for (char code : codes) {
-    std::string name(1, code);
+void assign_category_names(std::vector<std::string>& names, std::string_view codes,
+                           const CategoryTable& table) {
+  names.resize(codes.size());
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const std::string_view code = codes.substr(i, 1);
+    std::string_view name = code;
     for (int k = 1; k <= category_count; ++k)
-      if (table.code(k) == name && !table.description(k).empty()) {
+      if (table.code(k) == code && !table.description(k).empty()) {
         name = table.description(k);
         break;
       }
-    names.push_back(cp437_to_utf8(name));
+    names[i].clear();
+    append_cp437_as_utf8(names[i], name);
   }
-  return names;
 }
 
-// The labelled comment lines into their fields, the rest into the note lines.
-void take_comment_lines(const std::vector<std::string>& lines, Contact& contact) {
-  std::vector<std::optional<LabelledLine>> read;
-  read.reserve(lines.size());
+// The labelled lines among the note lines (the comment lines) into their fields; the rest stay.
+void take_comment_lines(Contact& contact) {
+  std::vector<std::string>& lines = contact.note_lines;
+  // Of several birthday lines, the last is the birthday.
   std::size_t birthday = lines.size();
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    read.push_back(read_comment_line(lines[i]));
-    if (read.back() && read.back()->label->field == CommentField::Birthday) birthday = i;
+    const std::optional<LabelledLine> labelled = read_comment_line(lines[i]);
+    if (labelled && labelled->label->field == CommentField::Birthday) birthday = i;
   }
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::optional<LabelledLine>& labelled = read[i];
+    std::optional<LabelledLine> labelled = read_comment_line(lines[i]);
     if (!labelled || (labelled->label->field == CommentField::Birthday && i != birthday)) {
-      contact.note_lines.push_back(lines[i]);
+      if (kept != i) std::swap(lines[kept], lines[i]);
+      ++kept;
       continue;
     }
     std::string value = std::move(labelled->value);
@@ -104,6 +112,7 @@ void take_comment_lines(const std::vector<std::string>& lines, Contact& contact)
         break;
     }
   }
+  lines.resize(kept);
 }
 
 // A phone without the blanks, dots, hyphens and parentheses that only make it easier to read.
@@ -298,39 +307,59 @@ void fold_kind_into_own_phone(Contact& contact) {
 
 Contact contact_of_record(const NameRecord& record, const CategoryTable& categories) {
   Contact contact;
+  contact_of_record(record, categories, contact);
+  return contact;
+}
+
+void contact_of_record(const NameRecord& record, const CategoryTable& categories,
+                       Contact& contact) {
+  contact.line = 0;
+  for (std::string* text : {&contact.full_name, &contact.family_name, &contact.given_name,
+                            &contact.organization, &contact.key, &contact.birthday, &contact.uid})
+    text->clear();
+  for (std::vector<std::string>* list :
+       {&contact.phones, &contact.phone_labels, &contact.emails, &contact.web_addresses,
+        &contact.titles, &contact.nicknames, &contact.unplaced})
+    list->clear();
   if (is_notecard(record)) {
     contact.kind = ContactKind::Notecard;
-    contact.key = contact.full_name = utf8_of(record.key);
-    contact.note_lines = utf8_lines(record.text_lines, notecard_line_count);
+    assign_utf8(contact.key, record.key);
+    contact.full_name = contact.key;
+    contact.addresses.clear();
+    assign_utf8_lines(contact.note_lines, record.text_lines, notecard_line_count);
   } else {
-    if (!record.phone.empty()) contact.phones.push_back(utf8_of(record.phone));
-    std::vector<std::string> address = utf8_lines(record.address_lines, address_line_count);
-    if (!address.empty()) contact.addresses.push_back(std::move(address));
-    take_comment_lines(utf8_lines(record.text_lines, comment_line_count), contact);
+    if (!record.phone.empty()) assign_utf8(contact.phones.emplace_back(), record.phone);
+    // The address's lines are kept from the contact before, in their room.
+    contact.addresses.resize(1);
+    assign_utf8_lines(contact.addresses[0], record.address_lines, address_line_count);
+    if (contact.addresses[0].empty()) contact.addresses.clear();
+    assign_utf8_lines(contact.note_lines, record.text_lines, comment_line_count);
+    take_comment_lines(contact);
     fold_kind_into_own_phone(contact);
     if (is_business(record)) {
       contact.kind = ContactKind::Business;
-      contact.organization = utf8_of(record.name);
-      contact.key = utf8_of(record.key);
+      assign_utf8(contact.organization, record.name);
+      assign_utf8(contact.key, record.key);
       contact.full_name = contact.organization.empty() ? contact.key : contact.organization;
     } else {
       contact.kind = ContactKind::Person;
-      contact.family_name = utf8_of(record.key);
-      contact.given_name = utf8_of(record.name);
+      assign_utf8(contact.family_name, record.key);
+      assign_utf8(contact.given_name, record.name);
       // A first name typed with a leading blank (which only shapes the index key) is shown
       // without it.
       const std::string_view first = trim_blanks(contact.given_name);
-      if (first.empty() || contact.family_name.empty())
-        contact.full_name = first.empty() ? contact.family_name : std::string(first);
-      else
-        contact.full_name = std::string(first) + " " + contact.family_name;
+      if (first.empty() || contact.family_name.empty()) {
+        contact.full_name = first.empty() ? std::string_view(contact.family_name) : first;
+      } else {
+        contact.full_name.append(first).append(1, ' ').append(contact.family_name);
+      }
     }
   }
-  contact.categories = category_names(record.categories, categories);
-  contact.resort = utf8_of(record.resort);
+  assign_category_names(contact.categories, record.categories, categories);
+  assign_utf8(contact.resort, record.resort);
   contact.added = iso_date(record.date_added);
+  contact.changed.clear();
   if (!record.date_changed.starts_with("99")) contact.changed = iso_date(record.date_changed);
-  return contact;
 }
 
 FittedRecord fit_contact(const Contact& contact, const CategoryTable& categories) {

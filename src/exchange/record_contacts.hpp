@@ -21,6 +21,9 @@ namespace cardoro {
 // the others stay note lines (an import puts the birthday after the notes, so it stays the last).
 // A phone line of the record's own number gives that phone its kind rather than a second phone.
 Contact contact_of_record(const NameRecord& record, const CategoryTable& categories);
+// The same into `contact`, over what it held: the texts of one contact after another are made in
+// the room of those before, which spares an export of many records the making of their strings.
+void contact_of_record(const NameRecord& record, const CategoryTable& categories, Contact& contact);
 
 // What fitting one contact into a record did to it, for the import's summary.
 struct FitNotes {

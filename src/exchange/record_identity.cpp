@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <iterator>
 
 #include "exchange/record_lines.hpp"
 #include "state/state.hpp"
@@ -52,8 +54,8 @@ std::string new_names_file_id() {
 // A stamp of six digits as it stands; anything else (a damaged names file) in hexadecimal, so
 // that a UID holds only characters every reader and file system takes.
 std::string stamp_text(std::string_view stamp) {
-  const bool digits =
-      stamp.size() == 6 && stamp.find_first_not_of("0123456789") == std::string::npos;
+  const bool digits = stamp.size() == 6 && std::all_of(stamp.begin(), stamp.end(),
+                                                       [](char c) { return c >= '0' && c <= '9'; });
   return digits ? std::string(stamp) : "x" + hex_of(stamp);
 }
 
@@ -115,10 +117,24 @@ void save_identity(DataDirectory& dir, NamesFileIdentity& identity) {
 }
 
 std::string record_uid(const NamesFileIdentity& identity, int slot, std::string_view added) {
+  std::string uid;
+  assign_record_uid(uid, identity, slot, added);
+  return uid;
+}
+
+void assign_record_uid(std::string& uid, const NamesFileIdentity& identity, int slot,
+                       std::string_view added) {
   const std::string stamp = stamp_text(added);
   for (const AdoptedUid& kept : identity.adopted)
-    if (kept.slot == slot && kept.added == stamp) return kept.uid;
-  return "cardoro-" + identity.names_file_id + "-" + std::to_string(slot) + "-" + stamp;
+    if (kept.slot == slot && kept.added == stamp) {
+      uid = kept.uid;
+      return;
+    }
+  constexpr std::string_view kPrefix = "cardoro-";
+  char slot_text[12];
+  const auto slot_end = std::to_chars(slot_text, std::end(slot_text), slot).ptr;
+  uid.assign(kPrefix).append(identity.names_file_id).append(1, '-');
+  uid.append(slot_text, slot_end).append(1, '-').append(stamp);
 }
 
 bool is_keepable_uid(std::string_view uid) {

@@ -42,6 +42,9 @@ void save_identity(DataDirectory& dir, NamesFileIdentity& identity);
 // The UID of the record in `slot` added on `added` (its MMDDYY stamp): the one it brought along,
 // or "cardoro-" + names file id + "-" + slot + "-" + stamp.
 std::string record_uid(const NamesFileIdentity& identity, int slot, std::string_view added);
+// The same into `uid`, in the room it has: the export makes one for every record.
+void assign_record_uid(std::string& uid, const NamesFileIdentity& identity, int slot,
+                       std::string_view added);
 
 // A UID the names file can keep for a record: 1 to 255 printable ASCII characters, no blanks.
 bool is_keepable_uid(std::string_view uid);

@@ -24,11 +24,16 @@ std::vector<std::string> split_text_lines(std::string_view text) {
 
 std::string joined(const std::vector<std::string>& pieces, std::string_view separator) {
   std::string text;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (i > 0) text += separator;
-    text += pieces[i];
-  }
+  append_joined(text, pieces, separator);
   return text;
+}
+
+void append_joined(std::string& out, std::span<const std::string> pieces,
+                   std::string_view separator) {
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (i > 0) out += separator;
+    out += pieces[i];
+  }
 }
 
 }  // namespace cardoro

@@ -1,5 +1,7 @@
 #include "exchange/vcard_text.hpp"
 
+#include <array>
+
 namespace cardoro {
 
 std::string escape_vcard_text(std::string_view text) {
@@ -9,10 +11,21 @@ std::string escape_vcard_text(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Whether a byte stands for itself in a text value: a table, since every byte of every value is
+// looked up in it.
+constexpr std::array<bool, 256> kPlainBytes = [] {
+  std::array<bool, 256> plain{};
+  plain.fill(true);
+  for (const char c : {'\r', '\n', '\\', ',', ';'}) plain[static_cast<unsigned char>(c)] = false;
+  return plain;
+}();
+
+}  // namespace
+
 void append_escaped_vcard_text(std::string& out, std::string_view text) {
-  const auto plain = [](char c) {
-    return c != '\r' && c != '\n' && c != '\\' && c != ',' && c != ';';
-  };
+  const auto plain = [](char c) { return kPlainBytes[static_cast<unsigned char>(c)]; };
   for (std::size_t i = 0; i < text.size(); ++i) {
     // What needs no escape goes over a run at a time.
     std::size_t end = i;

@@ -1,5 +1,7 @@
 #include "exchange/vcard_writer.hpp"
 
+#include <algorithm>
+
 #include "exchange/address_lines.hpp"
 #include "exchange/comment_lines.hpp"
 #include "exchange/text_lines.hpp"
@@ -25,10 +27,16 @@ std::size_t unit_length(std::string_view line, std::size_t pos) {
   return end - pos;
 }
 
+void append_basic_date(std::string& out, std::string_view iso_date) {
+  const std::size_t start = out.size();
+  out += iso_date;
+  out.erase(std::remove(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '-'),
+            out.end());
+}
+
 std::string basic_date(std::string_view iso_date) {
   std::string date;
-  for (char c : iso_date)
-    if (c != '-') date += c;
+  append_basic_date(date, iso_date);
   return date;
 }
 
@@ -76,32 +84,46 @@ void append_folded(std::string& out, std::string_view line) {
   }
 }
 
-void add_line(std::string& out, std::string_view line) {
-  append_folded(out, line);
-  out += kLineEnd;
-}
-
-// A line made of pieces: built once in a buffer kept from line to line, then folded into the file.
+// A line made of pieces: built in the file itself, and folded there in the few cases that it is
+// longer than a fold, through a buffer kept from line to line.
 class LineBuilder {
  public:
-  explicit LineBuilder(std::string& out) : out_(out) {}
+  LineBuilder(std::string& out, std::string& line, std::string& scratch)
+      : out_(out), line_(line), scratch_(scratch), start_(out.size()) {}
   LineBuilder& operator<<(std::string_view piece) {
-    line_ += piece;
+    out_ += piece;
+    return *this;
+  }
+  // A date YYYY-MM-DD as YYYYMMDD.
+  LineBuilder& basic_date(std::string_view iso_date) {
+    append_basic_date(out_, iso_date);
     return *this;
   }
   // The text escaped as a vCard text value.
   LineBuilder& text(std::string_view value) {
-    append_escaped_vcard_text(line_, value);
+    append_escaped_vcard_text(out_, value);
     return *this;
   }
   void end() {
-    add_line(out_, line_);
-    line_.clear();
+    if (out_.size() - start_ > kFoldOctets) {
+      line_.assign(out_, start_);
+      out_.resize(start_);
+      append_folded(out_, line_);
+    }
+    out_ += kLineEnd;
+    start_ = out_.size();
+  }
+  // A buffer for the pieces of a value, kept from card to card as the line is.
+  std::string& scratch() {
+    scratch_.clear();
+    return scratch_;
   }
 
  private:
   std::string& out_;
-  std::string line_;
+  std::string& line_;
+  std::string& scratch_;
+  std::size_t start_;  // where the line begins in the file
 };
 
 void add_text(LineBuilder& line, std::string_view name, std::string_view value) {
@@ -154,20 +176,29 @@ void write_card(LineBuilder& line, const Contact& contact) {
   // The address lines are free text: only a last line of a common town form is known to be the
   // locality, region and code; the other lines go in the street.
   for (const auto& address : contact.addresses) {
-    const AddressParts parts = split_address(address);
+    const AddressSplit split = split_address_lines(address);
+    std::string& street = line.scratch();
+    append_joined(street, std::span(address).first(split.street_lines), "\n");
     line << "ADR:;;";
-    line.text(joined(parts.street_lines, "\n")) << ";";
-    line.text(parts.locality) << ";";
-    line.text(parts.region) << ";";
-    line.text(parts.code) << ";";
+    line.text(street) << ";";
+    line.text(split.locality) << ";";
+    line.text(split.region) << ";";
+    line.text(split.code) << ";";
     line.end();
   }
-  if (!contact.note_lines.empty()) add_text(line, "NOTE", joined(contact.note_lines, "\n"));
+  if (!contact.note_lines.empty()) {
+    std::string& note = line.scratch();
+    append_joined(note, contact.note_lines, "\n");
+    add_text(line, "NOTE", note);
+  }
   if (!contact.categories.empty()) add_list(line, "CATEGORIES", contact.categories);
   if (!contact.resort.empty()) add_text(line, "X-CARDORO-RESORT", contact.resort);
   const std::string& last_date = contact.changed.empty() ? contact.added : contact.changed;
-  if (!last_date.empty()) (line << "REV:" << basic_date(last_date) << "T000000").end();
-  if (!contact.added.empty()) (line << "X-CARDORO-ADDED:" << basic_date(contact.added)).end();
+  if (!last_date.empty()) {
+    (line << "REV:").basic_date(last_date) << "T000000";
+    line.end();
+  }
+  if (!contact.added.empty()) (line << "X-CARDORO-ADDED:").basic_date(contact.added).end();
   (line << "END:VCARD").end();
 }
 
@@ -182,13 +213,13 @@ std::string fold_vcard_line(std::string_view line) {
 std::string write_vcard(const std::vector<Contact>& contacts) {
   std::string out;
   out.reserve(contacts.size() * vcard_bytes_per_card);
-  LineBuilder line(out);
-  for (const Contact& contact : contacts) write_card(line, contact);
+  VcardAppender cards(out);
+  for (const Contact& contact : contacts) cards.append(contact);
   return out;
 }
 
-void append_vcard(std::string& out, const Contact& contact) {
-  LineBuilder line(out);
+void VcardAppender::append(const Contact& contact) {
+  LineBuilder line(out_, line_, scratch_);
   write_card(line, contact);
 }
 

@@ -19,8 +19,17 @@ std::string write_vcard(const std::vector<Contact>& contacts);
 // file copies as it grows.
 inline constexpr std::size_t vcard_bytes_per_card = 384;
 
-// The card of one contact, appended to the file.
-void append_vcard(std::string& out, const Contact& contact);
+// Cards appended to the file one at a time, the buffers their lines are made in kept from card to
+// card.
+class VcardAppender {
+ public:
+  explicit VcardAppender(std::string& out) : out_(out) {}
+  void append(const Contact& contact);
+
+ private:
+  std::string& out_;
+  std::string line_, scratch_;
+};
 
 // A content line folded: no line longer than 75 octets, each continuation begun with a blank.
 std::string fold_vcard_line(std::string_view line);

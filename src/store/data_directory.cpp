@@ -82,19 +82,45 @@ int link_without_replacing(int directory_fd, const std::string& temporary, std::
                                                                                          : errno;
 }
 
-// Up to `length` bytes of the open file from `offset`: fewer where it ends sooner.
-std::string read_range(int fd, std::string_view name, std::uint64_t offset, std::size_t length) {
-  std::string bytes(length, '\0');
+// Up to `length` bytes of the open file from `offset` into `into`: fewer where it ends sooner.
+std::size_t read_into(int fd, std::string_view name, std::uint64_t offset, char* into,
+                      std::size_t length) {
   std::size_t done = 0;
   while (done < length) {
-    const ssize_t n =
-        ::pread(fd, bytes.data() + done, length - done, static_cast<off_t>(offset + done));
+    const ssize_t n = ::pread(fd, into + done, length - done, static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
       throw stop_for_errno(errno, as_string(name));
     }
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+// Up to `length` bytes of the open file from `offset`: fewer where it ends sooner.
+std::string read_range(int fd, std::string_view name, std::uint64_t offset, std::size_t length) {
+  // A bound of more than a few pages is mostly far beyond a file of a few bytes (an identity file
+  // of 53 bytes read with a bound of 64 KiB): the string is then made as long as the file, not
+  // zero-filled to the bound first.
+  constexpr std::size_t kPage = 4096;
+  std::size_t first = length;
+  struct stat info {};
+  if (length > 4 * kPage && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    first = size > offset ? static_cast<std::size_t>(std::min<std::uint64_t>(size - offset, length))
+                          : 0;
+  }
+  std::string bytes(first, '\0');
+  std::size_t done = read_into(fd, name, offset, bytes.data(), first);
+  // What the file grew by since it was measured, up to the bound.
+  while (done == bytes.size() && done < length) {
+    char piece[kPage];
+    const std::size_t n =
+        read_into(fd, name, offset + done, piece, std::min(sizeof piece, length - done));
+    if (n == 0) break;
+    bytes.append(piece, n);
+    done += n;
   }
   bytes.resize(done);
   return bytes;
@@ -290,6 +316,22 @@ std::string DataDirectory::read_at(std::string_view name, std::uint64_t offset,
   if (is_held(name)) return read_range(held_fd_, name, offset, length);
   FileHandle file(open_for_reading(name));
   return read_range(file.get(), name, offset, length);
+}
+
+void DataDirectory::read_in_pieces(
+    std::string_view name, std::uint64_t limit, std::span<char> buffer,
+    const std::function<void(std::uint64_t offset, std::string_view piece)>& take) const {
+  std::optional<FileHandle> file;
+  if (!is_held(name)) file.emplace(open_for_reading(name));
+  const int fd = file ? file->get() : held_fd_;
+  for (std::uint64_t offset = 0; offset < limit;) {
+    const auto wanted =
+        static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), limit - offset));
+    const std::size_t got = read_into(fd, name, offset, buffer.data(), wanted);
+    if (got > 0) take(offset, std::string_view(buffer.data(), got));
+    if (got < wanted) return;
+    offset += got;
+  }
 }
 
 int DataDirectory::write_all(int fd, std::string_view name, std::string_view bytes,

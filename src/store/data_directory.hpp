@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -89,6 +90,12 @@ class DataDirectory {
   std::string read_head(std::string_view name, std::size_t limit) const;
   // Up to `length` bytes from `offset`: fewer when the file ends sooner.
   std::string read_at(std::string_view name, std::uint64_t offset, std::size_t length) const;
+  // The first `limit` bytes (fewer when the file is shorter) through one descriptor, a piece as
+  // long as `buffer` at a time, each given to `take` with its offset while it is in the buffer:
+  // a reader of a whole file then needs no more room than the buffer.
+  void read_in_pieces(
+      std::string_view name, std::uint64_t limit, std::span<char> buffer,
+      const std::function<void(std::uint64_t offset, std::string_view piece)>& take) const;
 
   // Writes the bytes in place at `offset` (creating the file when it is missing) and flushes them
   // to the disk before returning. A write that fails part way puts back the bytes it had

@@ -9,10 +9,10 @@ namespace cardoro {
 
 namespace {
 
-std::string stripped(std::string_view bytes, RecordField field) {
-  // Bytes missing at the end read as blanks, which the strip would take off again.
-  return strip_trailing_blanks(field.offset < bytes.size() ? bytes.substr(field.offset, field.width)
-                                                           : std::string_view());
+// The bytes of the field, as wide as the field: bytes missing at the end read as blanks.
+void take_field(std::string& into, std::string_view bytes, RecordField field) {
+  into.assign(bytes_of_field(bytes, field));
+  into.resize(field.width, ' ');
 }
 
 }  // namespace
@@ -41,21 +41,21 @@ void decode_data_record(std::string_view bytes, std::string_view record_type, in
                         NameRecord& record) {
   if (is_notecard(record_type)) {
     for (std::size_t i = 0; i < notecard_line_count; ++i)
-      record.text_lines[i] = field_at(bytes, notecard_layout::text_lines[i]);
-    record.date_added = field_at(bytes, notecard_layout::date_added);
-    record.date_changed = field_at(bytes, notecard_layout::date_changed);
+      take_field(record.text_lines[i], bytes, notecard_layout::text_lines[i]);
+    take_field(record.date_added, bytes, notecard_layout::date_added);
+    take_field(record.date_changed, bytes, notecard_layout::date_changed);
     return;
   }
-  record.date_added = field_at(bytes, person_layout::date_added);
-  record.date_changed = field_at(bytes, person_layout::date_changed);
-  record.name = stripped(bytes, person_layout::name);
-  record.phone = stripped(bytes, person_layout::phone);
+  take_field(record.date_added, bytes, person_layout::date_added);
+  take_field(record.date_changed, bytes, person_layout::date_changed);
+  record.name.assign(stripped_field(bytes, person_layout::name));
+  record.phone.assign(stripped_field(bytes, person_layout::phone));
   if (which_data == which_data::kTelephoneName) return;
   for (std::size_t i = 0; i < address_line_count; ++i)
-    record.address_lines[i] = stripped(bytes, person_layout::address_lines[i]);
+    record.address_lines[i].assign(stripped_field(bytes, person_layout::address_lines[i]));
   if (which_data == which_data::kNameAddress || which_data == which_data::kPhoneNameAddress) return;
   for (std::size_t i = 0; i < comment_line_count; ++i)
-    record.text_lines[i] = field_at(bytes, person_layout::comment_lines[i]);
+    take_field(record.text_lines[i], bytes, person_layout::comment_lines[i]);
 }
 
 void write_data_record(State& state) {

@@ -18,11 +18,10 @@ std::string encode_index_entry(const IndexEntry& entry) {
 
 IndexEntry decode_index_entry(std::string_view bytes) {
   IndexEntry entry;
-  entry.type_and_categories =
-      strip_trailing_blanks(field_at(bytes, index_layout::type_and_categories));
+  entry.type_and_categories = stripped_field(bytes, index_layout::type_and_categories);
   if (is_deleted(entry)) return entry;
-  entry.key = strip_trailing_blanks(field_at(bytes, index_layout::key));
-  entry.resort = strip_trailing_blanks(field_at(bytes, index_layout::resort));
+  entry.key = stripped_field(bytes, index_layout::key);
+  entry.resort = stripped_field(bytes, index_layout::resort);
   return entry;
 }
 

@@ -23,7 +23,11 @@ std::string personal_index_key(std::string_view last_name, std::string_view firs
 }
 
 std::string key_before_separator(std::string_view index_key) {
-  return std::string(index_key.substr(0, index_key.find(key_separator)));
+  return std::string(key_view_before_separator(index_key));
+}
+
+std::string_view key_view_before_separator(std::string_view index_key) {
+  return index_key.substr(0, index_key.find(key_separator));
 }
 
 }  // namespace cardoro

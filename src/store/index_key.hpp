@@ -20,5 +20,7 @@ std::string personal_index_key(std::string_view last_name, std::string_view firs
 // The key as the record reader gives it: cut before the first byte 4, so a personal record's key
 // is its last name.
 std::string key_before_separator(std::string_view index_key);
+// The same, as a view into the index key.
+std::string_view key_view_before_separator(std::string_view index_key);
 
 }  // namespace cardoro

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "text/byte_words.hpp"
+
 namespace cardoro {
 
 const std::array<char32_t, 256> kCp437Glyphs = [] {
@@ -94,18 +96,28 @@ void append_utf8(std::string& out, char32_t cp) {
 
 std::string cp437_to_utf8(std::string_view cp437_text) {
   std::string out;
-  out.reserve(cp437_text.size() * 2);
+  append_cp437_as_utf8(out, cp437_text);
+  return out;
+}
+
+void append_cp437_as_utf8(std::string& out, std::string_view cp437_text) {
   const auto printable_ascii = [](char ch) { return ch >= 0x20 && ch < 0x7F; };
+  const auto all_printable_ascii = [](std::uint64_t word) {
+    return !has_byte_below(word, 0x20) && (word & repeated_byte(0x80)) == 0 &&
+           !has_byte(word, 0x7F);
+  };
   for (std::size_t i = 0; i < cp437_text.size();) {
-    // Printable ASCII stands for itself, so a run of it goes over whole.
+    // Printable ASCII stands for itself, so a run of it goes over whole, found eight bytes at a
+    // time.
     std::size_t end = i;
+    while (end + kWordBytes <= cp437_text.size() && all_printable_ascii(word_at(cp437_text, end)))
+      end += kWordBytes;
     while (end < cp437_text.size() && printable_ascii(cp437_text[end])) ++end;
     out.append(cp437_text.substr(i, end - i));
     if (end == cp437_text.size()) break;
     append_utf8(out, cp437_to_unicode(static_cast<std::uint8_t>(cp437_text[end])));
     i = end + 1;
   }
-  return out;
 }
 
 char32_t next_utf8(std::string_view s, std::size_t& pos) {

@@ -30,6 +30,8 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point);
 // UTF-8 helpers.
 void append_utf8(std::string& out, char32_t code_point);
 std::string cp437_to_utf8(std::string_view cp437_text);
+// The same, appended to `out`.
+void append_cp437_as_utf8(std::string& out, std::string_view cp437_text);
 // Decodes one UTF-8 character at `pos` and advances it; malformed input yields U+FFFD.
 char32_t next_utf8(std::string_view utf8, std::size_t& pos);
 // Converts UTF-8 text to code page 437; characters without a byte become `missing`.

@@ -1,9 +1,14 @@
 #include "text/text_fields.hpp"
 
+#include "text/byte_words.hpp"
+
 namespace cardoro {
 
 std::string_view before_trailing_blanks(std::string_view text) {
   std::size_t end = text.size();
+  // A field is mostly blanks at its end: eight of them are passed over at a time.
+  while (end >= kWordBytes && word_at(text, end - kWordBytes) == repeated_byte(' '))
+    end -= kWordBytes;
   while (end > 0 && text[end - 1] == ' ') --end;
   return text.substr(0, end);
 }

@@ -39,4 +39,14 @@ inline std::string field_at(std::string_view bytes, RecordField field) {
   return field_at(bytes, field.offset, field.width);
 }
 
+// The bytes of the field that are there: fewer, or none, where `bytes` end inside it or before it.
+inline std::string_view bytes_of_field(std::string_view bytes, RecordField field) {
+  return field.offset < bytes.size() ? bytes.substr(field.offset, field.width) : std::string_view();
+}
+
+// The field without its trailing blanks, which are all a field has past the end of `bytes`.
+inline std::string_view stripped_field(std::string_view bytes, RecordField field) {
+  return before_trailing_blanks(bytes_of_field(bytes, field));
+}
+
 }  // namespace cardoro

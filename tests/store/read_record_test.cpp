@@ -180,6 +180,35 @@ TEST_F(ReadRecord, EveryLiveSlotAtOnceReadsAsEachSlotAloneFromOneOpenOfTheNamesF
   EXPECT_EQ(h.state.record.name, "left as it was");
 }
 
+// DATA.ZD0 is read a few slots at a time into one buffer, and each record into the room of the
+// one before: a full file of persons, firms and notecards in turn, with a deleted slot and the
+// file cut short inside a slot of a later piece, reads as each slot alone into a blank record.
+TEST_F(ReadRecord, EveryLiveSlotAtOnceOfALongFileCutShortReadsAsEachSlotAlone) {
+  constexpr int kSlots = 40;
+  const std::string slot_bytes[] = {smith_data, acme_data, note_data + zeros(39)};
+  const IndexEntry entries[] = {h.state.KeyIndex[1], h.state.KeyIndex[2], h.state.KeyIndex[3]};
+  std::string data;
+  for (int slot = 1; slot <= kSlots; ++slot) {
+    data += slot_bytes[(slot - 1) % 3];
+    h.state.KeyIndex[static_cast<std::size_t>(slot)] = entries[(slot - 1) % 3];
+  }
+  h.state.KeyIndex[20] = {"d", "Gone", ""};
+  h.write_file("DATA.ZD0", data.substr(0, 34 * data_record_length + 100));
+  h.state.RecordCount = kSlots;
+  std::vector<std::string> expected;
+  for (int slot = 1; slot <= kSlots; ++slot) {
+    if (slot == 20) continue;
+    h.state.record = NameRecord{};
+    expected.push_back(std::to_string(slot) + ": " + fields_of(read(slot)));
+  }
+
+  std::vector<std::string> read_at_once;
+  read_live_slots(h.state, [&](int slot, NameRecord& record) {
+    read_at_once.push_back(std::to_string(slot) + ": " + fields_of(record));
+  });
+  EXPECT_EQ(read_at_once, expected);
+}
+
 // Without DATA.ZD0 the live slots stop as the reader of one slot stops; with none live there is
 // nothing to read, and nothing is opened.
 TEST_F(ReadRecord, EveryLiveSlotAtOnceWithoutTheNamesFile) {

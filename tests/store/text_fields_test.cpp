@@ -25,6 +25,18 @@ TEST(TextFields, StripTrailingBlanksRemovesOnlyTrailingByte32) {
   for (const auto& c : cases) EXPECT_EQ(strip_trailing_blanks(c.text), c.expected) << c.text;
 }
 
+// Blanks are passed over eight at a time: a last byte that is not a blank stops the strip
+// wherever it stands in the eight, and so does one right before a whole eight of blanks.
+TEST(TextFields, StripTrailingBlanksStopsAtTheLastByteThatIsNoBlankWhereverItStands) {
+  for (std::size_t kept = 0; kept <= 20; ++kept)
+    for (std::size_t trailing = 0; trailing <= 20; ++trailing) {
+      std::string text = std::string(kept, ' ') + std::string(trailing, ' ');
+      if (kept > 0) text[kept - 1] = 'x';
+      if (kept > 2) text[0] = 'y';
+      EXPECT_EQ(before_trailing_blanks(text).size(), kept) << kept << " + " << trailing;
+    }
+}
+
 TEST(TextFields, FixedFieldFillsWithBlanksOrKeepsTheLeftPart) {
   const struct {
     std::string value;

@@ -18,6 +18,21 @@ TEST(Cp437, EveryByteHasAVisibleGlyphOutsideTheControlRanges) {
   EXPECT_EQ(seen.size(), 255u);
 }
 
+// Runs of printable ASCII are found eight bytes at a time: every byte, at every place of a run,
+// converts as it does alone.
+TEST(Cp437, EveryByteConvertsAsItDoesAloneAtEveryPlaceOfALongRun) {
+  constexpr std::size_t kRun = 17;
+  for (int b = 0; b < 256; ++b)
+    for (std::size_t at = 0; at < kRun; ++at) {
+      std::string text(kRun, 'a');
+      text[at] = static_cast<char>(b);
+      const std::string expected = std::string(at, 'a') +
+                                   cp437_to_utf8(std::string(1, static_cast<char>(b))) +
+                                   std::string(kRun - 1 - at, 'a');
+      ASSERT_EQ(cp437_to_utf8(text), expected) << "byte " << b << " at " << at;
+    }
+}
+
 TEST(Cp437, GlyphsThatTheScreensRelyOn) {
   const std::pair<int, char32_t> cases[] = {
       {179, U'│'}, {193, U'┴'}, {194, U'┬'}, {196, U'─'}, {24, U'↑'},       {25, U'↓'}, {27, U'←'},
