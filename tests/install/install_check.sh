@@ -149,6 +149,10 @@ case $mode in
     # The completion file is read only by bash-completion's loader.
     recommends=$(dpkg-deb -f "$deb" Recommends)
     grep -qw bash-completion <<<"$recommends" || fail "Recommends lacks bash-completion: $recommends"
+    suggests=$(dpkg-deb -f "$deb" Suggests)
+    for wanted in vdirsyncer fonts-dejavu-extra; do
+      grep -qw "$wanted" <<<"$suggests" || fail "Suggests lacks $wanted: $suggests"
+    done
     # A private module under /usr/lib is no library of the linker's cache: no maintainer script
     # may run ldconfig for it.
     dpkg-deb -e "$deb" "$scratch/control"
