@@ -190,8 +190,7 @@ TEST(CommandLine, OptionsThatOnlyAnswerEndWithTheirStatus) {
     const ShellRun full =
         shell_in(TempDir().path(), std::string("cardoro ") + option + " >/dev/full");
     EXPECT_EQ(full.status, 1) << option;
-    EXPECT_EQ(full.err, std::string("cardoro: cannot write the ") + (option + 2) +
-                            ": Disk full\n");
+    EXPECT_EQ(full.err, std::string("cardoro: cannot write the ") + (option + 2) + ": Disk full\n");
   }
 
   // A mistake is one line, then the hint: no usage to scroll past, nothing on standard output.
