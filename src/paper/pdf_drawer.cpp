@@ -34,16 +34,16 @@ const cairo_user_data_key_t kFaceKey{};
 
 // The file fontconfig chooses for the family in this weight and slant: the face itself, or the
 // nearest face of the family.
-std::pair<std::string, int> find_face_file(bool bold, bool oblique) {
+std::pair<std::string, int> find_face_file(FcConfig* config, bool bold, bool oblique) {
   FcPattern* wanted = FcPatternCreate();
   FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFontFamily));
   FcPatternAddInteger(wanted, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(wanted, FC_SLANT, oblique ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
   FcPatternAddBool(wanted, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+  FcConfigSubstitute(config, wanted, FcMatchPattern);
   FcDefaultSubstitute(wanted);
   FcResult result = FcResultNoMatch;
-  FcPattern* found = FcFontMatch(nullptr, wanted, &result);
+  FcPattern* found = FcFontMatch(config, wanted, &result);
   FcPatternDestroy(wanted);
   std::pair<std::string, int> face;
   FcChar8* family = nullptr;
@@ -75,10 +75,15 @@ struct FontFaces {
     static FT_Library library = nullptr;
     if (!library && FT_Init_FreeType(&library) != 0)
       throw std::runtime_error("cannot start FreeType");
+    // A configuration of the drawing's own, let go of once the four files are known: fontconfig's
+    // shared one would stay behind it for the life of the program.
+    const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(),
+                                                                       FcConfigDestroy);
+    if (!config) throw std::runtime_error("cannot start fontconfig");
     for (std::size_t i = 0; i < cairo.size(); ++i) {
       const bool bold = (i & 1) != 0;
       const bool oblique = (i & 2) != 0;
-      const auto [path, index] = find_face_file(bold, oblique);
+      const auto [path, index] = find_face_file(config.get(), bold, oblique);
       FT_Face face = nullptr;
       if (FT_New_Face(library, path.c_str(), index, &face) != 0) {
         throw std::runtime_error("cannot load the font " + path);
