@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 
 #include "exchange/names_file_exchange.hpp"
+#include "exchange/record_identity.hpp"
 #include "exchange/record_lines.hpp"
 #include "state/stop.hpp"
 
@@ -19,6 +21,10 @@ namespace {
 constexpr std::string_view kHeading = "Cardoro sync of names file ";
 // A line for each card of a server far larger than a names file, with room to spare.
 constexpr std::size_t kStateReadLimit = 16u << 20;
+
+// Room to spare under NAME_MAX for the temporary names a careful writer (this one, vdirsyncer)
+// gives a file on its way in.
+constexpr std::size_t kLongestNamedUid = 200;
 
 Stop damaged_state(const std::string& folder, std::size_t line) {
   return Stop{folder + "/" + std::string(sync_state_name) + ", line " + std::to_string(line) +
@@ -36,6 +42,13 @@ std::vector<std::string_view> words(std::string_view line, std::size_t count) {
   }
   pieces.push_back(line);
   return pieces;
+}
+
+void require_plain(const std::string& folder, std::string_view file) {
+  if (!is_plain_file_name(file))
+    throw Stop{"internal error: \"" + std::string(file) + "\" is not a file name of " + folder +
+                   ". Nothing more was written.",
+               70};
 }
 
 }  // namespace
@@ -80,12 +93,30 @@ std::string CardFolder::read(std::string_view file) const {
 }
 
 void CardFolder::write(std::string_view file, std::string_view bytes) {
+  require_plain(path(), file);
   dir_.replace_file(file, bytes);
 }
 
 void CardFolder::remove(std::string_view file) {
+  require_plain(path(), file);
   if (::unlinkat(dir_.fd(), std::string(file).c_str(), 0) != 0 && errno != ENOENT)
     throw stop_for_errno(errno, std::string(file));
+}
+
+std::string CardFolder::free_card_file(std::string_view uid,
+                                       const std::set<std::string>& taken) const {
+  const std::string name = card_file_name(uid);
+  const std::string stem = name.substr(0, name.size() - card_extension.size());
+  for (int n = 1;; ++n) {
+    std::string file = n == 1 ? name : stem + "-" + std::to_string(n) + std::string(card_extension);
+    struct stat info {};
+    // Whatever the entry is, it is not this card's: a file the other side or the person put there,
+    // a directory, a link.
+    if (taken.contains(file) || ::fstatat(dir_.fd(), file.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+      continue;
+    if (errno != ENOENT) throw stop_for_errno(errno, path() + "/" + file);
+    return file;
+  }
 }
 
 SyncState CardFolder::read_state(std::string_view names_file_id) const {
@@ -104,8 +135,10 @@ SyncState CardFolder::read_state(std::string_view names_file_id) const {
     if (line.empty()) continue;
     // "CARD-HASH NAMES-HASH|- WRITTEN UID FILE"
     const std::vector<std::string_view> fields = words(line, 5);
-    if (fields.size() != 5 || (fields[2] != "0" && fields[2] != "1") || fields[3].empty() ||
-        fields[4].empty())
+    // The UID holds no blank (a names file keeps no other), so a file name with blanks, as a
+    // person may give the other side's card, is the rest of the line.
+    if (fields.size() != 5 || (fields[2] != "0" && fields[2] != "1") ||
+        !is_keepable_uid(fields[3]) || !is_plain_file_name(fields[4]))
       throw damaged_state(path(), number);
     SyncedCard card{std::string(fields[4]), std::string(fields[0]),
                     fields[1] == "-" ? "" : std::string(fields[1]), fields[2] == "1"};
@@ -123,6 +156,21 @@ void CardFolder::write_state(const SyncState& state) {
     bytes += card.card_hash + " " + (card.names_hash.empty() ? "-" : card.names_hash) + " " +
              (card.written ? "1" : "0") + " " + uid + " " + card.file + "\r\n";
   dir_.replace_file(sync_state_name, bytes);
+}
+
+bool is_plain_file_name(std::string_view name) {
+  return !name.empty() && name.size() <= NAME_MAX && !name.starts_with('.') &&
+         name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+std::string card_file_name(std::string_view uid) {
+  const bool plain = !uid.empty() && uid.size() <= kLongestNamedUid && !uid.starts_with('.') &&
+                     std::all_of(uid.begin(), uid.end(), [](char c) {
+                       return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                              (c >= '0' && c <= '9') ||
+                              std::string_view("-_@+=.").find(c) != std::string_view::npos;
+                     });
+  return (plain ? std::string(uid) : "cardoro-" + card_hash(uid)) + std::string(card_extension);
 }
 
 std::string card_hash(std::string_view bytes) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,8 +42,13 @@ class CardFolder {
   std::vector<std::string> card_files() const;
   // The bytes of a card file; a file larger than max_contact_file_bytes is a Stop.
   std::string read(std::string_view file) const;
+  // Both take only a plain file name of the folder (see is_plain_file_name): anything else is a
+  // fault of the program, stopped before it reaches the disk.
   void write(std::string_view file, std::string_view bytes);
   void remove(std::string_view file);
+  // The name for a new card of `uid`: card_file_name(uid), or that name with "-2", "-3", ...
+  // before the extension where the folder already holds an entry of that name or `taken` names it.
+  std::string free_card_file(std::string_view uid, const std::set<std::string>& taken) const;
 
   // The record of the last sync, empty when there is none. A record of another names file is a
   // Stop: its cards are not this names file's.
@@ -52,6 +58,15 @@ class CardFolder {
  private:
   DataDirectory dir_;
 };
+
+// A name of a file directly in the folder: not empty, within NAME_MAX, no `/`, not a dot file
+// (nor `.` or `..`).
+bool is_plain_file_name(std::string_view name);
+
+// The file name a card of `uid` is made under. A UID of letters, digits and "-_@+=." that does not
+// begin with a dot and is not long keeps its own name, as vdirsyncer and earlier exports gave it;
+// any other UID is named by its hash, for the sync state records each card's file.
+std::string card_file_name(std::string_view uid);
 
 // A short fingerprint of the bytes (64-bit FNV-1a, in hexadecimal): enough to tell whether a
 // card has changed since it was last seen.

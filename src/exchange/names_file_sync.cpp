@@ -126,6 +126,8 @@ SyncExportReport sync_export(State& state, CardFolder& folder) {
 
   SyncExportReport report;
   std::set<std::string> live_uids;
+  std::set<std::string> taken;
+  for (const auto& [uid, card] : synced.cards) taken.insert(card.file);
   for (const LiveRecord& live : read_live_records(state, identity)) {
     live_uids.insert(live.uid);
     const std::string card = card_of(live, state.CategoryTable);
@@ -138,7 +140,8 @@ SyncExportReport sync_export(State& state, CardFolder& folder) {
       continue;
     }
     const std::string file =
-        seen != synced.cards.end() ? seen->second.file : live.uid + std::string(card_extension);
+        seen != synced.cards.end() ? seen->second.file : folder.free_card_file(live.uid, taken);
+    taken.insert(file);
     folder.write(file, card);
     // A new card cannot meet a change on the other side; a changed one can.
     synced.cards[live.uid] = {file, hash, hash, !is_new};

@@ -1,10 +1,12 @@
 // The names file kept in step with a folder of vCard files, as vdirsyncer's filesystem storage
 // keeps one: what an export writes into it, what an import takes from it, and what both refuse.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "exchange/card_folder.hpp"
 #include "exchange/names_file_changes.hpp"
 #include "exchange/names_file_sync.hpp"
+#include "exchange/vcard_reader.hpp"
 #include "exchange_fixture.hpp"
 
 namespace cardoro {
@@ -21,16 +23,24 @@ std::string card(const std::string& uid_line, const std::string& name, const std
          "\r\nEND:VCARD\r\n";
 }
 
+std::string made_folder(const std::string& path) {
+  EXPECT_EQ(::mkdir(path.c_str(), 0700), 0) << path;
+  return path;
+}
+
 struct SyncedNamesFile {
   ExchangeNamesFile names;
   testing::TempDir folder_dir;
-  CardFolder folder{folder_dir.path()};
+  CardFolder folder;
 
-  explicit SyncedNamesFile(const std::vector<testing::StoredSlot>& slots = three_kinds()) {
+  // The sync folder is `inner` of a temporary folder, or the temporary folder itself.
+  explicit SyncedNamesFile(const std::vector<testing::StoredSlot>& slots = three_kinds(),
+                           const std::string& inner = "")
+      : folder(inner.empty() ? folder_dir.path() : made_folder(folder_dir.path() + "/" + inner)) {
     names.install(slots);
   }
   State& state() { return names.h.state; }
-  const std::string& path() const { return folder_dir.path(); }
+  const std::string& path() const { return folder.path(); }
 
   std::string exported() { return sync_export_summary(sync_export(state(), folder), "F"); }
   std::string imported() { return sync_import_summary(sync_import(state(), folder, kToday), "F"); }
@@ -259,6 +269,151 @@ TEST(SyncFolder, BadInputIsRefusedBeforeAnythingIsApplied) {
     EXPECT_EQ(testing::files_in(sync.names.h.dir()), names_before) << c.what;
     EXPECT_EQ(testing::files_in(sync.path()), folder_before) << c.what;
   }
+}
+
+// Around the sync folder: a file a card that escaped it would replace.
+struct FolderWithSentinel : SyncedNamesFile {
+  static constexpr const char* kSentinel = "not a card\n";
+  FolderWithSentinel() : SyncedNamesFile(three_kinds(), "cards") {
+    std::FILE* out = std::fopen((outside() + "/x.vcf").c_str(), "w");
+    std::fputs(kSentinel, out);
+    std::fclose(out);
+  }
+  const std::string& outside() const { return folder_dir.path(); }
+  void expect_nothing_outside(const std::string& what) const {
+    EXPECT_EQ(testing::files_in(outside()),
+              (std::map<std::string, std::string>{{"x.vcf", kSentinel}}))
+        << what;
+  }
+};
+
+TEST(SyncFolder, AnyUidGoesOutAsACardInsideTheFolderUnderANameNotTakenAndComesBackUnchanged) {
+  const std::string nameless = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:other-1\r\nEND:VCARD\r\n";
+  const struct {
+    const char* what;
+    std::string uid;
+    std::string file;  // the card's file, where it is known in advance
+    std::vector<std::pair<std::string, std::string>> there;  // the other side's files before it
+    bool keepable = true;  // else the record has a UID of its own and the card carries that
+  } cases[] = {
+      {"an absolute path back out", "/../../../..{OUT}/x", "", {}},
+      {"the parent folder", "../x", "", {}},
+      {"a dot file", ".hidden", "", {}},
+      {"a URL", "https://example.org/card/1", "", {}},
+      {"255 characters", std::string(255, 'u'), "", {}},
+      {"250 characters", std::string(250, 'u'), "", {}},
+      {"a plain UID keeps its name", "ann+lee=1@example.org", "ann+lee=1@example.org.vcf", {}},
+      {"a card of the other side the names file did not take",
+       "taken",
+       "taken-2.vcf",
+       {{"taken.vcf", nameless}}},
+      {"a directory", "dir", "dir-2.vcf", {{"dir.vcf/", ""}}},
+      {"a blank", "a b", "", {}, false},
+      {"a control byte", "a\x01z", "", {}, false},
+  };
+  for (const auto& c : cases) {
+    // Each case in a round of its own, so that one that fails or stops leaves the others run.
+    const auto round = [&] {
+      FolderWithSentinel sync;
+      std::string uid = c.uid;
+      if (const std::size_t at = uid.find("{OUT}"); at != std::string::npos)
+        uid.replace(at, 5, sync.outside());
+      sync.exported();
+      for (const auto& [name, bytes] : c.there) {
+        if (name.ends_with('/')) {
+          made_folder(sync.path() + "/" + name);
+        } else {
+          sync.put(name, bytes);
+        }
+      }
+      if (!c.there.empty()) sync.imported();
+      const auto before = sync.cards();
+      NamesFileIdentity identity = load_identity(sync.names.h.data_dir());
+      NameRecord hostile = sync.record(4);
+      hostile.key = "Hostile";
+      ASSERT_EQ(add_with_uid(sync.state(), identity, hostile, uid, "030590"), 2) << c.what;
+
+      EXPECT_EQ(sync.exported(),
+                "Exported to F: 1 new card, 0 changed cards, 0 cards removed, 3 as they were.\n"
+                "New: Hostile (slot 2).\n")
+          << c.what;
+      sync.expect_nothing_outside(c.what);
+      std::map<std::string, std::string> added = sync.cards();
+      for (const auto& [name, bytes] : before) {
+        EXPECT_EQ(added[name], bytes) << c.what << ": " << name;
+        added.erase(name);
+      }
+      ASSERT_EQ(added.size(), 1u) << c.what;
+      const auto& [file, bytes] = *added.begin();
+      if (!c.file.empty()) {
+        EXPECT_EQ(file, c.file) << c.what;
+      }
+      EXPECT_FALSE(file.starts_with('.')) << c.what;
+      const ParsedContacts parsed = parse_vcard(bytes);
+      ASSERT_EQ(parsed.contacts.size(), 1u) << c.what;
+      EXPECT_EQ(parsed.contacts[0].uid, c.keepable ? uid : fixture_uid(2, "030590")) << c.what;
+
+      EXPECT_EQ(
+          sync.imported(),
+          "Imported from F: 0 records added, 0 changed, 0 deleted; the names file now holds 4 "
+          "records.\n"
+          "Nothing in the names file was changed.\n")
+          << c.what;
+      EXPECT_EQ(sync.record(2).key, "Hostile") << c.what;
+      EXPECT_EQ(sync.exported(),
+                "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, 4 as they were.\n")
+          << c.what;
+      sync.expect_nothing_outside(c.what);
+    };
+    EXPECT_EQ(testing::stop_of(round), "(no stop)") << c.what;
+  }
+}
+
+TEST(SyncFolder, ASyncStateNamingAFileOutsideTheFolderStopsAsDamagedAndNothingIsRemoved) {
+  for (const std::string& file : std::vector<std::string>{"../x.vcf", "a/b.vcf", ".", "..",
+                                                          ".hidden.vcf", std::string(256, 'f')}) {
+    FolderWithSentinel sync;
+    sync.exported();
+    const std::string state_path = std::string(sync_state_name);
+    std::string state = testing::files_in(sync.path())[state_path];
+    // A record of the names file's that has gone since: an export would remove its card.
+    state += "0123456789abcdef 0123456789abcdef 0 gone-1 " + file + "\r\n";
+    sync.folder.directory().replace_file(state_path, state);
+    const auto folder_before = testing::files_in(sync.path());
+    const auto names_before = sync.names.saved_files();
+    const std::string damaged =
+        sync.path() + "/.cardoro-sync, line 5: not a record Cardoro wrote. Nothing was done.";
+    EXPECT_EQ(testing::stop_of([&] { sync.exported(); }), damaged) << file;
+    EXPECT_EQ(testing::stop_of([&] { sync.imported(); }), damaged) << file;
+    EXPECT_EQ(testing::files_in(sync.path()), folder_before) << file;
+    EXPECT_EQ(sync.names.saved_files(), names_before) << file;
+    sync.expect_nothing_outside(file);
+  }
+}
+
+TEST(SyncFolder, AFileNameThatIsNotTheFoldersOwnIsAFaultOfTheProgramBeforeTheDisk) {
+  FolderWithSentinel sync;
+  for (const std::string file : {"../x.vcf", "sub/x.vcf", ".."}) {
+    EXPECT_EQ(testing::stop_of([&] { sync.folder.write(file, "BEGIN:VCARD\r\n"); }),
+              "internal error: \"" + file + "\" is not a file name of " + sync.path() +
+                  ". Nothing more was written.");
+    EXPECT_EQ(testing::stop_of([&] { sync.folder.remove(file); }),
+              "internal error: \"" + file + "\" is not a file name of " + sync.path() +
+                  ". Nothing more was written.");
+  }
+  sync.expect_nothing_outside("write and remove");
+}
+
+TEST(SyncFolder, ACardFileWhoseNameHoldsBlanksIsFollowedFromRoundToRound) {
+  SyncedNamesFile sync;
+  sync.exported();
+  const std::string ann = card("UID:ann-1\r\n", "Ann Lee", "555-0001");
+  sync.put("Ann Lee (home).vcf", ann);
+  EXPECT_NE(sync.imported().find("Added: Ann Lee (slot 2).\n"), std::string::npos);
+  EXPECT_EQ(sync.exported(),
+            "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, 4 as they were.\n");
+  sync.folder.remove("Ann Lee (home).vcf");
+  EXPECT_NE(sync.imported().find("Deleted: Ann Lee (slot 2).\n"), std::string::npos);
 }
 
 TEST(SyncFolder, AFolderKeptInStepWithAnotherNamesFileIsLeftAlone) {
