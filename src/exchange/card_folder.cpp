@@ -68,7 +68,7 @@ std::vector<std::string> CardFolder::card_files() const {
   errno = 0;
   while (const dirent* entry = ::readdir(listing)) {
     const std::string_view name = entry->d_name;
-    if (name.starts_with('.') || !name.ends_with(card_extension)) continue;
+    if (!is_plain_file_name(name) || !name.ends_with(card_extension)) continue;
     struct stat info {};
     // Only plain files: vdirsyncer makes nothing else, and a link could lead anywhere.
     if (::fstatat(dir_.fd(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -159,8 +159,12 @@ void CardFolder::write_state(const SyncState& state) {
 }
 
 bool is_plain_file_name(std::string_view name) {
+  // A control character would end a line of the sync state early (a line feed) or reach the
+  // terminal in a summary.
   return !name.empty() && name.size() <= NAME_MAX && !name.starts_with('.') &&
-         name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+         name.find('/') == std::string_view::npos &&
+         std::none_of(name.begin(), name.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
 std::string card_file_name(std::string_view uid) {

@@ -59,8 +59,8 @@ class CardFolder {
   DataDirectory dir_;
 };
 
-// A name of a file directly in the folder: not empty, within NAME_MAX, no `/`, not a dot file
-// (nor `.` or `..`).
+// A name of a file directly in the folder: not empty, within NAME_MAX, no `/` and no control
+// character, not a dot file (nor `.` or `..`).
 bool is_plain_file_name(std::string_view name);
 
 // The file name a card of `uid` is made under. A UID of letters, digits and "-_@+=." that does not

@@ -8,6 +8,7 @@
 #include "exchange/names_file_sync.hpp"
 #include "exchange/vcard_reader.hpp"
 #include "exchange_fixture.hpp"
+#include "support/e2e_files.hpp"
 
 namespace cardoro {
 namespace {
@@ -414,6 +415,20 @@ TEST(SyncFolder, ACardFileWhoseNameHoldsBlanksIsFollowedFromRoundToRound) {
             "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, 4 as they were.\n");
   sync.folder.remove("Ann Lee (home).vcf");
   EXPECT_NE(sync.imported().find("Deleted: Ann Lee (slot 2).\n"), std::string::npos);
+}
+
+// A line feed in a file's name would split its line of the sync state in two, and the next
+// round would find the state damaged: such a file is left alone, as a dot file is.
+TEST(SyncFolder, ACardFileWhoseNameHoldsALineFeedIsLeftAloneAndTheStateStaysWhole) {
+  SyncedNamesFile sync;
+  sync.exported();
+  const std::string ann = card("UID:ann-1\r\n", "Ann Lee", "555-0001");
+  testing::write_file(sync.path() + "/Ann\nLee.vcf", ann);
+  EXPECT_EQ(sync.imported().find("Ann Lee"), std::string::npos);
+  EXPECT_EQ(sync.exported(),
+            "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, 3 as they were.\n");
+  EXPECT_EQ(sync.imported().find("Ann Lee"), std::string::npos);
+  EXPECT_EQ(testing::files_in(sync.path())["Ann\nLee.vcf"], ann);
 }
 
 TEST(SyncFolder, AFolderKeptInStepWithAnotherNamesFileIsLeftAlone) {
