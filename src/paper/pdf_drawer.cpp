@@ -32,6 +32,14 @@ constexpr double kObliqueShear = 0.2;
 
 const cairo_user_data_key_t kFaceKey{};
 
+// fontconfig's configuration, read once (reading it costs more than drawing a page) and let go of
+// when the program ends; fontconfig's shared one would never be let go of.
+FcConfig* font_configuration() {
+  static const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(
+      FcInitLoadConfigAndFonts(), FcConfigDestroy);
+  return config.get();
+}
+
 // The file fontconfig chooses for the family in this weight and slant: the face itself, or the
 // nearest face of the family.
 std::pair<std::string, int> find_face_file(FcConfig* config, bool bold, bool oblique) {
@@ -75,15 +83,12 @@ struct FontFaces {
     static FT_Library library = nullptr;
     if (!library && FT_Init_FreeType(&library) != 0)
       throw std::runtime_error("cannot start FreeType");
-    // A configuration of the drawing's own, let go of once the four files are known: fontconfig's
-    // shared one would stay behind it for the life of the program.
-    const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(),
-                                                                       FcConfigDestroy);
-    if (!config) throw std::runtime_error("cannot start fontconfig");
+    FcConfig* config = font_configuration();
+    if (config == nullptr) throw std::runtime_error("cannot start fontconfig");
     for (std::size_t i = 0; i < cairo.size(); ++i) {
       const bool bold = (i & 1) != 0;
       const bool oblique = (i & 2) != 0;
-      const auto [path, index] = find_face_file(config.get(), bold, oblique);
+      const auto [path, index] = find_face_file(config, bold, oblique);
       FT_Face face = nullptr;
       if (FT_New_Face(library, path.c_str(), index, &face) != 0) {
         throw std::runtime_error("cannot load the font " + path);
