@@ -40,9 +40,8 @@ struct SyncExportReport {
 // sync (named by its UID, `UID.vcf`), removes the card of each record deleted since, and notes
 // what the folder now holds. A card whose file has become a link, a FIFO or a directory is
 // neither written nor removed: the change waits in the record of the sync until it is a plain
-// file again. The folder must hold what the last sync left in it: cards changed
-// or added on the other side since are a Stop, before anything is written, until they have been
-// imported.
+// file again. The folder must hold what the last sync left in it: cards changed or added on the
+// other side since are a Stop, before anything is written, until they have been imported.
 SyncExportReport sync_export(State& state, CardFolder& folder);
 
 struct SyncImportReport {
