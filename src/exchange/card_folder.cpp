@@ -55,7 +55,7 @@ void require_plain(const std::string& folder, std::string_view file) {
 
 CardFolder::CardFolder(const std::string& path) : dir_(path) {}
 
-std::vector<std::string> CardFolder::card_files() const {
+CardFolderListing CardFolder::card_files() const {
   const int fd = ::openat(dir_.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) throw stop_for_errno(errno, path());
   DIR* listing = ::fdopendir(fd);
@@ -64,21 +64,34 @@ std::vector<std::string> CardFolder::card_files() const {
     ::close(fd);
     throw stop_for_errno(error, path());
   }
-  std::vector<std::string> files;
+  CardFolderListing files;
   errno = 0;
   while (const dirent* entry = ::readdir(listing)) {
     const std::string_view name = entry->d_name;
     if (!is_plain_file_name(name) || !name.ends_with(card_extension)) continue;
     struct stat info {};
-    // Only plain files: vdirsyncer makes nothing else, and a link could lead anywhere.
-    if (::fstatat(dir_.fd(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(info.st_mode))
-      files.emplace_back(name);
+    // Gone since it was listed: nothing to read, nothing to tell.
+    if (::fstatat(dir_.fd(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      errno = 0;
+      continue;
+    }
+    // Only plain files are read: vdirsyncer makes nothing else, a link could lead anywhere, and a
+    // FIFO would hold the round until something wrote to it.
+    if (S_ISREG(info.st_mode)) {
+      files.cards.emplace_back(name);
+    } else {
+      files.others.push_back({std::string(name), S_ISLNK(info.st_mode)    ? "a symbolic link"
+                                                 : S_ISFIFO(info.st_mode) ? "a FIFO"
+                                                 : S_ISDIR(info.st_mode)  ? "a directory"
+                                                                          : "a device or socket"});
+    }
   }
   const int error = errno;
   ::closedir(listing);
   if (error != 0) throw stop_for_errno(error, path());
-  std::sort(files.begin(), files.end());
+  std::sort(files.cards.begin(), files.cards.end());
+  std::sort(files.others.begin(), files.others.end(),
+            [](const NotACardFile& a, const NotACardFile& b) { return a.file < b.file; });
   return files;
 }
 

@@ -31,6 +31,18 @@ struct SyncState {
   std::map<std::string, SyncedCard, std::less<>> cards;  // by UID
 };
 
+// An entry of the folder named as a card file that is not a plain file: a symbolic link (as
+// git-annex and stow make), a FIFO, a directory. Nothing reads, writes or removes it.
+struct NotACardFile {
+  std::string file;
+  std::string kind;  // "a symbolic link", "a FIFO", "a directory", "a device or socket"
+};
+
+struct CardFolderListing {
+  std::vector<std::string> cards;    // plain files ending in .vcf, not dot files, in name order
+  std::vector<NotACardFile> others;  // in name order
+};
+
 class CardFolder {
  public:
   explicit CardFolder(const std::string& path);
@@ -38,8 +50,8 @@ class CardFolder {
   const std::string& path() const { return dir_.path(); }
   DataDirectory& directory() { return dir_; }
 
-  // The card files (plain files ending in .vcf, not dot files), in name order.
-  std::vector<std::string> card_files() const;
+  // The entries named as card files, told apart by what they are, without opening any.
+  CardFolderListing card_files() const;
   // The bytes of a card file; a file larger than max_contact_file_bytes is a Stop.
   std::string read(std::string_view file) const;
   // Both take only a plain file name of the folder (see is_plain_file_name): anything else is a

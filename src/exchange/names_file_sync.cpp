@@ -57,18 +57,36 @@ void add_list(std::string& out, std::string_view heading, const std::vector<Name
   if (!records.empty()) out += std::string(heading) + slots_by_name(records) + ".\n";
 }
 
-// Cards the folder holds that are not as the last sync left them: the other side's changes.
-std::size_t cards_not_in_step(const CardFolder& folder, const SyncState& synced) {
-  const std::vector<std::string> files = folder.card_files();
-  const std::set<std::string> present(files.begin(), files.end());
+std::map<std::string, const NotACardFile*, std::less<>> by_file(
+    const std::vector<NotACardFile>& others) {
+  std::map<std::string, const NotACardFile*, std::less<>> files;
+  for (const NotACardFile& other : others) files.emplace(other.file, &other);
+  return files;
+}
+
+// "Left alone: DIR/a.vcf is a symbolic link, not a card file; its record, Ann Lee (slot 2), is
+// kept."
+void add_left_alone(std::string& out, const std::vector<LeftAloneFile>& files) {
+  for (const LeftAloneFile& file : files)
+    out += "Left alone: " + file.path + " is " + file.kind + ", not a card file" +
+           (file.outcome.empty() ? "" : "; " + file.outcome) + ".\n";
+}
+
+// Cards the folder holds that are not as the last sync left them: the other side's changes. A
+// card whose file is not a plain file is no change: it is left alone, as the import leaves it.
+std::size_t cards_not_in_step(const CardFolder& folder, const CardFolderListing& listing,
+                              const SyncState& synced) {
+  const std::set<std::string> present(listing.cards.begin(), listing.cards.end());
+  const auto not_cards = by_file(listing.others);
   std::set<std::string> tracked;
   std::size_t pending = 0;
   for (const auto& [uid, card] : synced.cards) {
     tracked.insert(card.file);
+    if (not_cards.contains(card.file)) continue;
     if (!present.contains(card.file) || card_hash(folder.read(card.file)) != card.card_hash)
       ++pending;
   }
-  for (const std::string& file : files)
+  for (const std::string& file : listing.cards)
     if (!tracked.contains(file)) ++pending;
   return pending;
 }
@@ -80,13 +98,14 @@ struct FolderCard {
 };
 
 // Every card of the folder, each checked, before anything is applied.
-std::vector<FolderCard> read_folder_cards(const CardFolder& folder) {
+std::vector<FolderCard> read_folder_cards(const CardFolder& folder,
+                                          const std::vector<std::string>& files) {
   std::vector<FolderCard> cards;
   std::map<std::string, std::string, std::less<>> file_of_uid;
   const auto refuse = [](const std::string& what) {
     return Stop{what + ". Nothing was applied.", 1};
   };
-  for (const std::string& file : folder.card_files()) {
+  for (const std::string& file : files) {
     const std::string where = in_folder(folder, file);
     const std::string bytes = folder.read(file);
     ParsedContacts parsed = parse_vcard(bytes);
@@ -115,7 +134,8 @@ std::vector<FolderCard> read_folder_cards(const CardFolder& folder) {
 SyncExportReport sync_export(State& state, CardFolder& folder) {
   NamesFileIdentity identity = load_identity(*state.data_dir);
   SyncState synced = folder.read_state(identity.names_file_id);
-  if (const std::size_t pending = cards_not_in_step(folder, synced); pending > 0)
+  const CardFolderListing listing = folder.card_files();
+  if (const std::size_t pending = cards_not_in_step(folder, listing, synced); pending > 0)
     throw Stop{folder.path() + " holds " + plural(pending, "card") +
                    " added, changed or deleted on the other side since the last sync: run "
                    "cardoro --sync-import " +
@@ -125,6 +145,11 @@ SyncExportReport sync_export(State& state, CardFolder& folder) {
   synced.names_file_id = identity.names_file_id;
 
   SyncExportReport report;
+  const auto not_cards = by_file(listing.others);
+  const auto leave_alone = [&](const std::string& file, std::string outcome) {
+    report.left_alone.push_back(
+        {in_folder(folder, file), not_cards.find(file)->second->kind, std::move(outcome)});
+  };
   std::set<std::string> live_uids;
   std::set<std::string> taken;
   for (const auto& [uid, card] : synced.cards) taken.insert(card.file);
@@ -134,6 +159,19 @@ SyncExportReport sync_export(State& state, CardFolder& folder) {
     const std::string hash = card_hash(card);
     const auto seen = synced.cards.find(live.uid);
     const bool is_new = seen == synced.cards.end() || seen->second.names_hash.empty();
+    if (seen != synced.cards.end() && not_cards.contains(seen->second.file)) {
+      // Neither through a link, which could lead out of the folder, nor over what the person put
+      // in the card's place: the record of the last sync stays, so the change goes out later.
+      seen->second.written = false;
+      if (!is_new && seen->second.names_hash == hash) {
+        ++report.unchanged;
+      } else {
+        leave_alone(seen->second.file, "the change of " +
+                                           slots_by_name({named(live, state.CategoryTable)}) +
+                                           " goes out once it is a plain file again");
+      }
+      continue;
+    }
     if (!is_new && seen->second.names_hash == hash) {
       seen->second.written = false;
       ++report.unchanged;
@@ -155,6 +193,13 @@ SyncExportReport sync_export(State& state, CardFolder& folder) {
       ++card;
       continue;
     }
+    if (not_cards.contains(card->second.file)) {
+      card->second.written = false;
+      leave_alone(card->second.file,
+                  "its record was deleted here; it is removed once it is a plain file again");
+      ++card;
+      continue;
+    }
     report.removed.push_back(name_on_card(folder, card->second.file));
     folder.remove(card->second.file);
     card = synced.cards.erase(card);
@@ -166,7 +211,8 @@ SyncExportReport sync_export(State& state, CardFolder& folder) {
 SyncImportReport sync_import(State& state, CardFolder& folder, std::string_view system_date) {
   NamesFileIdentity identity = load_identity(*state.data_dir);
   const SyncState synced = folder.read_state(identity.names_file_id);
-  std::vector<FolderCard> cards = read_folder_cards(folder);
+  const CardFolderListing listing = folder.card_files();
+  std::vector<FolderCard> cards = read_folder_cards(folder, listing.cards);
   const std::vector<LiveRecord> live = read_live_records(state, identity);
   std::map<std::string, const LiveRecord*, std::less<>> live_by_uid;
   for (const LiveRecord& record : live) live_by_uid.emplace(record.uid, &record);
@@ -222,6 +268,24 @@ SyncImportReport sync_import(State& state, CardFolder& folder, std::string_view 
     next.cards[uid] = entry;
   }
 
+  std::map<std::string, std::string, std::less<>> uid_of_file;
+  for (const auto& [uid, entry] : synced.cards) uid_of_file.emplace(entry.file, uid);
+  for (const NotACardFile& other : listing.others) {
+    std::string outcome;
+    const auto tracked = uid_of_file.find(other.file);
+    // Not a deletion: the card is still there in a form this side does not read. Followed as the
+    // last sync left it, so that the round goes on when it is a plain file again.
+    if (tracked != uid_of_file.end() && in_folder_now.insert(tracked->second).second) {
+      SyncedCard entry = synced.cards.find(tracked->second)->second;
+      entry.written = false;
+      next.cards[tracked->second] = entry;
+      if (const auto record = live_by_uid.find(tracked->second); record != live_by_uid.end())
+        outcome = "its record, " + slots_by_name({named(*record->second, state.CategoryTable)}) +
+                  ", is kept";
+    }
+    report.left_alone.push_back({in_folder(folder, other.file), other.kind, std::move(outcome)});
+  }
+
   std::vector<int> deletions;
   for (const auto& [uid, entry] : synced.cards) {
     if (in_folder_now.contains(uid) || entry.names_hash.empty()) continue;
@@ -274,6 +338,7 @@ std::string sync_export_summary(const SyncExportReport& report, std::string_view
   add_list(out, "New: ", report.added);
   add_list(out, "Changed: ", report.changed);
   if (!report.removed.empty()) out += "Removed: " + joined(report.removed, ", ") + ".\n";
+  add_left_alone(out, report.left_alone);
   return out;
 }
 
@@ -304,6 +369,7 @@ std::string sync_import_summary(const SyncImportReport& report, std::string_view
            "Not added, duplicates of a record of the same type, key, name and phone: ", duplicates);
   if (!report.nameless_files.empty())
     out += "Not added, for want of any name: " + joined(report.nameless_files, ", ") + ".\n";
+  add_left_alone(out, report.left_alone);
   if (import.added.empty() && import.updated.empty() && report.deleted.empty())
     return out + "Nothing in the names file was changed.\n";
   if (import.added.empty() && import.updated.empty()) return out;

@@ -20,17 +20,28 @@ struct NamedSlot {
   std::string label;
 };
 
+// An entry named as a card file that is not a plain file, left as it is.
+struct LeftAloneFile {
+  std::string path;     // DIR/FILE
+  std::string kind;     // "a symbolic link", ...
+  std::string outcome;  // what it means for the record of its card; empty: nothing to say
+};
+
 struct SyncExportReport {
   std::vector<NamedSlot> added, changed;
   std::vector<std::string> removed;  // the names on the cards taken out of the folder
   std::size_t unchanged = 0;
+  // Cards of records changed or deleted here that were not written or removed: their file is no
+  // longer a plain file.
+  std::vector<LeftAloneFile> left_alone;
 };
 
 // Writes a card into the folder for each live record that is new or has changed since the last
 // sync (named by its UID, `UID.vcf`), removes the card of each record deleted since, and notes
-// what the folder now holds. The folder must hold what the last sync left in it: cards changed
-// or added on the other side since are a Stop, before anything is written, until they have been
-// imported.
+// what the folder now holds. A card whose file has become a link, a FIFO or a directory is
+// neither written nor removed: the change waits in the record of the sync until it is a plain
+// file again. The folder must hold what the last sync left in it: cards changed or added on the
+// other side since are a Stop, before anything is written, until they have been imported.
 SyncExportReport sync_export(State& state, CardFolder& folder);
 
 struct SyncImportReport {
@@ -40,14 +51,16 @@ struct SyncImportReport {
   // names file has it (changed here after the export; it goes out at the next one).
   std::vector<NamedSlot> kept_from_folder, kept_from_names_file;
   std::vector<std::string> nameless_files;  // cards without any name, not added
+  std::vector<LeftAloneFile> left_alone;    // every entry named as a card file but not a plain file
 };
 
 // Applies what the folder holds that differs from the last sync: a card added there is added
 // (keeping its UID), a card changed there changes its record as Change would, a card gone from
 // there deletes its record, but only a record that was in the last sync and has not changed
-// since. Every card is read and checked first: a malformed card, a card without a UID, a UID in
-// two cards, or more new cards than the names file has room for, is a Stop before anything is
-// written.
+// since. Only plain files are read: a link, a FIFO or a directory in place of a card is named and
+// left alone, and its record is kept and followed as before. Every card is read and checked first:
+// a malformed card, a card without a UID, a UID in two cards, or more new cards than the names file
+// has room for, is a Stop before anything is written.
 SyncImportReport sync_import(State& state, CardFolder& folder, std::string_view system_date);
 
 std::string sync_export_summary(const SyncExportReport& report, std::string_view folder);

@@ -2,6 +2,11 @@
 // keeps one: what an export writes into it, what an import takes from it, and what both refuse.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
 
 #include "exchange/card_folder.hpp"
 #include "exchange/names_file_changes.hpp"
@@ -320,9 +325,12 @@ TEST(SyncFolder, AnyUidGoesOutAsACardInsideTheFolderUnderANameNotTakenAndComesBa
       if (const std::size_t at = uid.find("{OUT}"); at != std::string::npos)
         uid.replace(at, 5, sync.outside());
       sync.exported();
+      std::string left_alone;  // the summary's lines for what the import does not read
       for (const auto& [name, bytes] : c.there) {
         if (name.ends_with('/')) {
           made_folder(sync.path() + "/" + name);
+          left_alone += "Left alone: " + sync.path() + "/" + name.substr(0, name.size() - 1) +
+                        " is a directory, not a card file.\n";
         } else {
           sync.put(name, bytes);
         }
@@ -357,8 +365,8 @@ TEST(SyncFolder, AnyUidGoesOutAsACardInsideTheFolderUnderANameNotTakenAndComesBa
       EXPECT_EQ(
           sync.imported(),
           "Imported from F: 0 records added, 0 changed, 0 deleted; the names file now holds 4 "
-          "records.\n"
-          "Nothing in the names file was changed.\n")
+          "records.\n" +
+              left_alone + "Nothing in the names file was changed.\n")
           << c.what;
       EXPECT_EQ(sync.record(2).key, "Hostile") << c.what;
       EXPECT_EQ(sync.exported(),
@@ -367,6 +375,145 @@ TEST(SyncFolder, AnyUidGoesOutAsACardInsideTheFolderUnderANameNotTakenAndComesBa
       sync.expect_nothing_outside(c.what);
     };
     EXPECT_EQ(testing::stop_of(round), "(no stop)") << c.what;
+  }
+}
+
+// What a card file became, and how: each is made at `at` (a name of the folder `in`), standing for
+// a card of these bytes, with `outside` the folder around it.
+struct NotAPlainFile {
+  const char* what;
+  const char* kind;
+  std::function<void(const std::string& in, const std::string& at, const std::string& outside,
+                     const std::string& bytes)>
+      make;
+};
+
+const NotAPlainFile kNotPlainFiles[] = {
+    // As git-annex keeps a file: a link into its store inside the folder.
+    {"a link into the folder", "a symbolic link",
+     [](const std::string& in, const std::string& at, const std::string&,
+        const std::string& bytes) {
+       for (const char* part : {"/.git", "/.git/annex", "/.git/annex/objects"})
+         ::mkdir((in + part).c_str(), 0700);
+       testing::write_file(in + "/.git/annex/objects/" + at, bytes);
+       EXPECT_EQ(::symlink((".git/annex/objects/" + at).c_str(), (in + "/" + at).c_str()), 0);
+     }},
+    {"a link out of the folder", "a symbolic link",
+     [](const std::string& in, const std::string& at, const std::string& outside,
+        const std::string& bytes) {
+       testing::write_file(outside + "/" + at, bytes);
+       EXPECT_EQ(::symlink((outside + "/" + at).c_str(), (in + "/" + at).c_str()), 0);
+     }},
+    {"a FIFO", "a FIFO",
+     [](const std::string& in, const std::string& at, const std::string&, const std::string&) {
+       EXPECT_EQ(::mkfifo((in + "/" + at).c_str(), 0600), 0);
+     }},
+    // As stow or a person keeps a folder of cards.
+    {"a directory", "a directory",
+     [](const std::string& in, const std::string& at, const std::string&,
+        const std::string& bytes) {
+       made_folder(in + "/" + at);
+       testing::write_file(in + "/" + at + "/card.vcf", bytes);
+     }},
+};
+
+// What the entry is and what it leads to, where a round could have read or written.
+std::string entry_as_it_is(const std::string& in, const std::string& at,
+                           const std::string& outside) {
+  struct stat info {};
+  if (::lstat((in + "/" + at).c_str(), &info) != 0) return "gone";
+  std::string seen = std::to_string(info.st_mode & S_IFMT) + "|";
+  char target[4096] = {};
+  if (::readlink((in + "/" + at).c_str(), target, sizeof target - 1) > 0) seen += target;
+  for (const std::string& where : {outside, in + "/" + at, in + "/.git/annex/objects"})
+    for (const auto& [name, bytes] : testing::files_in(where))
+      seen += "|" + where + "/" + name + ":" + bytes;
+  return seen;
+}
+
+TEST(SyncFolder, ACardFileThatBecameALinkAFifoOrADirectoryIsLeftAloneAndItsRecordKept) {
+  const std::string zoe = "Zoë Ann Dupré (slot 1)";
+  for (const NotAPlainFile& entry : kNotPlainFiles) {
+    for (const bool deleted_here : {false, true}) {
+      const std::string what = std::string(entry.what) + (deleted_here ? ", deleted" : ", changed");
+      FolderWithSentinel sync;
+      sync.exported();
+      const std::string tracked = fixture_uid(1, "123189") + ".vcf";
+      const std::string synced_card = sync.card_of(1, "123189");
+      ASSERT_EQ(::unlink((sync.path() + "/" + tracked).c_str()), 0);
+      entry.make(sync.path(), tracked, sync.outside(), synced_card);
+      // And one the last sync never saw, standing for a card not in the names file.
+      entry.make(sync.path(), "new.vcf", sync.outside(), card("UID:new-1\r\n", "Nina Park", "1"));
+      const auto as_made = [&] {
+        return entry_as_it_is(sync.path(), tracked, sync.outside()) + "\n" +
+               entry_as_it_is(sync.path(), "new.vcf", sync.outside());
+      };
+      const std::string made = as_made();
+      const std::string new_made = entry_as_it_is(sync.path(), "new.vcf", sync.outside());
+      std::set<std::string> opened;
+      sync.folder.directory().set_open_hook(
+          [&](std::string_view name) { opened.insert(std::string(name)); });
+      const std::string named =
+          "Left alone: " + sync.path() + "/" + tracked + " is " + entry.kind + ", not a card file";
+      const std::string new_named =
+          "Left alone: " + sync.path() + "/new.vcf is " + entry.kind + ", not a card file.\n";
+
+      EXPECT_EQ(sync.imported(),
+                "Imported from F: 0 records added, 0 changed, 0 deleted; the names file now "
+                "holds 3 records.\n" +
+                    named + "; its record, " + zoe + ", is kept.\n" + new_named +
+                    "Nothing in the names file was changed.\n")
+          << what;
+      if (deleted_here) {
+        delete_in_slot(sync.state(), 1);
+      } else {
+        NameRecord changed = sync.record(1);
+        changed.phone = "555-0199";
+        change_in_slot(sync.state(), 1, changed, "030590");
+      }
+      EXPECT_EQ(sync.exported(),
+                "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, 2 as they were.\n" +
+                    named +
+                    (deleted_here
+                         ? "; its record was deleted here; it is removed once it is a "
+                           "plain file again.\n"
+                         : "; the change of " + zoe + " goes out once it is a plain file again.\n"))
+          << what;
+      EXPECT_EQ(sync.imported(),
+                "Imported from F: 0 records added, 0 changed, 0 deleted; the names file now "
+                "holds " +
+                    std::string(deleted_here ? "2 records.\n" + named + ".\n"
+                                             : "3 records.\n" + named + "; its record, " + zoe +
+                                                   ", is kept.\n") +
+                    new_named + "Nothing in the names file was changed.\n")
+          << what;
+      EXPECT_EQ(as_made(), made) << what;
+      EXPECT_EQ(opened.count(tracked) + opened.count("new.vcf"), 0u) << what;
+      sync.folder.directory().set_open_hook(nullptr);
+
+      // Put back as the plain file it was (git annex unlock): the round goes on from there.
+      std::filesystem::remove_all(sync.path() + "/" + tracked);
+      testing::write_file(sync.path() + "/" + tracked, synced_card);
+      EXPECT_EQ(sync.imported(),
+                "Imported from F: 0 records added, 0 changed, 0 deleted; the names file now "
+                "holds " +
+                    std::string(deleted_here ? "2" : "3") + " records.\n" + new_named +
+                    "Nothing in the names file was changed.\n")
+          << what;
+      EXPECT_EQ(sync.exported(),
+                deleted_here ? "Exported to F: 0 new cards, 0 changed cards, 1 card removed, 2 as "
+                               "they were.\nRemoved: Zoë Ann Dupré.\n"
+                             : "Exported to F: 0 new cards, 1 changed card, 0 cards removed, 2 as "
+                               "they were.\nChanged: " +
+                                   zoe + ".\n")
+          << what;
+      if (deleted_here) {
+        EXPECT_FALSE(sync.cards().contains(tracked)) << what;
+      } else {
+        EXPECT_NE(sync.card_of(1, "123189").find("TEL:555-0199"), std::string::npos) << what;
+      }
+      EXPECT_EQ(entry_as_it_is(sync.path(), "new.vcf", sync.outside()), new_made) << what;
+    }
   }
 }
 
