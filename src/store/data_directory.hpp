@@ -84,8 +84,8 @@ class DataDirectory {
 
   // Every file read or written here must be a plain file of this directory: a symbolic link, a
   // directory or a FIFO in its place is a Stop naming what it is, before anything goes through it.
-  // A file made here is readable and writable by its owner only (0600, whatever the umask); one
-  // that was there keeps its permission bits, through a replace too.
+  // A file made here is readable and writable by its owner only (0600, even where the umask lets
+  // others read new files); one that was there keeps its permission bits, through a replace too.
 
   bool exists(std::string_view name) const;
   // The first `limit` bytes, all of the file when it is shorter. Every read is bounded by what the
