@@ -171,6 +171,22 @@ void CardFolder::write_state(const SyncState& state) {
   dir_.replace_file(sync_state_name, bytes);
 }
 
+void make_card_folder(const std::string& path) {
+  // Level by level from the top, as a fresh home lacks ~/.contacts as well as its cardoro: each
+  // is made, or found to be a folder already (a link to one is taken as the person set it up).
+  for (std::size_t end = path.find_first_not_of('/'); end != std::string::npos;) {
+    end = path.find('/', end);
+    const std::string level = path.substr(0, end);
+    if (end != std::string::npos) end = path.find_first_not_of('/', end);
+    if (::mkdir(level.c_str(), 0700) == 0) continue;
+    const int error = errno;
+    struct stat info {};
+    if (error != EEXIST) throw stop_for_errno(error, level);
+    if (::stat(level.c_str(), &info) != 0) throw stop_for_errno(errno, level);
+    if (!S_ISDIR(info.st_mode)) throw stop_for_errno(ENOTDIR, level);
+  }
+}
+
 bool is_plain_file_name(std::string_view name) {
   // A control character would end a line of the sync state early (a line feed) or reach the
   // terminal in a summary.

@@ -71,6 +71,11 @@ class CardFolder {
   DataDirectory dir_;
 };
 
+// Makes the folder where it is missing, with every missing folder above it, each for its owner
+// only (0700). A folder that is there is left as it is; a file or anything else in the place of
+// one of them is a Stop naming it.
+void make_card_folder(const std::string& path);
+
 // A name of a file directly in the folder: not empty, within NAME_MAX, no `/` and no control
 // character, not a dot file (nor `.` or `..`).
 bool is_plain_file_name(std::string_view name);

@@ -385,8 +385,7 @@ void open_names_file(State& state, DataDirectory& dir) {
 }
 
 void export_into(State& state, const std::string& folder_path, std::FILE* out) {
-  if (::mkdir(folder_path.c_str(), 0700) != 0 && errno != EEXIST)
-    throw stop_for_errno(errno, folder_path);
+  make_card_folder(folder_path);
   CardFolder folder(folder_path);
   std::fputs(sync_export_summary(sync_export(state, folder), folder_path).c_str(), out);
 }

@@ -50,6 +50,12 @@ std::string as_string(std::string_view name) {
   return std::string(name);
 }
 
+// A names file is one person's addresses, and whoever can open a data file can also hold a lock
+// on it against that person's saves: a file made here is for its owner only. Given at the create
+// itself, since a umask can only take bits away. A file that is there already keeps its bits: its
+// owner may have shared it on purpose.
+constexpr mode_t kNewFileMode = 0600;
+
 // The temporary file beside `name` that a whole-file write goes through.
 std::string temporary_name(std::string_view name) {
   return "." + as_string(name) + ".new";
@@ -260,7 +266,7 @@ int DataDirectory::open_file(std::string_view name, int flags) const {
   // from blocking the open; it does nothing to a plain file.
   if (open_hook_) open_hook_(name);
   const int fd = ::openat(fd_, as_string(name).c_str(),
-                          flags | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0666);
+                          flags | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, kNewFileMode);
   if (fd < 0) {
     if (errno == ELOOP) throw file_stop("Is a symbolic link", name);
     // What a FIFO without a reader answers to an open for writing.
@@ -276,23 +282,25 @@ int DataDirectory::open_file(std::string_view name, int flags) const {
   return fd;
 }
 
-void DataDirectory::require_plain_or_missing(std::string_view name) const {
+std::optional<mode_t> DataDirectory::plain_file_mode(std::string_view name) const {
   struct stat info {};
   if (::fstatat(fd_, as_string(name).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno == ENOENT) return;
+    if (errno == ENOENT) return std::nullopt;
     throw stop_for_errno(errno, as_string(name));
   }
   if (S_ISLNK(info.st_mode)) throw file_stop("Is a symbolic link", name);
   if (S_ISDIR(info.st_mode)) throw stop_for_errno(EISDIR, as_string(name));
   if (!S_ISREG(info.st_mode)) throw file_stop("Not a plain file", name);
+  return info.st_mode & 07777;
 }
 
 int DataDirectory::create_temporary(std::string_view name, const std::string& temporary) const {
   // A temporary left by a program that was killed is removed first, so that nothing it may have
   // become (a link to another file) is written through.
   ::unlinkat(fd_, temporary.c_str(), 0);
-  const int fd = ::openat(fd_, temporary.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
+  const int fd =
+      ::openat(fd_, temporary.c_str(),
+               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, kNewFileMode);
   if (fd < 0) throw stop_for_errno(errno, as_string(name));
   return fd;
 }
@@ -420,9 +428,13 @@ void DataDirectory::write_at(std::string_view name, std::uint64_t offset, std::s
 }
 
 void DataDirectory::replace_file(std::string_view name, std::string_view bytes) {
-  require_plain_or_missing(name);
+  const std::optional<mode_t> old_mode = plain_file_mode(name);
   const TemporaryFile temporary(fd_, temporary_name(name));
   FileHandle file(create_temporary(name, temporary.name()));
+  // The new file takes the old one's place, and so its bits: a save never opens a file its owner
+  // had closed to others, nor closes one they shared.
+  if (old_mode && ::fchmod(file.get(), *old_mode) != 0)
+    throw stop_for_errno(errno, as_string(name));
   write_whole(file.get(), name, bytes, 0);
   sync(file.get(), name, false);
   if (const int error = file.close_checked()) throw stop_for_errno(error, as_string(name));

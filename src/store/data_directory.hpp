@@ -2,6 +2,8 @@
 // and openat, so that nothing depends on the process's working directory.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -82,6 +84,8 @@ class DataDirectory {
 
   // Every file read or written here must be a plain file of this directory: a symbolic link, a
   // directory or a FIFO in its place is a Stop naming what it is, before anything goes through it.
+  // A file made here is readable and writable by its owner only (0600, even where the umask lets
+  // others read new files); one that was there keeps its permission bits, through a replace too.
 
   bool exists(std::string_view name) const;
   // The first `limit` bytes, all of the file when it is shorter. Every read is bounded by what the
@@ -133,7 +137,9 @@ class DataDirectory {
   int open_for_writing(std::string_view name);
   bool is_held(std::string_view name) const { return held_fd_ >= 0 && held_name_ == name; }
   void release_hold();
-  void require_plain_or_missing(std::string_view name) const;
+  // The permission bits of the plain file, nothing when it is missing, or a Stop naming what
+  // stands in its place.
+  std::optional<mode_t> plain_file_mode(std::string_view name) const;
   int create_temporary(std::string_view name, const std::string& temporary) const;
   FileFault injected(FileOp op, std::string_view name) const;
   // 0, or the errno that stopped the write after `done` bytes had reached the file.

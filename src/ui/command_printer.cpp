@@ -74,9 +74,11 @@ void CommandPrinterSink::open() {
   if (child_ > 0) return;
   // The log is created through the directory like the data files, never through a link planted
   // in its place; a FIFO there would hold the open, so it is opened without waiting and refused.
+  // It is its owner's only when made, as the data files are: what the command says can name
+  // what was printed.
   log_fd_ =
       ::openat(directory_fd_, kLogName,
-               O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0666);
+               O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0600);
   if (log_fd_ < 0) throw stop_for_errno(errno, kLogName);
   struct stat info {};
   if (::fstat(log_fd_, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -18,9 +18,10 @@ void FilePrinterSink::open() {
   if (fd_ >= 0) return;
   // A FIFO without a reader (the spooler not started) would block the open for good with the
   // terminal taken; opened without waiting it fails at once as "Device not ready", and writes
-  // then wait for the reader as a printer's do.
+  // then wait for the reader as a printer's do. A file made here holds printed names and
+  // addresses, so it is its owner's only, as the data files are.
   fd_ = ::openat(directory_fd_, kFileName,
-                 O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+                 O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
   if (fd_ < 0) throw stop_for_errno(errno, kFileName);
   const int flags = ::fcntl(fd_, F_GETFL);
   if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {

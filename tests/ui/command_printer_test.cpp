@@ -11,10 +11,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "support/e2e_files.hpp"
+#include "support/file_modes.hpp"
 #include "support/harness.hpp"
 #include "support/watchdog.hpp"
 #include "ui/command_printer.hpp"
@@ -57,6 +59,32 @@ TEST_F(CommandPrinterTest, EachRunIsOneRunOfTheCommandFedItsBytes) {
   EXPECT_EQ(read_file(dir.path() + "/out.bin"), all_bytes + "second\r\n");
   EXPECT_EQ(log(), "run done\nrun done\n");
   EXPECT_TRUE(no_child_left());
+}
+
+// What was printed names people: the printer file and the command's log are their owner's only
+// when the program makes them, whatever the umask; a file that was there keeps its bits.
+TEST_F(CommandPrinterTest, ThePrinterFileAndTheLogAreTheOwnersOnlyWhenMade) {
+  const testing::ScopedUmask umask(022);
+  const struct {
+    const char* name;
+    std::unique_ptr<PrinterSink> sink;
+  } sinks[] = {
+      {"LPT1.PRN", std::make_unique<FilePrinterSink>(dir_fd)},
+      {CommandPrinterSink::kLogName, std::make_unique<CommandPrinterSink>(dir_fd, "cat; echo x")},
+  };
+  for (const auto& [name, sink] : sinks) {
+    const std::string path = dir.path() + "/" + name;
+    for (const char* there : {"", "0644", "0640"}) {
+      ::unlink(path.c_str());
+      if (*there != '\0')
+        ::close(::open(path.c_str(), O_WRONLY | O_CREAT, std::strtol(there, nullptr, 8)));
+      PrinterStream printer(*sink);
+      printer.open_printer();
+      printer.printer_write("Ann Lee", true);
+      printer.close_printer();
+      EXPECT_EQ(testing::mode_of(path), *there != '\0' ? there : "0600") << name << " " << there;
+    }
+  }
 }
 
 // The program may be started elsewhere (cardoro -d DIR): the command still runs beside the names
