@@ -32,14 +32,6 @@ constexpr double kObliqueShear = 0.2;
 
 const cairo_user_data_key_t kFaceKey{};
 
-// fontconfig's configuration, read once (reading it costs more than drawing a page) and let go of
-// when the program ends; fontconfig's shared one would never be let go of.
-FcConfig* font_configuration() {
-  static const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(
-      FcInitLoadConfigAndFonts(), FcConfigDestroy);
-  return config.get();
-}
-
 // The file fontconfig chooses for the family in this weight and slant: the face itself, or the
 // nearest face of the family.
 std::pair<std::string, int> find_face_file(FcConfig* config, bool bold, bool oblique) {
@@ -71,6 +63,22 @@ std::pair<std::string, int> find_face_file(FcConfig* config, bool bold, bool obl
   return face;
 }
 
+// The files of the four faces (regular, bold, oblique, bold oblique), looked up once for the life
+// of the program: reading fontconfig's configuration costs more than drawing a page. The
+// configuration is let go of as soon as the files are known.
+const std::array<std::pair<std::string, int>, 4>& face_files() {
+  static const std::array<std::pair<std::string, int>, 4> files = [] {
+    const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(),
+                                                                       FcConfigDestroy);
+    if (!config) throw std::runtime_error("cannot start fontconfig");
+    std::array<std::pair<std::string, int>, 4> found;
+    for (std::size_t i = 0; i < found.size(); ++i)
+      found[i] = find_face_file(config.get(), (i & 1) != 0, (i & 2) != 0);
+    return found;
+  }();
+  return files;
+}
+
 // The four faces: regular, bold, oblique, bold oblique. cairo may keep a face in its caches after
 // the drawing is done, so each FreeType face is released by cairo when it lets go of it, and the
 // FreeType library, which those faces need, lives as long as the program.
@@ -83,12 +91,10 @@ struct FontFaces {
     static FT_Library library = nullptr;
     if (!library && FT_Init_FreeType(&library) != 0)
       throw std::runtime_error("cannot start FreeType");
-    FcConfig* config = font_configuration();
-    if (config == nullptr) throw std::runtime_error("cannot start fontconfig");
     for (std::size_t i = 0; i < cairo.size(); ++i) {
       const bool bold = (i & 1) != 0;
       const bool oblique = (i & 2) != 0;
-      const auto [path, index] = find_face_file(config, bold, oblique);
+      const auto& [path, index] = face_files()[i];
       FT_Face face = nullptr;
       if (FT_New_Face(library, path.c_str(), index, &face) != 0) {
         throw std::runtime_error("cannot load the font " + path);
