@@ -270,16 +270,26 @@ ContactKind kind_of(std::string_view value) {
   return ContactKind::Unknown;
 }
 
-// Quoted-printable is vCard 2.1's encoding: neither 3.0 nor 4.0 has it, and its "=C3=A9" would
-// reach the names file as it stands. It is named as ENCODING=QUOTED-PRINTABLE or, in 2.1's short
-// form, alone.
-bool is_quoted_printable(const ContentLine& content) {
+// Whether ENCODING names `encoding` or, in 2.1's short form, a bare word does.
+bool is_encoded_as(const ContentLine& content, std::string_view encoding) {
   for (const Parameter& parameter : content.parameters) {
     if (parameter.name != "ENCODING" && parameter.name != "TYPE") continue;
     for (const std::string& value : parameter.values)
-      if (equals_ignoring_case(trim_blanks(value), "QUOTED-PRINTABLE")) return true;
+      if (equals_ignoring_case(trim_blanks(value), encoding)) return true;
   }
   return false;
+}
+
+// Quoted-printable is vCard 2.1's encoding: neither 3.0 nor 4.0 has it, so a card of theirs that
+// holds it is not what it says it is.
+bool is_quoted_printable(const ContentLine& content) {
+  return is_encoded_as(content, "QUOTED-PRINTABLE");
+}
+
+// 3.0 names base64 "b"; as a bare word that would be a type.
+bool is_base64(const ContentLine& content) {
+  return is_encoded_as(content, "BASE64") ||
+         equals_ignoring_case(trim_blanks(parameter_value(content, "ENCODING")), "b");
 }
 
 bool is_supported_version(std::string_view version) {
@@ -453,19 +463,6 @@ struct CardBuilder {
     return std::move(contact);
   }
 };
-
-bool is_base64(const ContentLine& content) {
-  for (const Parameter& parameter : content.parameters) {
-    if (parameter.name != "ENCODING" && parameter.name != "TYPE") continue;
-    for (const std::string& value : parameter.values) {
-      const std::string_view word = trim_blanks(value);
-      if (equals_ignoring_case(word, "BASE64") ||
-          (parameter.name == "ENCODING" && equals_ignoring_case(word, "b")))
-        return true;
-    }
-  }
-  return false;
-}
 
 // A charset is named only when its name looks like one: the file is outside input.
 std::string shown_charset(std::string_view charset, std::string_view unnamed) {
