@@ -11,9 +11,11 @@
 
 #include "exchange/address_lines.hpp"
 #include "exchange/comment_lines.hpp"
+#include "exchange/text_encoding.hpp"
 #include "exchange/text_input.hpp"
 #include "exchange/text_lines.hpp"
 #include "exchange/vcard_text.hpp"
+#include "state/stop.hpp"
 #include "text/letter_case.hpp"
 
 namespace cardoro {
@@ -48,28 +50,72 @@ struct Unfolded {
   std::optional<ParseError> error;
 };
 
+// The name and parameters of a logical line, upper case: what comes before its first colon.
+std::string head_of(std::string_view text) {
+  return ascii_upper(text.substr(0, std::min(text.find(':'), text.size())));
+}
+
+bool begins_version_21(std::string_view text) {
+  return equals_ignoring_case(text.substr(0, 8), "VERSION:") &&
+         trim_blanks(text.substr(8)) == "2.1";
+}
+
+// A line of base64 alone: what some phones write for a picture's later lines, without the blank
+// that would fold them. It cannot be a property line, having no colon.
+bool is_base64_only(std::string_view text) {
+  return !text.empty() && text.find_first_not_of(
+                              "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvw"
+                              "xyz0123456789+/= \t") == std::string_view::npos;
+}
+
 // Splits the text at its line ends and joins each line that begins with a blank or a tab to the
 // one before it, without that first character. An empty line joins nothing.
+// In a vCard 2.1 card two more lines continue the one before: after a quoted-printable line
+// ending in "=" (a soft line break) the next line whatever it holds, and after a base64 one
+// each line of base64 up to the empty line that ends it.
 Unfolded unfold(std::string_view bytes) {
   Unfolded result;
   std::size_t line = 1;
   std::size_t pos = 0;
   bool may_continue = false;
+  bool version_21 = false;
+  enum class Encoded { None, QuotedPrintable, Base64 } encoded = Encoded::None;
+  const auto append = [&](std::string_view piece) {
+    std::string& text = result.lines.back().text;
+    if (text.size() + piece.size() > max_line_octets) {
+      result.error = line_too_long(result.lines.back().line);
+      return false;
+    }
+    text.append(piece);
+    return true;
+  };
   while (pos < bytes.size()) {
     std::size_t end = bytes.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = bytes.size();
     const std::string_view physical = bytes.substr(pos, end - pos);
-    if (!physical.empty() && (physical[0] == ' ' || physical[0] == '\t') && may_continue) {
-      std::string& text = result.lines.back().text;
-      if (text.size() + physical.size() > max_line_octets) {
-        result.error = line_too_long(result.lines.back().line);
-        return result;
-      }
-      text.append(physical.substr(1));
+    const bool soft_break = encoded == Encoded::QuotedPrintable && may_continue &&
+                            result.lines.back().text.ends_with('=');
+    if (soft_break) {
+      result.lines.back().text.pop_back();
+      if (!append(physical)) return result;
+    } else if (!physical.empty() && (physical[0] == ' ' || physical[0] == '\t') && may_continue) {
+      if (!append(physical.substr(1))) return result;
+    } else if (encoded == Encoded::Base64 && may_continue && is_base64_only(physical)) {
+      if (!append(physical)) return result;
     } else if (!physical.empty()) {
       if (physical.size() > max_line_octets) {
         result.error = line_too_long(line);
         return result;
+      }
+      if (begins_version_21(physical)) version_21 = true;
+      if (equals_ignoring_case(trim_blanks(physical), "BEGIN:VCARD")) version_21 = false;
+      encoded = Encoded::None;
+      if (version_21) {
+        const std::string head = head_of(physical);
+        if (head.find("QUOTED-PRINTABLE") != std::string::npos)
+          encoded = Encoded::QuotedPrintable;
+        else if (head.find("BASE64") != std::string::npos)
+          encoded = Encoded::Base64;
       }
       result.lines.push_back({line, std::string(physical)});
       may_continue = true;
@@ -224,20 +270,30 @@ ContactKind kind_of(std::string_view value) {
   return ContactKind::Unknown;
 }
 
-// Quoted-printable is vCard 2.1's encoding: neither 3.0 nor 4.0 has it, and its "=C3=A9" would
-// reach the names file as it stands. It is named as ENCODING=QUOTED-PRINTABLE or, in 2.1's short
-// form, alone.
-bool is_quoted_printable(const ContentLine& content) {
+// Whether ENCODING names `encoding` or, in 2.1's short form, a bare word does.
+bool is_encoded_as(const ContentLine& content, std::string_view encoding) {
   for (const Parameter& parameter : content.parameters) {
     if (parameter.name != "ENCODING" && parameter.name != "TYPE") continue;
     for (const std::string& value : parameter.values)
-      if (equals_ignoring_case(trim_blanks(value), "QUOTED-PRINTABLE")) return true;
+      if (equals_ignoring_case(trim_blanks(value), encoding)) return true;
   }
   return false;
 }
 
+// Quoted-printable is vCard 2.1's encoding: neither 3.0 nor 4.0 has it, so a card of theirs that
+// holds it is not what it says it is.
+bool is_quoted_printable(const ContentLine& content) {
+  return is_encoded_as(content, "QUOTED-PRINTABLE");
+}
+
+// 3.0 names base64 "b"; as a bare word that would be a type.
+bool is_base64(const ContentLine& content) {
+  return is_encoded_as(content, "BASE64") ||
+         equals_ignoring_case(trim_blanks(parameter_value(content, "ENCODING")), "b");
+}
+
 bool is_supported_version(std::string_view version) {
-  return version == "3.0" || version == "4.0";
+  return version == "2.1" || version == "3.0" || version == "4.0";
 }
 
 // A version is shown in the refusal only when it looks like one: the file is outside input.
@@ -245,7 +301,7 @@ std::string version_refusal(std::string_view version) {
   const bool shown = !version.empty() && version.size() <= 8 &&
                      version.find_first_not_of("0123456789.") == std::string_view::npos;
   return std::string("a vCard version") + (shown ? " " + std::string(version) : "") +
-         " that is not read: only 3.0 and 4.0 are";
+         " that is not read: only 2.1, 3.0 and 4.0 are";
 }
 
 // Values ranked by preference; equal ranks keep the order of the file.
@@ -408,6 +464,61 @@ struct CardBuilder {
   }
 };
 
+// A charset is named only when its name looks like one: the file is outside input.
+std::string shown_charset(std::string_view charset, std::string_view unnamed) {
+  const bool shown = !charset.empty() && charset.size() <= 40 &&
+                     charset.find_first_not_of(
+                         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvw"
+                         "xyz0123456789-_.:") == std::string_view::npos;
+  return shown ? "charset " + std::string(charset) : std::string(unnamed);
+}
+
+// The text of quoted-printable bytes in the card's charset, or why it has none. Without a
+// charset the bytes are taken as UTF-8, the file's own encoding.
+std::optional<std::string> text_in_charset(const std::string& bytes, std::string charset,
+                                           std::string& why_not) {
+  if (charset.empty()) charset = "UTF-8";
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; })) return bytes;
+  try {
+    (void)converted_to_utf8("", charset, "");
+  } catch (const Stop&) {
+    why_not = "in an unknown " + shown_charset(charset, "charset");
+    return std::nullopt;
+  }
+  try {
+    return converted_to_utf8(bytes, charset, "");
+  } catch (const Stop&) {
+    why_not = "not text in " + shown_charset(charset, "its charset");
+    return std::nullopt;
+  }
+}
+
+// A vCard 2.1 line read as the 3.0 line it stands for. Values that are not quoted-printable
+// are taken as they stand: the file as a whole is UTF-8 by now (converted with --from-encoding
+// if it was not), whatever charset a line names. Base64 is only ever a picture, a sound or a key
+// here, which a record has no place for.
+void take_version_21(CardBuilder& card, ContentLine content) {
+  if (is_base64(content)) {
+    if (!trim_blanks(content.value).empty())
+      card.contact.unplaced.push_back(unplaced_name(content.name));
+    return;
+  }
+  std::string text(content.value);
+  if (is_quoted_printable(content)) {
+    std::string why_not;
+    const auto decoded = text_in_charset(decoded_quoted_printable(content.value),
+                                         parameter_value(content, "CHARSET"), why_not);
+    if (!decoded) {
+      card.contact.unplaced.push_back(unplaced_name(content.name) + " " + why_not);
+      return;
+    }
+    text = *decoded;
+  }
+  const std::string escaped = version3_escaped(text, content.name == "CATEGORIES");
+  content.value = escaped;
+  card.take(content);
+}
+
 }  // namespace
 
 ParsedContacts parse_vcard(std::string_view bytes) {
@@ -424,6 +535,7 @@ ParsedContacts parse_vcard(std::string_view bytes) {
 
   std::optional<CardBuilder> card;
   std::size_t card_line = 0;
+  bool version_21 = false;
   for (const LogicalLine& logical : unfolded.lines) {
     if (trim_blanks(logical.text).empty()) continue;
     ParsedLine parsed = parse_content_line(logical.text);
@@ -441,6 +553,7 @@ ParsedContacts parse_vcard(std::string_view bytes) {
       }
       card.emplace();
       card->contact.line = card_line = logical.line;
+      version_21 = false;
     } else if (content.name == "END") {
       if (!card) return fail(logical.line, "END:VCARD outside a card");
       if (!names_vcard) return fail(logical.line, "an END of something other than a vCard");
@@ -451,9 +564,11 @@ ParsedContacts parse_vcard(std::string_view bytes) {
     } else if (content.name == "VERSION") {
       const std::string_view version = trim_blanks(content.value);
       if (!is_supported_version(version)) return fail(logical.line, version_refusal(version));
+      version_21 = version == "2.1";
+    } else if (version_21) {
+      take_version_21(*card, parsed.content);
     } else if (is_quoted_printable(content)) {
-      return fail(logical.line,
-                  "quoted-printable text, which only vCard 2.1 has: only 3.0 and 4.0 are read");
+      return fail(logical.line, "quoted-printable text in a card that is not vCard 2.1");
     } else {
       card->take(content);
     }

@@ -164,6 +164,130 @@ std::vector<RealWorldFile> real_world_files() {
        "Left out for want of room:\n"
        "  line 1, Mei Tanaka: work +81 3 8765 4321 (no free comment line); birthday --02-14 (no "
        "free comment line)\n"},
+      {"Android contacts export, vCard 2.1 in UTF-8 quoted-printable with soft line breaks",
+       "00001.vcf",
+       "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+       "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=4D=C3=BC=6C=6C=65=72;=4A=C3=BC=72=67=65=6E;;;"
+       "\r\n"
+       "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=4A=C3=BC=72=67=65=6E=20=4D=C3=BC=6C=6C=65="
+       "72\r\n"
+       "TEL;CELL;PREF:+49 171 1234567\r\nTEL;HOME:+49 30 1234567\r\n"
+       "EMAIL;HOME:juergen@example.de\r\n"
+       "ADR;HOME;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;=48=61=75=70=74=73=74=72=61=C3=9F=65="
+       "\r\n"
+       "=20=31=32=2C=20=48=69=6E=74=65=72=68=61=75=73;=42=65=72=6C=69=6E;;=31=30=31=31=35;=\r\n"
+       "=44=65=75=74=73=63=68=6C=61=6E=64\r\n"
+       "PHOTO;ENCODING=BASE64;JPEG:/9j/4AAQSkZJRgABAQAAAQABAAD/"
+       "2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDB\r\n"
+       " kSEw8UHRofHh0aHBwgJC4nICIsIxwcKDcpLDAxNDQ0Hyc5PTgyPC4zNDL/2wBDAQkJCQwLDBgN\r\n"
+       " DRgyIRwhMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjL/wAAR\r\n"
+       " CAABAAEDASIAAhEBAxEB/8QAFQABAQAAAAAAAAAAAAAAAAAAAAf/xAAUEAEAAAAAAAAAAAAAAAAA\r\n"
+       "\r\n"
+       "END:VCARD\r\n",
+       {"p|M\x81ller/J\x81rgen||J\x81rgen|+491711234567|Hauptstra\xE1"
+        "e 12, Hinterhaus|"
+        "10115 Berlin|Deutschland|e-mail: juergen@example.de|mobile: +49 171 1234567|"
+        "home: +49 30 1234567|"},
+       "Added 1 record from 00001.vcf (slot 1); the names file now holds 1 record.\n"
+       "Put into comment lines:\n"
+       "  line 1, Jürgen Müller: e-mail: juergen@example.de; mobile: +49 171 1234567; home: +49 "
+       "30 1234567\n"
+       "Cut to fit:\n"
+       "  line 1, Jürgen Müller: phone written without its blanks, dots, hyphens and "
+       "parentheses\n"
+       "Left out, no place for it:\n"
+       "  line 1, Jürgen Müller: photo left out\n"},
+      {"Outlook 2003 vCard 2.1 in Windows-1252 with a label beside its address",
+       "Anna Weiss.vcf",
+       "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+       "N;LANGUAGE=de;CHARSET=Windows-1252;ENCODING=QUOTED-PRINTABLE:Wei=DF;Anna\r\n"
+       "FN;CHARSET=Windows-1252;ENCODING=QUOTED-PRINTABLE:Anna Wei=DF\r\n"
+       "ORG:Contoso GmbH;Einkauf\r\nTITLE:Buyer\r\n"
+       "TEL;WORK;VOICE:+49 89 1234-0\r\nTEL;HOME;VOICE:+49 89 7654321\r\n"
+       "TEL;WORK;FAX:+49 89 1234-99\r\n"
+       "ADR;WORK;PREF;CHARSET=Windows-1252;ENCODING=QUOTED-PRINTABLE:;;Leopoldstra=DFe 8;M=FCnchen;"
+       "Bayern;80802;Deutschland\r\n"
+       "LABEL;WORK;PREF;CHARSET=Windows-1252;ENCODING=QUOTED-PRINTABLE:Leopoldstra=DFe 8=0D=0A=\r\n"
+       "80802 M=FCnchen Bayern=0D=0A=\r\nDeutschland\r\n"
+       "URL;WORK:http://www.contoso.example\r\n"
+       "EMAIL;PREF;INTERNET:anna.weiss@contoso.example\r\n"
+       "REV:20070312T101500Z\r\nEND:VCARD\r\n",
+       {"p|Wei\xE1/Anna||Anna|+49 89 1234-0|Leopoldstra\xE1"
+        "e 8|M\x81nchen, Bayern 80802|"
+        "Deutschland|home: +49 89 7654321|fax: +49 89 1234-99|title: Buyer|"},
+       "Added 1 record from Anna Weiss.vcf (slot 1); the names file now holds 1 record.\n"
+       "Put into comment lines:\n"
+       "  line 1, Anna Weiß: home: +49 89 7654321; fax: +49 89 1234-99; title: Buyer\n"
+       "Cut to fit:\n"
+       "  line 1, Anna Weiß: 1 organisation left out\n"
+       "Left out for want of room:\n"
+       "  line 1, Anna Weiß: e-mail anna.weiss@contoso.example (too long for a comment line); "
+       "web http://www.contoso.example (too long for a comment line)\n"},
+      {"Outlook 2007 vCard 2.1 with its design and an indented photo",
+       "Tom Baker.vcf",
+       "BEGIN:VCARD\r\nVERSION:2.1\r\nN;LANGUAGE=en-us:Baker;Tom\r\nFN:Tom Baker\r\n"
+       "ORG:Fabrikam, Inc.\r\nTEL;WORK;VOICE:(425) 555-0101\r\nTEL;CELL;VOICE:(425) 555-0102\r\n"
+       "ADR;WORK;PREF:;;1 Microsoft Way, Building 9;Redmond;WA;98052;United States of America\r\n"
+       "X-MS-OL-DEFAULT-POSTAL-ADDRESS:2\r\nEMAIL;PREF;INTERNET:tom@fabrikam.example\r\n"
+       "X-MS-OL-DESIGN;CHARSET=utf-8:<card xmlns=\"http://schemas.microsoft.com/office/outlook/"
+       "12/electronicbusinesscards\" ver=\"1.0\" layout=\"left\"><img xmlns=\"\" align=\"fit\"/>"
+       "</card>\r\n"
+       "PHOTO;TYPE=JPEG;ENCODING=BASE64:\r\n"
+       "    /9j/4AAQSkZJRgABAQEAYABgAAD/2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDBkSEw8UHRof\r\n"
+       "    Hh0aHBwgJC4nICIsIxwcKDcpLDAxNDQ0Hyc5PTgyPC4zNDL/2wBDAQkJCQwLDBgNDRgyIRwh\r\n"
+       "    MjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjL/wAARCAAB\r\n"
+       "\r\n"
+       "REV:20091120T174523Z\r\nEND:VCARD\r\n",
+       {"p|Baker/Tom||Tom|(425) 555-0101|1 Microsoft Way, Building 9|Redmond, WA 98052|"
+        "United States of America|e-mail: tom@fabrikam.example|mobile: (425) 555-0102||"},
+       "Added 1 record from Tom Baker.vcf (slot 1); the names file now holds 1 record.\n"
+       "Put into comment lines:\n"
+       "  line 1, Tom Baker: e-mail: tom@fabrikam.example; mobile: (425) 555-0102\n"
+       "Cut to fit:\n"
+       "  line 1, Tom Baker: 1 organisation left out\n"
+       "Left out, no place for it:\n"
+       "  line 1, Tom Baker: X-MS-OL-DEFAULT-POSTAL-ADDRESS left out; X-MS-OL-DESIGN left out; "
+       "photo left out\n"},
+      {"Nokia phone vCard 2.1 with only a label for its address",
+       "nokia.vcf",
+       "BEGIN:VCARD\r\nVERSION:2.1\r\nN;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Sj=C3=B6berg;"
+       "Lars\r\n"
+       "TEL;CELL:+46701234567\r\nTEL;WORK;VOICE:+4631123456\r\nEMAIL;INTERNET:lars@example.se\r\n"
+       "LABEL;HOME;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Storgatan 5=0D=0A411 38 "
+       "G=C3=B6teborg\r\n"
+       "END:VCARD\r\n",
+       {"p|Sj\x94"
+        "berg/Lars||Lars|+46701234567|Storgatan 5|411 38 G\x94teborg||"
+        "e-mail: lars@example.se|mobile: +46701234567|work: +4631123456|"},
+       "Added 1 record from nokia.vcf (slot 1); the names file now holds 1 record.\n"
+       "Put into comment lines:\n"
+       "  line 1, Lars Sjö"
+       "berg: e-mail: lars@example.se; mobile: +46701234567; work: "
+       "+4631123456\n"
+       "Nothing was cut or replaced.\n"},
+      {"Sony Ericsson phone vCard 2.1 in ISO-8859-1 with a photo of unfolded base64 lines",
+       "sonyericsson.vcf",
+       "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+       "N;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:Lef=E8vre;Ren=E9e\r\n"
+       "FN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:Ren=E9e Lef=E8vre\r\n"
+       "TEL;CELL;PREF:+33612345678\r\nTEL;HOME:+33145678901\r\n"
+       "PHOTO;TYPE=JPEG;ENCODING=BASE64:\r\n"
+       "/9j/4AAQSkZJRgABAQEASABIAAD/2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDBkSEw8UHRofHh0a\r\n"
+       "HBwgJC4nICIsIxwcKDcpLDAxNDQ0Hyc5PTgyPC4zNDL/2wBDAQkJCQwLDBgNDRgyIRwhMjIyMjIy\r\n"
+       "MjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjL/wAARCAABAAEDASIA==\r\n"
+       "\r\n"
+       "END:VCARD\r\n",
+       {"p|Lef\x8Avre/Ren\x82"
+        "e||Ren\x82"
+        "e|+33612345678||||mobile: +33612345678|"
+        "home: +33145678901||"},
+       "Added 1 record from sonyericsson.vcf (slot 1); the names file now holds 1 record.\n"
+       "Put into comment lines:\n"
+       "  line 1, René"
+       "e Lefèvre: mobile: +33612345678; home: +33145678901\n"
+       "Left out, no place for it:\n"
+       "  line 1, René"
+       "e Lefèvre: photo left out\n"},
   };
 }
 

@@ -1,5 +1,6 @@
-// Reading the vCard files other address books write: versions 3.0 and 4.0, folded lines, groups,
-// preferences, structured addresses; and the faults a file is refused for, with their lines.
+// Reading the vCard files other address books write: versions 2.1, 3.0 and 4.0, folded lines,
+// groups, preferences, structured addresses; and the faults a file is refused for, with their
+// lines.
 #include <gtest/gtest.h>
 
 #include "exchange/text_input.hpp"
@@ -116,6 +117,105 @@ TEST(VcardImport, KeepsTheCardsInTheirOrderWithTheLinesTheyBeginAt) {
   EXPECT_EQ(parsed.contacts[1].key, "K2");
 }
 
+struct Version21Case {
+  const char* what;
+  std::string lines;  // between VERSION:2.1 and END:VCARD
+  std::string full_name, organization;
+  Lines emails, note_lines, unplaced;
+};
+
+// What a 2.1 line holds reaches the record as its text: quoted-printable bytes in their charset,
+// and the backslashes and commas that 2.1 does not escape as they stand. What cannot be read as
+// text is named, never taken as it stands.
+TEST(VcardImport, ReadsTheValuesOfVersion21AsTheirText) {
+  const std::vector<Version21Case> cases = {
+      {"quoted-printable without a charset is UTF-8, hex digits of either case",
+       "FN;ENCODING=QUOTED-PRINTABLE:Ren=c3=a9e =3D=3d 100=\r\n% =XY\r\n",
+       "Renée == 100% =XY",
+       "",
+       {},
+       {},
+       {}},
+      {"a soft line break that ends the value",
+       "NOTE;QUOTED-PRINTABLE:one=0D=0Atwo=\r\n\r\nFN:A\r\n",
+       "A",
+       "",
+       {},
+       {"one", "two"},
+       {}},
+      {"a line already UTF-8 is taken as it stands whatever its charset says",
+       "FN;CHARSET=ISO-8859-1:Zoë\r\n",
+       "Zoë",
+       "",
+       {},
+       {},
+       {}},
+      {"Windows-1252 beyond ISO-8859-1",
+       "FN;CHARSET=WINDOWS-1252;ENCODING=QUOTED-PRINTABLE:=80 5\r\n",
+       "€ 5",
+       "",
+       {},
+       {},
+       {}},
+      {"commas and backslashes are text, an escaped semicolon is one",
+       "FN:Smith, Jones \\ Co.\r\nORG:Smith, Jones\\; Partners;Legal, Tax\r\n"
+       "NOTE:C:\\temp\\new\r\n",
+       "Smith, Jones \\ Co.",
+       "Smith, Jones; Partners, Legal, Tax",
+       {},
+       {"C:\\temp\\new"},
+       {}},
+      {"a preferred address among bare type words comes first",
+       "FN:A\r\nEMAIL;INTERNET:a@example.com\r\nEMAIL;INTERNET;PREF:b@example.com\r\n",
+       "A",
+       "",
+       {"b@example.com", "a@example.com"},
+       {},
+       {}},
+      {"a charset iconv does not know",
+       "FN:A\r\nNOTE;CHARSET=X-NO-SUCH;ENCODING=QUOTED-PRINTABLE:=E9t=E9\r\n",
+       "A",
+       "",
+       {},
+       {},
+       {"NOTE in an unknown charset X-NO-SUCH"}},
+      {"a charset name that is not shown",
+       "FN:A\r\nNOTE;CHARSET=\x1b[2J;ENCODING=QUOTED-PRINTABLE:=E9\r\n",
+       "A",
+       "",
+       {},
+       {},
+       {"NOTE in an unknown charset"}},
+      {"bytes that are not text in their charset",
+       "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Ren=E9e\r\n",
+       "",
+       "",
+       {},
+       {},
+       {"FN not text in charset UTF-8"}},
+      {"base64 of any property, in folded or bare lines, up to the empty line",
+       "FN:A\r\nLOGO;ENCODING=BASE64;TYPE=GIF:R0lGODlh\r\nAQABAIAAAAUEBA==\r\n\r\n"
+       "SOUND;BASE64:\r\n  UklGRiQAAABXQVZF\r\n\r\nKEY;ENCODING=BASE64:\r\n\r\nNOTE:after\r\n",
+       "A",
+       "",
+       {},
+       {"after"},
+       {"logo", "sound"}},
+  };
+  for (const Version21Case& c : cases) {
+    const ParsedContacts parsed =
+        parse_vcard("BEGIN:VCARD\r\nVERSION:2.1\r\n" + c.lines + "END:VCARD\r\n");
+    ASSERT_FALSE(parsed.error) << c.what << ": " << parsed.error->message;
+    ASSERT_EQ(parsed.contacts.size(), 1u) << c.what;
+    const Contact& card = parsed.contacts[0];
+    EXPECT_EQ(card.full_name, c.full_name) << c.what;
+    EXPECT_EQ(card.organization, c.organization) << c.what;
+    EXPECT_EQ(card.emails, c.emails) << c.what;
+    EXPECT_EQ(card.note_lines, c.note_lines) << c.what;
+    EXPECT_EQ(card.unplaced, c.unplaced) << c.what;
+  }
+}
+
 TEST(VcardImport, RefusesAMalformedFileWithTheLineOfItsFault) {
   const std::string card = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:A\r\nEND:VCARD\r\n";
   testing::expect_refusals(
@@ -133,18 +233,23 @@ TEST(VcardImport, RefusesAMalformedFileWithTheLineOfItsFault) {
            "a line that is not a property"},
           {"a parameter quote left open", "BEGIN:VCARD\r\nADR;LABEL=\"x:;;a;;;;\r\nEND:VCARD\r\n",
            2, "a parameter whose quote is not closed"},
-          {"version 2.1", "BEGIN:VCARD\r\nVERSION:2.1\r\nEND:VCARD\r\n", 2,
-           "a vCard version 2.1 that is not read: only 3.0 and 4.0 are"},
+          {"version 1.0", "BEGIN:VCARD\r\nVERSION:1.0\r\nEND:VCARD\r\n", 2,
+           "a vCard version 1.0 that is not read: only 2.1, 3.0 and 4.0 are"},
           {"quoted-printable text in a card that says it is 3.0",
            "BEGIN:VCARD\r\nVERSION:3.0\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;"
            "Hans;;;\r\nEND:VCARD\r\n",
-           3, "quoted-printable text, which only vCard 2.1 has: only 3.0 and 4.0 are read"},
+           3, "quoted-printable text in a card that is not vCard 2.1"},
+          {"quoted-printable in a 3.0 card after a 2.1 one",
+           "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;QUOTED-PRINTABLE:A=\r\n=C3=A9\r\nEND:VCARD\r\n"
+           "BEGIN:VCARD\r\nVERSION:3.0\r\nFN;ENCODING=QUOTED-PRINTABLE:A=\r\n=C3=A9\r\nEND:"
+           "VCARD\r\n",
+           8, "quoted-printable text in a card that is not vCard 2.1"},
           {"quoted-printable named in the short form",
            card + "BEGIN:VCARD\r\nFN;QUOTED-PRINTABLE:A=\r\n"
                   "=C3=A9\r\nEND:VCARD\r\n",
-           6, "quoted-printable text, which only vCard 2.1 has: only 3.0 and 4.0 are read"},
+           6, "quoted-printable text in a card that is not vCard 2.1"},
           {"a version that is not shown", "BEGIN:VCARD\r\nVERSION:\x1b[2J\r\nEND:VCARD\r\n", 2,
-           "a vCard version that is not read: only 3.0 and 4.0 are"},
+           "a vCard version that is not read: only 2.1, 3.0 and 4.0 are"},
           {"something other than a card", "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n", 1,
            "a BEGIN of something other than a vCard"},
           {"a zero byte", card + "BEGIN:VCARD\r\nFN:\0\r\n"s, 6,
