@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include "exchange_fixture.hpp"
 #include "store/data_directory.hpp"
 #include "support/memory_limit.hpp"
@@ -67,6 +70,33 @@ TEST(ExchangeCommands, ImportAddsTheContactsAndSaysWhatItDid) {
                 testing::index_entry("p", "Moe" + testing::sep + "Bob", ""));
 }
 
+// An import whose file holds one contact, Zoë Müller, in some encoding.
+struct ImportCase {
+  std::string what;
+  std::string bytes;
+  std::string arguments;  // after `--import FILE`
+  int status;
+  std::string out, err;
+};
+
+// The case's bytes imported as `file` into an empty names file: the command says what the case
+// says, and the names file then holds Zoë Müller alone, or nothing when the import was refused.
+void expect_import_of_zoe(const std::string& file, const ImportCase& c) {
+  ExchangeNamesFile names;
+  names.install({});
+  names.h.write_file(file, c.bytes);
+  const testing::CommandRun run = run_cardoro(names.h.dir(), "--import " + file + c.arguments);
+  EXPECT_EQ(run.status, c.status) << c.what;
+  EXPECT_EQ(run.out, c.out) << c.what;
+  EXPECT_EQ(run.err, c.err) << c.what;
+  if (c.status == 0)
+    EXPECT_EQ(names.h.file("INDEX.ZD0"),
+              testing::index_entry("p", "M\x81ller" + testing::sep + "Zo\x89", ""))
+        << c.what;
+  else
+    EXPECT_EQ(names.h.file("COUNT.ZD0"), "0\r\n") << c.what;
+}
+
 // A file in an older code page or in UTF-16 is read once its encoding is named; without the name,
 // or with bytes that the named encoding does not have, nothing is imported and the line says why.
 TEST(ExchangeCommands, AFileInAnotherEncodingIsReadWhenTheEncodingIsNamed) {
@@ -74,13 +104,7 @@ TEST(ExchangeCommands, AFileInAnotherEncodingIsReadWhenTheEncodingIsNamed) {
   const std::string added =
       "Added 1 record from in.csv (slot 1); the names file now holds 1 record.\n"
       "Nothing was cut or replaced.\n";
-  const struct {
-    const char* what;
-    std::string bytes;
-    std::string arguments;
-    int status;
-    std::string out, err;
-  } cases[] = {
+  const ImportCase cases[] = {
       {"Windows-1252 named", "First Name,Last Name\nZo\xEB,M\xFCller\n",
        " --from-encoding WINDOWS-1252", 0, added, ""},
       {"UTF-16 with its byte order mark named",
@@ -102,21 +126,7 @@ TEST(ExchangeCommands, AFileInAnotherEncodingIsReadWhenTheEncodingIsNamed) {
        "cardoro: The encoding NO-SUCH-CODE is not one that iconv knows (iconv --list names them). "
        "Nothing was imported.\n"},
   };
-  for (const auto& c : cases) {
-    ExchangeNamesFile names;
-    names.install({});
-    names.h.write_file("in.csv", c.bytes);
-    const testing::CommandRun run = run_cardoro(names.h.dir(), "--import in.csv" + c.arguments);
-    EXPECT_EQ(run.status, c.status) << c.what;
-    EXPECT_EQ(run.out, c.out) << c.what;
-    EXPECT_EQ(run.err, c.err) << c.what;
-    if (c.status == 0)
-      EXPECT_EQ(names.h.file("INDEX.ZD0"),
-                testing::index_entry("p", "M\x81ller" + testing::sep + "Zo\x89", ""))
-          << c.what;
-    else
-      EXPECT_EQ(names.h.file("COUNT.ZD0"), "0\r\n") << c.what;
-  }
+  for (const auto& c : cases) expect_import_of_zoe("in.csv", c);
 }
 
 // A file saved as UTF-16, as some address books save their exports, is read without its encoding
@@ -129,47 +139,27 @@ TEST(ExchangeCommands, AUtf16FileIsReadWithOrWithoutItsByteOrderMark) {
   const std::u16string csv = u"First Name,Last Name\r\nZoë,Müller\r\n";
   const std::u16string vcard =
       u"BEGIN:VCARD\r\nVERSION:3.0\r\nN:Müller;Zoë;;;\r\nFN:Zoë Müller\r\nEND:VCARD\r\n";
-  struct Case {
-    std::string what;
-    std::string bytes;
-    int status;
-    std::string out, err;
-  };
-  std::vector<Case> cases;
+  std::vector<ImportCase> cases;
   for (const bool little_endian : {true, false})
     for (const bool mark : {true, false})
       for (const auto& [kind, text] : {std::pair{"CSV", csv}, std::pair{"vCard", vcard}})
         cases.push_back({std::string(kind) + (little_endian ? ", little-endian" : ", big-endian") +
                              (mark ? ", with its byte order mark" : ", without a mark"),
-                         testing::utf16((mark ? u"\uFEFF" : u"") + text, little_endian), 0, added,
-                         ""});
-  cases.push_back({"UTF-8", "First Name,Last Name\r\nZoë,Müller\r\n", 0, added, ""});
+                         testing::utf16((mark ? u"\uFEFF" : u"") + text, little_endian), "", 0,
+                         added, ""});
+  cases.push_back({"UTF-8", "First Name,Last Name\r\nZoë,Müller\r\n", "", 0, added, ""});
   cases.push_back({"a program",
                    std::string("\x7f"
                                "ELF\x02\x01\x01\0\0\0\x03\0>\0\xff\xfe",
                                16),
-                   1, "",
+                   "", 1, "",
                    "cardoro: in.txt, line 1: a zero byte: this is not a text file. Nothing was "
                    "imported.\n"});
   cases.push_back({"UTF-8 with a stray zero byte",
-                   std::string("First Name,Last Name\r\nAnn,L\0ee\r\n", 32), 1, "",
+                   std::string("First Name,Last Name\r\nAnn,L\0ee\r\n", 32), "", 1, "",
                    "cardoro: in.txt, line 2: a zero byte: this is not a text file. Nothing was "
                    "imported.\n"});
-  for (const auto& c : cases) {
-    ExchangeNamesFile names;
-    names.install({});
-    names.h.write_file("in.txt", c.bytes);
-    const testing::CommandRun run = run_cardoro(names.h.dir(), "--import in.txt");
-    EXPECT_EQ(run.status, c.status) << c.what;
-    EXPECT_EQ(run.out, c.out) << c.what;
-    EXPECT_EQ(run.err, c.err) << c.what;
-    if (c.status == 0)
-      EXPECT_EQ(names.h.file("INDEX.ZD0"),
-                testing::index_entry("p", "M\x81ller" + testing::sep + "Zo\x89", ""))
-          << c.what;
-    else
-      EXPECT_EQ(names.h.file("COUNT.ZD0"), "0\r\n") << c.what;
-  }
+  for (const auto& c : cases) expect_import_of_zoe("in.txt", c);
 }
 
 TEST(ExchangeCommands, BothCommandsAreTurnedAwayWhileTheScreenProgramHoldsTheDirectory) {
