@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "exchange/contact_file.hpp"
 #include "exchange/csv_writer.hpp"
@@ -98,6 +100,12 @@ void refuse_repeated_uids(const std::vector<Contact>& contacts, std::string_view
 
 // The export's text goes out this many bytes at a time, so that its buffer stays a few pages.
 constexpr std::size_t kExportPiece = 8192;
+
+Stop too_large_to_import(const std::string& path) {
+  return Stop{path + " is larger than " + std::to_string(max_contact_file_bytes >> 20) +
+                  " MB: not a contact file for a names file. Nothing was imported.",
+              1};
+}
 
 // The names file's identity, written when it is missing: the UIDs given out are made from its
 // identifier, and every later export must give the same.
@@ -294,18 +302,15 @@ std::string read_contact_file(const std::string& path) {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
-  const auto too_large = [&] {
-    return Stop{path + " is larger than " + std::to_string(max_contact_file_bytes >> 20) +
-                    " MB: not a contact file for a names file. Nothing was imported.",
-                1};
-  };
   struct stat info {};
   if (::fstat(fd, &info) != 0) throw refusal(errno);
   if (S_ISDIR(info.st_mode)) throw refusal(EISDIR);
   // A plain file is refused by its size before a byte of it is read; a pipe only as it comes.
   if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > max_contact_file_bytes)
-    throw too_large();
+    throw too_large_to_import(path);
   std::string bytes;
+  // Taken whole at once: a string doubled as the file comes could hold twice the file.
+  if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -315,7 +320,7 @@ std::string read_contact_file(const std::string& path) {
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
-    if (bytes.size() > max_contact_file_bytes) throw too_large();
+    if (bytes.size() > max_contact_file_bytes) throw too_large_to_import(path);
   }
   return bytes;
 }
@@ -363,8 +368,15 @@ void run_import(DataDirectory& dir, const std::string& path, std::string_view sy
   load_names_file(state);
   std::string bytes = read_contact_file(path);
   const std::string shown = path == "-" ? "standard input" : path;
-  if (!options.from_encoding.empty())
-    bytes = converted_to_utf8(bytes, options.from_encoding, shown);
+  const std::string encoding =
+      options.from_encoding.empty() ? apparent_utf16_encoding(bytes) : options.from_encoding;
+  if (!encoding.empty()) {
+    // The bound is on the text the readers get, which may be many times the file.
+    std::optional<std::string> text =
+        converted_to_utf8(bytes, encoding, shown, max_contact_file_bytes);
+    if (!text) throw too_large_to_import(path);
+    bytes = std::move(*text);
+  }
   const ImportReport report = import_contacts(state, shown, bytes, system_date, options.dry_run);
   std::fputs(import_summary(report, shown).c_str(), out);
 }

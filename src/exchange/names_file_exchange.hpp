@@ -65,7 +65,8 @@ std::string fitting_summary(const ImportReport& report);
 std::string read_contact_file(const std::string& path);
 
 // How `--import` reads its file: `from_encoding`, when not empty, is the file's encoding as iconv
-// names it; a dry run writes nothing.
+// names it (when empty, a file that is plainly UTF-16 is read as such, any other as UTF-8); the
+// text it gives is held to max_contact_file_bytes as the file is. A dry run writes nothing.
 struct ImportOptions {
   bool dry_run = false;
   std::string from_encoding;

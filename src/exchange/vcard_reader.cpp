@@ -479,14 +479,18 @@ std::optional<std::string> text_in_charset(const std::string& bytes, std::string
                                            std::string& why_not) {
   if (charset.empty()) charset = "UTF-8";
   if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; })) return bytes;
+  // A value is part of one line of at most a megabyte; its text in any charset is far less.
+  constexpr std::size_t kLongestText = 16u << 20;
   try {
-    (void)converted_to_utf8("", charset, "");
+    (void)converted_to_utf8("", charset, "", kLongestText);
   } catch (const Stop&) {
     why_not = "in an unknown " + shown_charset(charset, "charset");
     return std::nullopt;
   }
   try {
-    return converted_to_utf8(bytes, charset, "");
+    std::optional<std::string> text = converted_to_utf8(bytes, charset, "", kLongestText);
+    if (!text) why_not = "too long in " + shown_charset(charset, "its charset");
+    return text;
   } catch (const Stop&) {
     why_not = "not text in " + shown_charset(charset, "its charset");
     return std::nullopt;

@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include "exchange_fixture.hpp"
 #include "store/data_directory.hpp"
 #include "support/memory_limit.hpp"
@@ -67,6 +70,33 @@ TEST(ExchangeCommands, ImportAddsTheContactsAndSaysWhatItDid) {
                 testing::index_entry("p", "Moe" + testing::sep + "Bob", ""));
 }
 
+// An import whose file holds one contact, Zoë Müller, in some encoding.
+struct ImportCase {
+  std::string what;
+  std::string bytes;
+  std::string arguments;  // after `--import FILE`
+  int status;
+  std::string out, err;
+};
+
+// The case's bytes imported as `file` into an empty names file: the command says what the case
+// says, and the names file then holds Zoë Müller alone, or nothing when the import was refused.
+void expect_import_of_zoe(const std::string& file, const ImportCase& c) {
+  ExchangeNamesFile names;
+  names.install({});
+  names.h.write_file(file, c.bytes);
+  const testing::CommandRun run = run_cardoro(names.h.dir(), "--import " + file + c.arguments);
+  EXPECT_EQ(run.status, c.status) << c.what;
+  EXPECT_EQ(run.out, c.out) << c.what;
+  EXPECT_EQ(run.err, c.err) << c.what;
+  if (c.status == 0)
+    EXPECT_EQ(names.h.file("INDEX.ZD0"),
+              testing::index_entry("p", "M\x81ller" + testing::sep + "Zo\x89", ""))
+        << c.what;
+  else
+    EXPECT_EQ(names.h.file("COUNT.ZD0"), "0\r\n") << c.what;
+}
+
 // A file in an older code page or in UTF-16 is read once its encoding is named; without the name,
 // or with bytes that the named encoding does not have, nothing is imported and the line says why.
 TEST(ExchangeCommands, AFileInAnotherEncodingIsReadWhenTheEncodingIsNamed) {
@@ -74,13 +104,7 @@ TEST(ExchangeCommands, AFileInAnotherEncodingIsReadWhenTheEncodingIsNamed) {
   const std::string added =
       "Added 1 record from in.csv (slot 1); the names file now holds 1 record.\n"
       "Nothing was cut or replaced.\n";
-  const struct {
-    const char* what;
-    std::string bytes;
-    std::string arguments;
-    int status;
-    std::string out, err;
-  } cases[] = {
+  const ImportCase cases[] = {
       {"Windows-1252 named", "First Name,Last Name\nZo\xEB,M\xFCller\n",
        " --from-encoding WINDOWS-1252", 0, added, ""},
       {"UTF-16 with its byte order mark named",
@@ -88,6 +112,9 @@ TEST(ExchangeCommands, AFileInAnotherEncodingIsReadWhenTheEncodingIsNamed) {
        "F\0i\0r\0s\0t\0 \0N\0a\0m\0e\0,\0L\0a\0s\0t\0 \0N\0a\0m\0e\0\n\0"
        "Z\0o\0\xEB\0,\0M\0\xFC\0l\0l\0e\0r\0\n\0"s,
        " --from-encoding UTF-16", 0, added, ""},
+      {"UTF-16 without a byte order mark named UTF-16LE",
+       testing::utf16(u"First Name,Last Name\nZoë,Müller\n", true), " --from-encoding UTF-16LE", 0,
+       added, ""},
       {"Windows-1252 not named", "First Name,Last Name\nZo\xEB,M\xFCller\n", "", 1, "",
        "cardoro: in.csv, line 2: bytes that are not UTF-8 text (name the file's encoding with "
        "--from-encoding, such as --from-encoding WINDOWS-1252). Nothing was imported.\n"},
@@ -99,21 +126,40 @@ TEST(ExchangeCommands, AFileInAnotherEncodingIsReadWhenTheEncodingIsNamed) {
        "cardoro: The encoding NO-SUCH-CODE is not one that iconv knows (iconv --list names them). "
        "Nothing was imported.\n"},
   };
-  for (const auto& c : cases) {
-    ExchangeNamesFile names;
-    names.install({});
-    names.h.write_file("in.csv", c.bytes);
-    const testing::CommandRun run = run_cardoro(names.h.dir(), "--import in.csv" + c.arguments);
-    EXPECT_EQ(run.status, c.status) << c.what;
-    EXPECT_EQ(run.out, c.out) << c.what;
-    EXPECT_EQ(run.err, c.err) << c.what;
-    if (c.status == 0)
-      EXPECT_EQ(names.h.file("INDEX.ZD0"),
-                testing::index_entry("p", "M\x81ller" + testing::sep + "Zo\x89", ""))
-          << c.what;
-    else
-      EXPECT_EQ(names.h.file("COUNT.ZD0"), "0\r\n") << c.what;
-  }
+  for (const auto& c : cases) expect_import_of_zoe("in.csv", c);
+}
+
+// A file saved as UTF-16, as some address books save their exports, is read without its encoding
+// named: by its byte order mark, or without one by where its zero bytes are. A UTF-8 file is read
+// as it always was, and a file of zeros that is not UTF-16 is still refused.
+TEST(ExchangeCommands, AUtf16FileIsReadWithOrWithoutItsByteOrderMark) {
+  const std::string added =
+      "Added 1 record from in.txt (slot 1); the names file now holds 1 record.\n"
+      "Nothing was cut or replaced.\n";
+  const std::u16string csv = u"First Name,Last Name\r\nZoë,Müller\r\n";
+  const std::u16string vcard =
+      u"BEGIN:VCARD\r\nVERSION:3.0\r\nN:Müller;Zoë;;;\r\nFN:Zoë Müller\r\nEND:VCARD\r\n";
+  std::vector<ImportCase> cases;
+  for (const bool little_endian : {true, false})
+    for (const bool mark : {true, false})
+      for (const auto& [kind, text] : {std::pair{"CSV", csv}, std::pair{"vCard", vcard}})
+        cases.push_back({std::string(kind) + (little_endian ? ", little-endian" : ", big-endian") +
+                             (mark ? ", with its byte order mark" : ", without a mark"),
+                         testing::utf16((mark ? u"\uFEFF" : u"") + text, little_endian), "", 0,
+                         added, ""});
+  cases.push_back({"UTF-8", "First Name,Last Name\r\nZoë,Müller\r\n", "", 0, added, ""});
+  cases.push_back({"a program",
+                   std::string("\x7f"
+                               "ELF\x02\x01\x01\0\0\0\x03\0>\0\xff\xfe",
+                               16),
+                   "", 1, "",
+                   "cardoro: in.txt, line 1: a zero byte: this is not a text file. Nothing was "
+                   "imported.\n"});
+  cases.push_back({"UTF-8 with a stray zero byte",
+                   std::string("First Name,Last Name\r\nAnn,L\0ee\r\n", 32), "", 1, "",
+                   "cardoro: in.txt, line 2: a zero byte: this is not a text file. Nothing was "
+                   "imported.\n"});
+  for (const auto& c : cases) expect_import_of_zoe("in.txt", c);
 }
 
 TEST(ExchangeCommands, BothCommandsAreTurnedAwayWhileTheScreenProgramHoldsTheDirectory) {
@@ -191,6 +237,26 @@ TEST(ExchangeCommands, AHugeContactFileIsRefusedBeforeItIsRead) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "cardoro: huge.vcf is larger than 64 MB: not a contact file for a names file. "
+            "Nothing was imported.\n");
+  EXPECT_EQ(names.h.file("COUNT.ZD0"), "0\r\n");
+}
+
+// A file within the bound whose text is many times larger once converted (TSCII's 0x82 is four
+// Tamil letters, 12 bytes of UTF-8) is refused as a larger file is, and its text is never held:
+// with 64 MB of address space the command still gets to say so, where the 192 MB of its whole text
+// would run out of memory.
+TEST(ExchangeCommands, AFileWhoseTextPassesTheBoundOnceConvertedIsRefused) {
+  ExchangeNamesFile names;
+  names.install({});
+  names.h.write_file("in.csv", "First Name\n" + std::string(16u << 20, '\x82') + "\n");
+  const std::string cap =
+      testing::why_address_space_cannot_be_capped().empty() ? "ulimit -v 65536; " : "";
+  const testing::CommandRun run = testing::run_command(
+      cap + testing::shell_quote(CARDORO_BINARY) + " --import in.csv --from-encoding TSCII",
+      names.h.dir());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "cardoro: in.csv is larger than 64 MB: not a contact file for a names file. "
             "Nothing was imported.\n");
   EXPECT_EQ(names.h.file("COUNT.ZD0"), "0\r\n");
 }

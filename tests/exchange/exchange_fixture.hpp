@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -244,6 +245,17 @@ inline Contact only_contact(ParsedContacts (*reader)(std::string_view), std::str
 inline constexpr const char* kNotUtf8 =
     "bytes that are not UTF-8 text (name the file's encoding with --from-encoding, such as "
     "--from-encoding WINDOWS-1252)";
+
+// The text as UTF-16 in the given byte order, as some address books save their exports.
+inline std::string utf16(std::u16string_view text, bool little_endian) {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += little_endian ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes;
+}
 
 // A file a reader must refuse, and where and why.
 struct Refusal {
