@@ -251,6 +251,22 @@ std::vector<RealWorldFile> real_world_files() {
        "Cut to fit:\n"
        "  line 2, Ines Moreau: phone written without its blanks, dots, hyphens and parentheses\n"
        "  line 3, Paul Girard: phone written without its blanks, dots, hyphens and parentheses\n"},
+      {"vCard 4.0 with phones as tel URIs carrying extensions",
+       "extensions.vcf",
+       "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Luc Tremblay\r\nN:Tremblay;Luc;;;\r\n"
+       "TEL;VALUE=uri;TYPE=work:tel:+1-418-656-9254;ext=102\r\n"
+       "TEL;VALUE=uri;TYPE=cell:tel:+1-418-555-0199;EXT=7\r\nEND:VCARD\r\n"
+       "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ana Roy\r\nN:Roy;Ana;;;\r\n"
+       "TEL;VALUE=uri:tel:555-0101;ext=12\r\nEND:VCARD\r\n",
+       {"p|Tremblay/Luc||Luc|+14186569254||||mobile: +1-418-555-0199 x7|||",
+        "p|Roy/Ana||Ana|555-0101 x12|||||||"},
+       "Added 2 records from extensions.vcf (slots 1, 2); the names file now holds 2 records.\n"
+       "Put into comment lines:\n"
+       "  line 1, Luc Tremblay: mobile: +1-418-555-0199 x7\n"
+       "Cut to fit:\n"
+       "  line 1, Luc Tremblay: phone written without its blanks, dots, hyphens and parentheses\n"
+       "Left out, no place for it:\n"
+       "  line 1, Luc Tremblay: phone extension left out\n"},
       {"Thunderbird vCard",
        "thunderbird.vcf",
        "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ines Moreau\r\nN:Moreau;Ines;;;\r\n"
