@@ -11,6 +11,7 @@
 
 #include "exchange/address_lines.hpp"
 #include "exchange/comment_lines.hpp"
+#include "exchange/outlook_column_names.hpp"
 #include "exchange/text_input.hpp"
 #include "exchange/text_lines.hpp"
 #include "text/letter_case.hpp"
@@ -189,6 +190,7 @@ struct ColumnRole {
   std::size_t address_index = 0;  // of that address among the header's, in the order of the header
   std::string phone_label{};      // the kind of phone a column holds ("mobile"), when it says
   std::string phone_number{};     // Google's number of a phone's Value and Label columns
+  bool day_first = false;  // its dates are day, month, year, as Outlook writes outside the US
 };
 
 const std::map<std::string, Role, std::less<>>& named_roles() {
@@ -309,8 +311,12 @@ std::optional<ColumnRole> address_role(const std::string& name) {
 }
 
 ColumnRole role_of(std::string_view header_field) {
-  const std::string name = ascii_lower(trim_blanks(header_field));
+  // Outlook names its columns in the language it is installed in; they are read as its English
+  // ones.
+  const std::optional<std::string> english = english_column_name(trim_blanks(header_field));
+  const std::string name = english.value_or(ascii_lower(trim_blanks(header_field)));
   ColumnRole column;
+  column.day_first = english.has_value();
   if (const auto it = named_roles().find(name); it != named_roles().end()) column.role = it->second;
   // Google numbers its phones, e-mail addresses and web addresses: "Phone 1 - Value",
   // "E-mail 2 - Value", "Website 1 - Value".
@@ -334,6 +340,30 @@ ColumnRole role_of(std::string_view header_field) {
   if (column.role != Role::None) return column;
   if (const auto address = address_role(name)) return *address;
   return column;
+}
+
+// Outlook's "0/0/00", or "0.0.00" in Europe's order, for a date it does not have.
+bool is_no_date(std::string_view field) {
+  field = trim_blanks(field);
+  return field == "0/0/00" || field == "0.0.00";
+}
+
+// A date written day first ("3.4.1970", "03/04/1970", "3-4-1970") as "1970-04-03"; empty for any
+// other form.
+std::string day_first_date(std::string_view field) {
+  field = trim_blanks(field);
+  const std::size_t first = field.find_first_of("./-"), last = field.find_last_of("./-");
+  if (first == std::string_view::npos || first == last) return {};
+  const std::string_view day = field.substr(0, first),
+                         month = field.substr(first + 1, last - first - 1),
+                         year = field.substr(last + 1);
+  const auto digits = [](std::string_view part, std::size_t most) {
+    return !part.empty() && part.size() <= most &&
+           part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!digits(day, 2) || !digits(month, 2) || year.size() != 4 || !digits(year, 4)) return {};
+  const auto two = [](std::string_view n) { return (n.size() == 1 ? "0" : "") + std::string(n); };
+  return birthday_of(std::string(year) + "-" + two(month) + "-" + two(day));
 }
 
 bool names_a_contact(Role role) {
@@ -517,9 +547,11 @@ Contact contact_of(const Row& row, const Header& header) {
         for (std::string& web : items_of(field, ":::")) contact.web_addresses.push_back(web);
         break;
       case Role::Birthday:
-        if (contact.birthday.empty()) {
-          const std::string date = birthday_of(field);
-          // Outlook writes "0/0/00" for none.
+        if (contact.birthday.empty() && !is_no_date(field)) {
+          // Read in the order of the language its column is named in: "03/04/1970" of a French
+          // Outlook is the 3rd of April.
+          std::string date = column.day_first ? day_first_date(field) : "";
+          if (date.empty()) date = birthday_of(field);
           if (!date.empty() || field.find('/') == std::string::npos)
             contact.birthday = date.empty() ? std::string(trim_blanks(field)) : date;
         }
@@ -570,8 +602,7 @@ Contact contact_of(const Row& row, const Header& header) {
         contact.uid = trim_blanks(field);
         break;
       case Role::None:
-        // Outlook writes "0/0/00" for a date it does not have.
-        if (!trim_blanks(field).empty() && trim_blanks(field) != "0/0/00")
+        if (!trim_blanks(field).empty() && !is_no_date(field))
           contact.unplaced.push_back("column \"" + header.names[i] + "\"");
         break;
     }
@@ -647,6 +678,12 @@ ParsedContacts parse_csv(std::string_view bytes) {
   while (scanner.next(row)) {
     last_line = row.line;
     if (is_empty_row(row)) continue;
+    // Thunderbird ends every row with a delimiter, and so with an empty field the header lacks.
+    if (row.fields.size() > header.fields.size() &&
+        std::all_of(row.fields.begin() + static_cast<std::ptrdiff_t>(header.fields.size()),
+                    row.fields.end(),
+                    [](const std::string& field) { return trim_blanks(field).empty(); }))
+      row.fields.resize(header.fields.size());
     if (row.fields.size() > header.fields.size())
       return fail({row.line, std::to_string(row.fields.size()) + " fields in a row, but " +
                                  std::to_string(header.fields.size()) + " in the header"});

@@ -123,6 +123,27 @@ std::string squeezed_phone(std::string_view phone) {
   return out;
 }
 
+// A number as a tel URI gives it ("+1-418-656-9254;ext=102"), its extension apart: the rest of
+// the URI's parameters, if any, stay with the number.
+struct PhoneExtension {
+  std::string number, extension;
+};
+
+PhoneExtension extension_of(std::string_view phone) {
+  const std::string lowered = ascii_lower(phone);
+  const std::size_t at = lowered.find(";ext=");
+  if (at == std::string::npos) return {std::string(phone), {}};
+  const std::size_t end = std::min(phone.find(';', at + 1), phone.size());
+  return {std::string(phone.substr(0, at)) + std::string(phone.substr(end)),
+          std::string(trim_blanks(phone.substr(at + 5, end - at - 5)))};
+}
+
+// The number with its extension as people write it: "+1-418-656-9254 x102".
+std::string with_extension(std::string_view number, std::string_view extension) {
+  return extension.empty() ? std::string(number)
+                           : std::string(number) + " x" + std::string(extension);
+}
+
 bool has_text(std::string_view text) {
   return !trim_blanks(text).empty();
 }
@@ -155,8 +176,22 @@ class Fitter {
     return lines;
   }
 
-  // A phone cut only when it is still too long without its blanks and marks.
+  // A phone cut only when it is still too long without its blanks and marks; an extension that
+  // does not fit even so is left out whole rather than cut into.
   std::string phone(std::string_view utf8) {
+    const PhoneExtension parts = extension_of(utf8);
+    if (!parts.extension.empty()) {
+      const std::string written = cp437(with_extension(parts.number, parts.extension));
+      if (written.size() <= phone_length) return written;
+      const std::string squeezed =
+          squeezed_phone(cp437(parts.number)) + " x" + cp437(parts.extension);
+      if (squeezed.size() <= phone_length) {
+        notes_.cut.push_back("phone written without its blanks, dots, hyphens and parentheses");
+        return squeezed;
+      }
+      notes_.no_place.push_back("phone extension left out");
+      return phone(parts.number);
+    }
     std::string number = cp437(utf8);
     if (number.size() <= phone_length) return number;
     number = squeezed_phone(number);
@@ -171,7 +206,9 @@ class Fitter {
   // A field a record lacks into the next free one of `lines`, in its labelled form.
   void comment(std::string_view label, std::string_view utf8, bool is_phone,
                std::vector<std::string>& lines, std::size_t count) {
-    const std::string value = cp437(trim_blanks(utf8));
+    const PhoneExtension parts =
+        is_phone ? extension_of(utf8) : PhoneExtension{std::string(utf8), {}};
+    const std::string value = cp437(trim_blanks(with_extension(parts.number, parts.extension)));
     if (value.empty()) return;
     std::string line = utf8_to_cp437(comment_line(label, "")) + value;
     if (is_phone && line.size() > text_line_length)

@@ -250,6 +250,51 @@ TEST(CsvImport, ReadsCardorosOwnColumnsAndPassesOverEmptyRows) {
   EXPECT_EQ(parsed.contacts[1].key, "Acme\nTools");
 }
 
+TEST(CsvImport, RowsWithEmptyFieldsPastTheHeaderAreReadAsWideAsTheHeader) {
+  const ParsedContacts parsed =
+      parse_csv("First Name,Last Name,Notes\r\nAnn,Lee,Met in Lyon,\r\nBob,Moe,, ,\t\r\n");
+  ASSERT_FALSE(parsed.error) << parsed.error->message;
+  ASSERT_EQ(parsed.contacts.size(), 2u);
+  EXPECT_EQ(parsed.contacts[0].note_lines, (Lines{"Met in Lyon"}));
+  EXPECT_EQ(parsed.contacts[1].family_name, "Moe");
+  EXPECT_EQ(parsed.contacts[1].unplaced, Lines{});
+}
+
+TEST(CsvImport, KnowsOutlooksLocalisedColumnsWhateverTheirLetterCaseAndAccents) {
+  const Contact row = only_row(
+      "VORNAME;nachname;STRASSE GESCHAFTLICH;Ort GESCHÄFTLICH;Postleitzahl geschaftlich;"
+      "telefon geschäftlich;Mobiltelefon\r\n"
+      "Jürgen;Weiß;Königstraße 12;München;80331;+49 89 1234567;+49 171 2345678\r\n");
+  EXPECT_EQ(row.given_name, "Jürgen");
+  EXPECT_EQ(row.family_name, "Weiß");
+  EXPECT_EQ(row.addresses, (std::vector<Lines>{{"Königstraße 12", "80331 München"}}));
+  EXPECT_EQ(row.phones, (Lines{"+49 89 1234567", "+49 171 2345678"}));
+  EXPECT_EQ(row.phone_labels, (Lines{"work", "mobile"}));
+  EXPECT_EQ(row.unplaced, Lines{});
+}
+
+TEST(CsvImport, ReadsABirthdayInTheOrderOfTheLanguageItsColumnIsNamedIn) {
+  const struct {
+    const char* column;
+    const char* field;
+    const char* birthday;
+  } cases[] = {
+      {"Birthday", "4/3/1970", "1970-04-03"},
+      {"Geburtstag", "4.3.1970", "1970-03-04"},
+      {"Anniversaire", "04/03/1970", "1970-03-04"},
+      {"Verjaardag", "4-3-1970", "1970-03-04"},
+      {"Compleanno", "1970-03-04", "1970-03-04"},
+      {"Geburtstag", "0.0.00", ""},
+      {"Birthday", "0/0/00", ""},
+  };
+  for (const auto& c : cases) {
+    const Contact row =
+        only_row("Last Name," + std::string(c.column) + "\r\nLee," + c.field + "\r\n");
+    EXPECT_EQ(row.birthday, c.birthday) << c.column << " " << c.field;
+    EXPECT_EQ(row.unplaced, Lines{}) << c.column << " " << c.field;
+  }
+}
+
 TEST(CsvImport, RefusesAMalformedFileWithTheLineOfItsFault) {
   const std::string header = "First Name,Last Name\r\n";
   testing::expect_refusals(
@@ -261,6 +306,8 @@ TEST(CsvImport, RefusesAMalformedFileWithTheLineOfItsFault) {
            "text after a closing quote"},
           {"a row with more fields than the header", header + "Ann,Lee\r\n\"a\nb\",Moe,x\r\n", 3,
            "3 fields in a row, but 2 in the header"},
+          {"a row whose fields past the header are not all empty", header + "Ann,Lee,,x,\r\n", 2,
+           "5 fields in a row, but 2 in the header"},
           {"a header without a column of names", "Email,Phone\r\nx@y,1\r\n", 1,
            "a header row without a column of names (First Name, Last Name, Display Name, "
            "Organization)"},

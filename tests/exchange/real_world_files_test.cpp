@@ -4,6 +4,7 @@
 // into a comment line or was left out, for want of room or for want of any place in a record.
 #include <gtest/gtest.h>
 
+#include "exchange/text_encoding.hpp"
 #include "exchange_fixture.hpp"
 
 namespace cardoro {
@@ -19,6 +20,28 @@ struct RealWorldFile {
   Lines records;
   std::string summary;
 };
+
+// Outlook's export in German, every field quoted, with "0.0.00" for a date it does not have; in
+// UTF-8, as the tests also convert it to Windows-1252 for --from-encoding.
+std::string german_outlook_csv() {
+  return "\"Anrede\",\"Vorname\",\"Weitere Vornamen\",\"Nachname\",\"Suffix\",\"Firma\","
+         "\"Abteilung\",\"Position\",\"Straße geschäftlich\",\"Straße geschäftlich 2\","
+         "\"Straße geschäftlich 3\",\"Ort geschäftlich\",\"Region geschäftlich\","
+         "\"Postleitzahl geschäftlich\",\"Land/Region geschäftlich\",\"Straße privat\","
+         "\"Straße privat 2\",\"Straße privat 3\",\"Ort privat\",\"Bundesland/Kanton privat\","
+         "\"Postleitzahl privat\",\"Land/Region privat\",\"Fax geschäftlich\","
+         "\"Telefon geschäftlich\",\"Telefon geschäftlich 2\",\"Fax privat\",\"Telefon privat\","
+         "\"Mobiltelefon\",\"Jahrestag\",\"Geburtstag\",\"Kategorien\",\"Notizen\","
+         "\"E-Mail-Adresse\",\"E-Mail-Typ\",\"E-Mail: angezeigter Name\",\"Webseite\"\r\n"
+         "\"Herr\",\"Jürgen\",\"\",\"Weiß\",\"\",\"Bäckerei Weiß GmbH\",\"Vertrieb\","
+         "\"Geschäftsführer\",\"Königstraße 12\",\"\",\"\",\"München\",\"Bayern\",\"80331\","
+         "\"Deutschland\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"+49 89 1234568\",\"+49 89 1234567\","
+         "\"\",\"\",\"\",\"+49 171 2345678\",\"0.0.00\",\"3.4.1970\",\"Kunden\",\"Mag Brötchen\","
+         "\"jw@weiss.example\",\"SMTP\",\"Jürgen Weiß (jw@weiss.example)\",\"\"\r\n"
+         "\"Frau\",\"Sabine\",\"\",\"Groß\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
+         "\"Am Fluß 3\",\"\",\"\",\"Köln\",\"\",\"50667\",\"Deutschland\",\"\",\"\",\"\",\"\","
+         "\"+49 221 555123\",\"\",\"0.0.00\",\"0.0.00\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+}
 
 std::vector<RealWorldFile> real_world_files() {
   return {
@@ -87,6 +110,163 @@ std::vector<RealWorldFile> real_world_files() {
        "1990-07-03; nickname: Nini\n"
        "Cut to fit:\n"
        "  line 2, Ines Moreau: phone written without its blanks, dots, hyphens and parentheses\n"},
+      {"German Outlook CSV, every field quoted, with its no-date \"0.0.00\"",
+       "outlook-de.csv",
+       german_outlook_csv(),
+       {"p|Wei\xE1/J\x81rgen||J\x81rgen|+49 89 1234568|K\x94nigstra\xE1"
+        "e 12|M\x81nchen, Bayern 80331|Deutschland|Mag Br\x94tchen|e-mail: jw@weiss.example|fax: "
+        "+49 89 1234568|work: +49 89 1234567",
+        "p|Gro\xE1/Sabine||Sabine|+49 221 555123|Am Flu\xE1 3|50667 K\x94ln|Deutschland||||"},
+       "Added 2 records from outlook-de.csv (slots 1, 2); the names file now holds 2 records.\n"
+       "Put into comment lines:\n"
+       "  line 2, Jürgen Weiß: e-mail: jw@weiss.example; fax: +49 89 1234568; work: +49 89 "
+       "1234567\n"
+       "Cut to fit:\n"
+       "  line 2, Jürgen Weiß: 1 organisation left out\n"
+       "Left out for want of room:\n"
+       "  line 2, Jürgen Weiß: mobile +49 171 2345678 (no free comment line); birthday 1970-04-03 "
+       "(no free comment line); title Geschäftsführer (no free comment line)\n"
+       "Left out, no place for it:\n"
+       "  line 2, Jürgen Weiß: column \"Anrede\" left out; column \"Abteilung\" left out\n"
+       "  line 3, Sabine Groß: column \"Anrede\" left out\n"
+       "Categories not in the category table, left out:\n"
+       "  line 2, Jürgen Weiß: Kunden\n"},
+      {"French Outlook CSV separated by semicolons, its birthday day first",
+       "outlook-fr.csv",
+       "\"Titre\";\"Prénom\";\"Deuxième prénom\";\"Nom\";\"Suffixe\";\"Société\";\"Service\";"
+       "\"Fonction\";\"Rue (bureau)\";\"Ville (bureau)\";\"Dép/Région (bureau)\";"
+       "\"Code postal (bureau)\";\"Pays/Région (bureau)\";\"Téléphone (bureau)\";\"Tél. mobile\";"
+       "\"Téléphone (domicile)\";\"Anniversaire\";\"Catégories\";\"Notes\";"
+       "\"Adresse de messagerie\";\"Type de messagerie\";"
+       "\"Nom complet de l'adresse de messagerie\"\r\n"
+       "\"M.\";\"François\";\"\";\"Lefèvre\";\"\";\"Boulangerie Lefèvre\";\"\";\"Gérant\";"
+       "\"5 rue de l'Église\";\"Nantes\";\"\";\"44000\";\"France\";\"02 40 12 34 56\";"
+       "\"06 12 34 56 78\";\"\";\"03/04/1970\";\"Clients\";\"\";\"fl@lefevre.example\";\"SMTP\";"
+       "\"François Lefèvre (fl@lefevre.example)\"\r\n",
+       {"p|Lef\x8Avre/Fran\x87ois||Fran\x87ois|02 40 12 34 56|5 rue de l'\x90glise|44000 "
+        "Nantes|France|e-mail: fl@lefevre.example|mobile: 06 12 34 56 78|birthday: "
+        "1970-04-03|title: G\x82rant"},
+       "Added 1 record from outlook-fr.csv (slot 1); the names file now holds 1 record.\n"
+       "Put into comment lines:\n"
+       "  line 2, François Lefèvre: e-mail: fl@lefevre.example; mobile: 06 12 34 56 78; birthday: "
+       "1970-04-03; title: Gérant\n"
+       "Cut to fit:\n"
+       "  line 2, François Lefèvre: 1 organisation left out\n"
+       "Left out, no place for it:\n"
+       "  line 2, François Lefèvre: column \"Titre\" left out\n"
+       "Categories not in the category table, left out:\n"
+       "  line 2, François Lefèvre: Clients\n"},
+      {"Spanish Outlook CSV",
+       "outlook-es.csv",
+       "\"Tratamiento\",\"Nombre\",\"Segundo nombre\",\"Apellidos\",\"Sufijo\",\"Organización\","
+       "\"Departamento\",\"Puesto\",\"Calle del trabajo\",\"Ciudad de trabajo\","
+       "\"Provincia o estado de trabajo\",\"Código postal de trabajo\",\"País o región de "
+       "trabajo\","
+       "\"Teléfono del trabajo\",\"Móvil\",\"Cumpleaños\",\"Categorías\",\"Notas\","
+       "\"Dirección de correo electrónico\"\r\n"
+       "\"Sr.\",\"José\",\"\",\"Núñez García\",\"\",\"\",\"\",\"\",\"Calle Mayor 7\",\"Madrid\","
+       "\"Madrid\",\"28013\",\"España\",\"+34 91 123 45 67\",\"+34 612 345 678\",\"0/0/00\",\"\","
+       "\"\",\"jose@nunez.example\"\r\n",
+       {"p|N\xA3\xA4"
+        "ez Garc\xA1"
+        "a/Jos\x82||Jos\x82|+34911234567|Calle Mayor 7|Madrid, Madrid 28013|Espa\xA4"
+        "a|e-mail: jose@nunez.example|mobile: +34 612 345 678||"},
+       "Added 1 record from outlook-es.csv (slot 1); the names file now holds 1 record.\n"
+       "Put into comment lines:\n"
+       "  line 2, José Núñez García: e-mail: jose@nunez.example; mobile: +34 612 345 678\n"
+       "Cut to fit:\n"
+       "  line 2, José Núñez García: phone written without its blanks, dots, hyphens and "
+       "parentheses\n"
+       "Left out, no place for it:\n"
+       "  line 2, José Núñez García: column \"Tratamiento\" left out\n"},
+      {"Italian Outlook CSV",
+       "outlook-it.csv",
+       "\"Titolo\",\"Nome\",\"Secondo nome\",\"Cognome\",\"Suffisso\",\"Società\",\"Reparto\","
+       "\"Posizione\",\"Via (uff.)\",\"Città (uff.)\",\"Provincia (uff.)\",\"CAP (uff.)\","
+       "\"Paese/area geografica (uff.)\",\"Ufficio\",\"Cellulare\",\"Abitazione\",\"Compleanno\","
+       "\"Categorie\",\"Note\",\"Indirizzo posta elettronica\"\r\n"
+       "\"\",\"Niccolò\",\"\",\"Dell'Acqua\",\"\",\"Pasticceria Dell'Acqua\",\"\",\"\","
+       "\"Via Roma 10\",\"Torino\",\"TO\",\"10121\",\"Italia\",\"+39 011 123456\","
+       "\"+39 333 1234567\",\"\",\"\",\"\",\"Preferisce il telefono\",\"nd@example.it\"\r\n",
+       {"p|Dell'Acqua/Niccol||Niccol\x95|+39 011 123456|Via Roma 10|Torino, TO "
+        "10121|Italia|Preferisce il telefono|e-mail: nd@example.it|mobile: +39 333 1234567|"},
+       "Added 1 record from outlook-it.csv (slot 1); the names file now holds 1 record.\n"
+       "Put into comment lines:\n"
+       "  line 2, Niccolò Dell'Acqua: e-mail: nd@example.it; mobile: +39 333 1234567\n"
+       "Cut to fit:\n"
+       "  line 2, Niccolò Dell'Acqua: 1 organisation left out\n"},
+      {"Dutch Outlook CSV, its column names holding commas, its birthday day first",
+       "outlook-nl.csv",
+       "\"Titel\",\"Voornaam\",\"Middelste naam\",\"Achternaam\",\"Achtervoegsel\",\"Bedrijf\","
+       "\"Afdeling\",\"Functie\",\"Huisadres, straat\",\"Huisadres, plaats\","
+       "\"Huisadres, provincie\",\"Huisadres, postcode\",\"Huisadres, land/regio\","
+       "\"Telefoon thuis\",\"Mobiele telefoon\",\"Verjaardag\",\"Categorieën\",\"Notities\","
+       "\"E-mailadres\"\r\n"
+       "\"\",\"Anneke\",\"\",\"van Dijk\",\"\",\"\",\"\",\"\",\"Keizersgracht 123\",\"Amsterdam\","
+       "\"Noord-Holland\",\"1015 CJ\",\"Nederland\",\"+31 20 123 4567\",\"+31 6 12345678\","
+       "\"12-5-1985\",\"\",\"\",\"\"\r\n",
+       {"p|van Dijk/Anneke||Anneke|+31201234567|Keizersgracht 123|Amsterdam, Noord-Holland "
+        "101|Nederland|mobile: +31 6 12345678|birthday: 1985-05-12||"},
+       "Added 1 record from outlook-nl.csv (slot 1); the names file now holds 1 record.\n"
+       "Put into comment lines:\n"
+       "  line 2, Anneke van Dijk: mobile: +31 6 12345678; birthday: 1985-05-12\n"
+       "Cut to fit:\n"
+       "  line 2, Anneke van Dijk: phone written without its blanks, dots, hyphens and "
+       "parentheses; address line 2 cut to 28 characters\n"},
+      {"Portuguese (Brazil) Outlook CSV",
+       "outlook-pt.csv",
+       "\"Tratamento\",\"Nome\",\"Segundo Nome\",\"Sobrenome\",\"Sufixo\",\"Empresa\","
+       "\"Departamento\",\"Cargo\",\"Rua comercial\",\"Cidade comercial\",\"Estado comercial\","
+       "\"CEP comercial\",\"País/Região comercial\",\"Telefone comercial\",\"Telefone celular\","
+       "\"Aniversário\",\"Categorias\",\"Observações\",\"Endereço de email\"\r\n"
+       "\"\",\"João\",\"\",\"Conceição\",\"\",\"Padaria São Jorge\",\"\",\"\","
+       "\"Av. Paulista, 1000\",\"São Paulo\",\"SP\",\"01310-100\",\"Brasil\",\"+55 11 3123-4567\","
+       "\"+55 11 91234-5678\",\"\",\"\",\"\",\"jc@example.com.br\"\r\n",
+       {"p|Concei\x87"
+        "ao/Joao||Joao|+551131234567|Av. Paulista, 1000|Sao Paulo, SP 01310-100|Brasil|e-mail: "
+        "jc@example.com.br|mobile: +55 11 91234-5678||"},
+       "Added 1 record from outlook-pt.csv (slot 1); the names file now holds 1 record.\n"
+       "Put into comment lines:\n"
+       "  line 2, Joao Conceiçao: e-mail: jc@example.com.br; mobile: +55 11 91234-5678\n"
+       "Cut to fit:\n"
+       "  line 2, Joao Conceiçao: 1 organisation left out; phone written without its blanks, dots, "
+       "hyphens and parentheses\n"
+       "Replaced characters:\n"
+       "  line 2, Joao Conceiçao: ã as a\n"},
+      {"Thunderbird CSV, each row ending in a comma the header does not have",
+       "thunderbird-trailing.csv",
+       "First Name,Last Name,Display Name,Nickname,Primary Email,Secondary Email,Work Phone,"
+       "Home Phone,Fax Number,Pager Number,Mobile Number,Home Address,Home Address 2,Home City,"
+       "Home State,Home ZipCode,Home Country,Notes\r\n"
+       "Ines,Moreau,Ines Moreau,,ines@mail.example,,,,,,+33 6 12 34 56 78,8 rue Vieille,,Lyon,,"
+       "69001,France,,\r\n"
+       "Paul,Girard,Paul Girard,,,,,+33 4 78 00 00 00,,,,,,,,,,Voisin,\r\n",
+       {"p|Moreau/Ines||Ines|+33612345678|8 rue Vieille|69001 Lyon|France|e-mail: "
+        "ines@mail.example|mobile: +33 6 12 34 56 78||",
+        "p|Girard/Paul||Paul|+33478000000||||Voisin|||"},
+       "Added 2 records from thunderbird-trailing.csv (slots 1, 2); the names file now holds 2 "
+       "records.\n"
+       "Put into comment lines:\n"
+       "  line 2, Ines Moreau: e-mail: ines@mail.example; mobile: +33 6 12 34 56 78\n"
+       "Cut to fit:\n"
+       "  line 2, Ines Moreau: phone written without its blanks, dots, hyphens and parentheses\n"
+       "  line 3, Paul Girard: phone written without its blanks, dots, hyphens and parentheses\n"},
+      {"vCard 4.0 with phones as tel URIs carrying extensions",
+       "extensions.vcf",
+       "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Luc Tremblay\r\nN:Tremblay;Luc;;;\r\n"
+       "TEL;VALUE=uri;TYPE=work:tel:+1-418-656-9254;ext=102\r\n"
+       "TEL;VALUE=uri;TYPE=cell:tel:+1-418-555-0199;EXT=7\r\nEND:VCARD\r\n"
+       "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ana Roy\r\nN:Roy;Ana;;;\r\n"
+       "TEL;VALUE=uri:tel:555-0101;ext=12\r\nEND:VCARD\r\n",
+       {"p|Tremblay/Luc||Luc|+14186569254||||mobile: +1-418-555-0199 x7|||",
+        "p|Roy/Ana||Ana|555-0101 x12|||||||"},
+       "Added 2 records from extensions.vcf (slots 1, 2); the names file now holds 2 records.\n"
+       "Put into comment lines:\n"
+       "  line 1, Luc Tremblay: mobile: +1-418-555-0199 x7\n"
+       "Cut to fit:\n"
+       "  line 1, Luc Tremblay: phone written without its blanks, dots, hyphens and parentheses\n"
+       "Left out, no place for it:\n"
+       "  line 1, Luc Tremblay: phone extension left out\n"},
       {"Thunderbird vCard",
        "thunderbird.vcf",
        "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ines Moreau\r\nN:Moreau;Ines;;;\r\n"
@@ -321,6 +501,38 @@ TEST(RealWorldFiles, EachGivesItsRecordsAndASummaryOfWhatWentWhere) {
     EXPECT_EQ(import_summary(report, file.name), file.summary) << file.what;
     EXPECT_EQ(shown_records(names.h.state), file.records) << file.what;
   }
+}
+
+// Windows-1252 of UTF-8 text whose every character is below U+0100, where the two agree.
+std::string windows_1252(std::string_view utf8) {
+  std::string bytes;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c == 0xC2 || c == 0xC3)
+      bytes += static_cast<char>(static_cast<unsigned char>(utf8[++i]) + (c == 0xC3 ? 0x40 : 0));
+    else
+      bytes += utf8[i];
+  }
+  return bytes;
+}
+
+TEST(RealWorldFiles, AWindows1252ExportReadThroughItsEncodingGivesWhatItsUtf8FormGives) {
+  const std::string name = "outlook-de.csv";
+  const std::vector<RealWorldFile> files = real_world_files();
+  const auto utf8 = std::find_if(files.begin(), files.end(),
+                                 [&](const RealWorldFile& file) { return file.name == name; });
+  ASSERT_NE(utf8, files.end());
+  const std::string bytes = windows_1252(utf8->text);
+  ASSERT_NE(bytes.find("Stra\xDF"
+                       "e gesch\xE4"
+                       "ftlich"),
+            std::string::npos);
+  testing::ExchangeNamesFile names;
+  names.install({});
+  const ImportReport report = import_contacts(
+      names.h.state, name, converted_to_utf8(bytes, "WINDOWS-1252", name), "12-21-2026");
+  EXPECT_EQ(import_summary(report, name), utf8->summary);
+  EXPECT_EQ(shown_records(names.h.state), utf8->records);
 }
 
 }  // namespace
