@@ -4,6 +4,9 @@
 // into a comment line or was left out, for want of room or for want of any place in a record.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "exchange/text_encoding.hpp"
 #include "exchange_fixture.hpp"
 
@@ -529,8 +532,10 @@ TEST(RealWorldFiles, AWindows1252ExportReadThroughItsEncodingGivesWhatItsUtf8For
             std::string::npos);
   testing::ExchangeNamesFile names;
   names.install({});
-  const ImportReport report = import_contacts(
-      names.h.state, name, converted_to_utf8(bytes, "WINDOWS-1252", name), "12-21-2026");
+  const std::optional<std::string> text =
+      converted_to_utf8(bytes, "WINDOWS-1252", name, max_contact_file_bytes);
+  ASSERT_TRUE(text.has_value());
+  const ImportReport report = import_contacts(names.h.state, name, *text, "12-21-2026");
   EXPECT_EQ(import_summary(report, name), utf8->summary);
   EXPECT_EQ(shown_records(names.h.state), utf8->records);
 }
