@@ -16,13 +16,12 @@ namespace cardoro {
 
 namespace {
 
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string() : std::string(value);
+std::string text_of(const char* value) {
+  return value == nullptr ? std::string() : value;
 }
 
 std::string home_folder() {
-  std::string home = environment("HOME");
+  std::string home = text_of(std::getenv("HOME"));
   if (home.empty())
     if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr) home = entry->pw_dir;
   return home;
@@ -217,13 +216,13 @@ std::optional<std::string> collection_for(const Value& entry, int side, const st
 
 std::vector<std::string> vdirsyncer_config_files() {
   const std::string home = home_folder();
-  std::string base = environment("XDG_CONFIG_HOME");
+  std::string base = text_of(std::getenv("XDG_CONFIG_HOME"));
   if (base.empty()) base = home + "/.config";
   return {home + "/.vdirsyncer/config", base + "/vdirsyncer/config"};
 }
 
 std::string vdirsyncer_config_path() {
-  if (const std::string named = environment("VDIRSYNCER_CONFIG"); !named.empty()) return named;
+  if (std::string named = text_of(std::getenv("VDIRSYNCER_CONFIG")); !named.empty()) return named;
   for (const std::string& file : vdirsyncer_config_files())
     if (exists(file)) return file;
   return {};
