@@ -369,6 +369,20 @@ TEST(SyncWithServer, AConfigurationWithoutAPairForTheFolderStopsTheRoundBeforeTh
                          "collection. Nothing was written.\n");
   EXPECT_EQ(testing::files_in(s.names.h.dir()), names_before);
   EXPECT_NE(::access(s.folder.c_str(), F_OK), 0) << "the folder was made";
+
+  // No configuration at all: the places vdirsyncer would have read are named.
+  const testing::CommandRun none =
+      run_command("env -u VDIRSYNCER_CONFIG -u XDG_CONFIG_HOME HOME=" + shell_quote(s.work.path()) +
+                      " " + shell_quote(CARDORO_BINARY) + " --sync " + shell_quote(s.folder),
+                  s.names.h.dir());
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err,
+            "cardoro: vdirsyncer has no configuration: VDIRSYNCER_CONFIG is not set, "
+            "and neither " +
+                s.work.path() + "/.vdirsyncer/config nor " + s.work.path() +
+                "/.config/vdirsyncer/config exists. Nothing was written.\n");
+  EXPECT_EQ(testing::files_in(s.names.h.dir()), names_before);
+  EXPECT_NE(::access(s.folder.c_str(), F_OK), 0) << "the folder was made";
 }
 
 }  // namespace
