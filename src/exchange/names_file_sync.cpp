@@ -14,6 +14,7 @@
 #include "exchange/text_lines.hpp"
 #include "exchange/vcard_reader.hpp"
 #include "exchange/vcard_writer.hpp"
+#include "exchange/vdirsyncer_pairs.hpp"
 #include "store/data_directory.hpp"
 #include "store/date_stamps.hpp"
 #include "text/plurals.hpp"
@@ -414,17 +415,33 @@ void run_sync_import(DataDirectory& dir, const std::string& folder_path,
 
 void run_sync(DataDirectory& dir, const std::string& folder_path, std::string_view system_date,
               std::FILE* out) {
+  const std::string config = vdirsyncer_config_path();
+  if (config.empty())
+    throw Stop{"vdirsyncer has no configuration: VDIRSYNCER_CONFIG is not set, and neither " +
+                   joined(vdirsyncer_config_files(), " nor ") + " exists. Nothing was written.",
+               1};
+  std::vector<std::string> command = {"vdirsyncer", "-c", config, "sync"};
+  const std::vector<std::string> pairs =
+      pairs_keeping(read_contact_file(config), config, folder_path);
+  if (pairs.empty())
+    throw Stop{"No pair of vdirsyncer's configuration " + config + " keeps " + folder_path +
+                   ": none of its filesystem storages has that path, or holds it as a "
+                   "collection. Nothing was written.",
+               1};
+  command.insert(command.end(), pairs.begin(), pairs.end());
   State state;
   // Held for the whole round, so that nothing changes the names file between its export and
   // the import of what came back.
   open_names_file(state, dir);
   export_into(state, folder_path, out);
   std::fflush(out);
-  const ToolRun sync = run_tool({"vdirsyncer", "sync"});
+  const ToolRun sync = run_tool(command);
   if (sync.status != 0)
     throw Stop{"vdirsyncer sync failed: " + failure_line(sync) +
                    ". Nothing was applied to the names file.",
                1};
+  for (const std::string& line : decision_lines(sync.output))
+    std::fputs(("vdirsyncer: " + line + "\n").c_str(), out);
   import_from(state, folder_path, system_date, out);
 }
 

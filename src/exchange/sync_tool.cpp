@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "exchange/text_lines.hpp"
+#include "exchange/vdirsyncer_pairs.hpp"
 #include "state/stop.hpp"
 
 extern char** environ;
@@ -72,10 +73,14 @@ ToolRun run_tool(const std::vector<std::string>& argv) {
 
 std::string failure_line(const ToolRun& run) {
   const std::vector<std::string> lines = split_text_lines(run.output);
-  for (const std::string& line : lines)
+  for (const std::string& line : lines) {
     if (line.starts_with("error: ")) return line.substr(7);
+    // vdirsyncer's word for a round it refuses to start (a pair not yet discovered).
+    if (line.starts_with("critical: ")) return line.substr(10);
+  }
   for (auto line = lines.rbegin(); line != lines.rend(); ++line)
-    if (!trim_blanks(*line).empty()) return std::string(trim_blanks(*line));
+    if (!trim_blanks(*line).empty() && !is_noise_line(*line))
+      return std::string(trim_blanks(*line));
   return "exit status " + std::to_string(run.status);
 }
 

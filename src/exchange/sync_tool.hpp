@@ -16,8 +16,8 @@ struct ToolRun {
 // for it.
 ToolRun run_tool(const std::vector<std::string>& argv);
 
-// The line that says why a run failed: its first "error:" line, else its last line, else its
-// exit status.
+// The line that says why a run failed: its first "error:" or "critical:" line, else its last
+// line that is not Python's noise, else its exit status.
 std::string failure_line(const ToolRun& run);
 
 }  // namespace cardoro

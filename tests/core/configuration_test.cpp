@@ -224,7 +224,12 @@ TEST(ConfigurationFile, PaperAndSyncFolderComeFromTheFileUnlessTheOptionSays) {
   EXPECT_EQ(media_box({"--render-pdf", "LPT1.PRN"}), "595");
   EXPECT_EQ(media_box({"--render-pdf", "LPT1.PRN", "--paper=letter"}), "612");
 
-  // The folder's refusal names the folder the round would have used.
+  // The folder's refusal names the folder the round would have used, vdirsyncer keeping both
+  // folders as collections of ~/cwd.
+  ASSERT_EQ(::mkdir(home.at(".config/vdirsyncer").c_str(), 0700), 0);
+  write_file(home.at(".config/vdirsyncer/config"),
+             "[pair names]\na = \"local\"\nb = \"server\"\ncollections = [\"from a\"]\n"
+             "[storage local]\ntype = \"filesystem\"\npath = \"~/cwd\"\n");
   home.configure("dir = ~/file\nsync = ~/cwd/card\n");
   CapturedRun run = home.run({"--sync"});
   EXPECT_EQ(run.status, ExitStatus::exit_code(1));

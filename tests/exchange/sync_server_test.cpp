@@ -116,7 +116,7 @@ struct ServerRound {
   std::string three_steps() {
     const testing::CommandRun out = cardoro("--sync-export");
     EXPECT_EQ(out.status, 0) << out.err;
-    const testing::CommandRun sync = vdirsyncer("sync");
+    const testing::CommandRun sync = vdirsyncer("sync names");
     EXPECT_EQ(sync.status, 0) << sync.err;
     const testing::CommandRun in = cardoro("--sync-import");
     EXPECT_EQ(in.status, 0) << in.err;
@@ -195,18 +195,32 @@ TEST(SyncWithServer, ChangesGoBothWaysThroughVdirsyncerAndRadicaleWithoutDoublin
                    "<D:collection/><C:addressbook/></D:resourcetype></D:prop></D:set></D:mkcol>'")
                 .out,
             "201");
-  // The configuration the README shows, with the folders of this test.
-  write_file(s.work.path() + "/vdirsyncer",
-             "[general]\nstatus_path = \"" + s.work.path() +
-                 "/status/\"\n\n[pair names]\na = \"names_folder\"\nb = \"names_server\"\n"
-                 "collections = null\nconflict_resolution = \"b wins\"\n\n"
-                 "[storage names_folder]\ntype = \"filesystem\"\npath = \"" +
-                 s.folder +
-                 "/\"\nfileext = \".vcf\"\n\n[storage names_server]\ntype = \"carddav\"\n"
-                 "url = \"" +
-                 s.server->collection() + "\"\nusername = \"ann\"\npassword = \"x\"\n");
+  // The configuration the README shows, with the folders of this test, after a pair of
+  // calendars whose server is not there and which was never discovered: the round runs only the
+  // names folder's pair, so neither stops it.
+  const auto configure = [&](const std::string& wins) {
+    write_file(s.work.path() + "/vdirsyncer",
+               "[general]\nstatus_path = \"" + s.work.path() +
+                   "/status/\"\n\n[pair calendars]\na = \"calendar_folder\"\n"
+                   "b = \"calendar_server\"\ncollections = [\"from a\", \"from b\"]\n\n"
+                   "[storage calendar_folder]\ntype = \"filesystem\"\npath = \"" +
+                   s.work.path() +
+                   "/calendars/\"\nfileext = \".ics\"\n\n[storage calendar_server]\n"
+                   "type = \"caldav\"\nurl = \"http://127.0.0.1:" +
+                   std::to_string(free_loopback_port()) +
+                   "/\"\n\n[pair names]\na = \"names_folder\"\nb = \"names_server\"\n"
+                   "collections = null\nconflict_resolution = \"" +
+                   wins +
+                   "\"\n\n"
+                   "[storage names_folder]\ntype = \"filesystem\"\npath = \"" +
+                   s.folder +
+                   "/\"\nfileext = \".vcf\"\n\n[storage names_server]\ntype = \"carddav\"\n"
+                   "url = \"" +
+                   s.server->collection() + "\"\nusername = \"ann\"\npassword = \"x\"\n");
+  };
+  configure("b wins");
   ASSERT_EQ(s.cardoro("--sync-export").status, 0);
-  const testing::CommandRun discover = s.vdirsyncer("discover");
+  const testing::CommandRun discover = s.vdirsyncer("discover names");
   ASSERT_EQ(discover.status, 0) << discover.err;
   EXPECT_EQ(s.three_steps(),
             "Imported from " + s.folder +
@@ -223,7 +237,13 @@ TEST(SyncWithServer, ChangesGoBothWaysThroughVdirsyncerAndRadicaleWithoutDoublin
   first.phone = "555-0111";
   change_in_slot(s.names.h.state, 1, first, "030590");
   delete_in_slot(s.names.h.state, 3);
-  s.round();
+  // vdirsyncer's line for the card it deleted on the server comes before the import's summary.
+  const testing::CommandRun deleted_here = s.sync();
+  EXPECT_EQ(deleted_here.status, 0) << deleted_here.err;
+  EXPECT_NE(deleted_here.out.find("\nvdirsyncer: Deleting item " + fixture_uid(3, "010290") +
+                                  " from names_server\nImported from "),
+            std::string::npos)
+      << deleted_here.out;
   EXPECT_EQ(s.server_cards(), 3u);
   EXPECT_NE(s.server_card(2, "030590").find("FN:Added here"), std::string::npos);
   EXPECT_NE(s.server_card(1, "123189").find("TEL:555-0111"), std::string::npos);
@@ -275,6 +295,33 @@ TEST(SyncWithServer, ChangesGoBothWaysThroughVdirsyncerAndRadicaleWithoutDoublin
   EXPECT_EQ(s.record(1).phone, "555-0444");
   EXPECT_NE(s.server_card(1, "123189").find("TEL:555-0444"), std::string::npos);
 
+  // Told that the names file wins, vdirsyncer writes over the server's change: the summary says
+  // so in vdirsyncer's words, between the export's lines and the import's.
+  configure("a wins");
+  first = s.record(1);
+  first.phone = "555-0666";
+  change_in_slot(s.names.h.state, 1, first, "030690");
+  s.put(fixture_uid(1, "123189") + ".vcf",
+        replaced(s.server_card(1, "123189"), "TEL:555-0444", "TEL:555-0777"));
+  const testing::CommandRun a_wins = s.sync();
+  EXPECT_EQ(a_wins.status, 0) << a_wins.err;
+  EXPECT_EQ(a_wins.out, "Exported to " + s.folder +
+                            ": 0 new cards, 1 changed card, 0 cards removed, 2 as they were.\n"
+                            "Changed: Zoë Ann Dupré (slot 1).\n"
+                            "vdirsyncer: Doing conflict resolution for item " +
+                            fixture_uid(1, "123189") +
+                            "...\n"
+                            "vdirsyncer: Copying (updating) item " +
+                            fixture_uid(1, "123189") +
+                            " to names_server\n"
+                            "Imported from " +
+                            s.folder +
+                            ": 0 records added, 0 changed, 0 deleted; the names file now holds 3 "
+                            "records.\n"
+                            "Nothing in the names file was changed.\n");
+  EXPECT_EQ(s.record(1).phone, "555-0666");
+  EXPECT_NE(s.server_card(1, "123189").find("TEL:555-0666"), std::string::npos);
+
   // The server gone: the round stops with vdirsyncer's reason and applies nothing; the change
   // made here waits in the folder, and a later import takes nothing for a change there.
   s.server->stop();
@@ -299,6 +346,43 @@ TEST(SyncWithServer, ChangesGoBothWaysThroughVdirsyncerAndRadicaleWithoutDoublin
                         "records.\n"
                         "Nothing in the names file was changed.\n");
   EXPECT_EQ(testing::files_in(s.names.h.dir()), names_before);
+}
+
+TEST(SyncWithServer, AConfigurationWithoutAPairForTheFolderStopsTheRoundBeforeTheExport) {
+  ServerRound s;
+  s.names.install(testing::three_kinds());
+  const std::string config = s.work.path() + "/vdirsyncer";
+  write_file(config,
+             "[general]\nstatus_path = \"" + s.work.path() +
+                 "/status/\"\n\n[pair names]\na = \"elsewhere\"\nb = \"server\"\n"
+                 "collections = null\n\n[storage elsewhere]\ntype = \"filesystem\"\npath = \"" +
+                 s.work.path() +
+                 "/other/\"\nfileext = \".vcf\"\n\n[storage server]\n"
+                 "type = \"carddav\"\nurl = \"http://127.0.0.1:1/\"\n");
+  const auto names_before = testing::files_in(s.names.h.dir());
+  const testing::CommandRun run = s.sync();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "cardoro: No pair of vdirsyncer's configuration " + config + " keeps " +
+                         s.folder +
+                         ": none of its filesystem storages has that path, or holds it as a "
+                         "collection. Nothing was written.\n");
+  EXPECT_EQ(testing::files_in(s.names.h.dir()), names_before);
+  EXPECT_NE(::access(s.folder.c_str(), F_OK), 0) << "the folder was made";
+
+  // No configuration at all: the places vdirsyncer would have read are named.
+  const testing::CommandRun none =
+      run_command("env -u VDIRSYNCER_CONFIG -u XDG_CONFIG_HOME HOME=" + shell_quote(s.work.path()) +
+                      " " + shell_quote(CARDORO_BINARY) + " --sync " + shell_quote(s.folder),
+                  s.names.h.dir());
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err,
+            "cardoro: vdirsyncer has no configuration: VDIRSYNCER_CONFIG is not set, "
+            "and neither " +
+                s.work.path() + "/.vdirsyncer/config nor " + s.work.path() +
+                "/.config/vdirsyncer/config exists. Nothing was written.\n");
+  EXPECT_EQ(testing::files_in(s.names.h.dir()), names_before);
+  EXPECT_NE(::access(s.folder.c_str(), F_OK), 0) << "the folder was made";
 }
 
 }  // namespace
