@@ -116,6 +116,52 @@ TEST(ExportImportRoundTrip, APhoneOfAKindIsTheRecordsPhoneAndKeepsItsKind) {
   }
 }
 
+// E-mail addresses typed with their label, without one and over two lines: the export gives each
+// as an address, the import writes each without its label, and the second export is the first.
+TEST(ExportImportRoundTrip, EmailAddressesWithAndWithoutTheirLabelComeBackTheSame) {
+  using testing::index_entry, testing::person_data;
+  const auto slots = [](bool as_typed) {
+    return std::vector<testing::StoredSlot>{
+        {index_entry("p", "Lee" + testing::sep + "Pat", ""),
+         person_data({.name = "Pat",
+                      .comment1 = "meet @ 5",
+                      .comment2 = as_typed ? "E-Mail: pat@example.org" : "pat@example.org",
+                      .comment3 = "annabel.lee-hughes@example.o\\",
+                      .comment4 = "rg",
+                      .added = "122126"})},
+        {index_entry("p", "Wolfe" + testing::sep + "Ann", ""),
+         person_data({.name = "Ann",
+                      .comment1 = "Sings in the choir",
+                      .comment2 = "mm.abernathy-wolfe.accounts@\\",
+                      .comment3 = "north-cherry-blossom-example\\",
+                      .comment4 = ".org",
+                      .added = "122126"})},
+    };
+  };
+  for (const ExchangeFormat format : {ExchangeFormat::Vcard, ExchangeFormat::Csv}) {
+    const char* name = format == ExchangeFormat::Vcard ? "vCard" : "CSV";
+    testing::ExchangeNamesFile typed;
+    typed.install(slots(true));
+    const std::string exported = export_names_file(typed.h.state, format);
+    for (const char* address : {"pat@example.org", "annabel.lee-hughes@example.org",
+                                "mm.abernathy-wolfe.accounts@north-cherry-blossom-example.org"})
+      EXPECT_NE(exported.find(address), std::string::npos) << name << " " << address;
+    std::string summary;
+    EXPECT_EQ(exported_again(exported, format, testing::exchange_categories(),
+                             testing::kLabelledDay, &summary),
+              exported)
+        << name;
+    EXPECT_EQ(summary.find("Left out"), std::string::npos) << name << "\n" << summary;
+    testing::ExchangeNamesFile target;
+    target.install({});
+    import_contacts(target.h.state, "names", exported, testing::kLabelledDay);
+    testing::ExchangeNamesFile expected;
+    expected.install(slots(false));
+    EXPECT_EQ(testing::live_records(target.h.state), testing::live_records(expected.h.state))
+        << name;
+  }
+}
+
 TEST(ExportImportRoundTrip, TheDemoNamesFileComesBackByteForByte) {
   testing::TempDir dir;
   DataDirectory data(dir.path());
