@@ -49,6 +49,14 @@ std::string exported_again(const std::string& exported, ExchangeFormat format,
   return export_names_file(target.h.state, format);
 }
 
+// The records of an empty names file after `exported` is imported on kLabelledDay.
+std::vector<std::string> imported_records(const std::string& exported) {
+  testing::ExchangeNamesFile target;
+  target.install({});
+  import_contacts(target.h.state, "names", exported, testing::kLabelledDay);
+  return testing::live_records(target.h.state);
+}
+
 // What another address book reads is what it gets back: an export imported into an empty names
 // file and exported again is the same file, byte for byte, the comment lines that became e-mail
 // addresses, phones and the rest included.
@@ -104,13 +112,9 @@ TEST(ExportImportRoundTrip, APhoneOfAKindIsTheRecordsPhoneAndKeepsItsKind) {
         exported_again(exported, format, testing::exchange_categories(), testing::kLabelledDay),
         exported)
         << name;
-    testing::ExchangeNamesFile target;
-    target.install({});
-    import_contacts(target.h.state, "names", exported, testing::kLabelledDay);
     testing::ExchangeNamesFile expected;
     expected.install(slots(true));
-    EXPECT_EQ(testing::live_records(target.h.state), testing::live_records(expected.h.state))
-        << name;
+    EXPECT_EQ(imported_records(exported), testing::live_records(expected.h.state)) << name;
     // The record with its phone filled in goes out as the same card: its phone once, of its kind.
     EXPECT_EQ(export_names_file(expected.h.state, format), exported) << name;
   }
@@ -152,13 +156,9 @@ TEST(ExportImportRoundTrip, EmailAddressesWithAndWithoutTheirLabelComeBackTheSam
               exported)
         << name;
     EXPECT_EQ(summary.find("Left out"), std::string::npos) << name << "\n" << summary;
-    testing::ExchangeNamesFile target;
-    target.install({});
-    import_contacts(target.h.state, "names", exported, testing::kLabelledDay);
     testing::ExchangeNamesFile expected;
     expected.install(slots(false));
-    EXPECT_EQ(testing::live_records(target.h.state), testing::live_records(expected.h.state))
-        << name;
+    EXPECT_EQ(imported_records(exported), testing::live_records(expected.h.state)) << name;
   }
 }
 
