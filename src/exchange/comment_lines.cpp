@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "exchange/text_lines.hpp"
+#include "state/record_layout.hpp"
 #include "text/letter_case.hpp"
 
 namespace cardoro {
@@ -33,7 +34,77 @@ int number(std::string_view digits) {
   return n;
 }
 
+bool is_letter_or_digit(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool is_local_part_char(char c) {
+  return is_letter_or_digit(c) ||
+         std::string_view("!#$%&'*+-/=?^_`{|}~.").find(c) != std::string_view::npos;
+}
+
+// UTF-8's letters: each but its continuation bytes.
+std::size_t letter_count(std::string_view utf8) {
+  std::size_t count = 0;
+  for (char c : utf8)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+  return count;
+}
+
+bool is_domain(std::string_view domain) {
+  std::size_t parts = 0;
+  while (true) {
+    const std::size_t dot = domain.find('.');
+    const std::string_view part = domain.substr(0, dot);
+    if (part.empty()) return false;
+    for (char c : part)
+      if (!is_letter_or_digit(c) && c != '-') return false;
+    ++parts;
+    if (dot == std::string_view::npos) return parts >= 2;
+    domain.remove_prefix(dot + 1);
+  }
+}
+
 }  // namespace
+
+bool is_bare_email_address(std::string_view text) {
+  const std::size_t at = text.find('@');
+  if (at == 0 || at == std::string_view::npos) return false;
+  for (char c : text.substr(0, at))
+    if (!is_local_part_char(c)) return false;
+  return is_domain(text.substr(at + 1));
+}
+
+std::vector<std::string> bare_address_lines(std::string_view address, std::size_t width) {
+  std::vector<std::string> lines;
+  while (address.size() > width) {
+    lines.push_back(std::string(address.substr(0, width - 1)) + address_continues);
+    address.remove_prefix(width - 1);
+  }
+  lines.emplace_back(address);
+  return lines;
+}
+
+std::optional<BareAddress> read_bare_address(std::span<const std::string> utf8_lines) {
+  BareAddress bare;
+  for (const std::string& line : utf8_lines) {
+    std::string_view piece = line;
+    while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+    ++bare.line_count;
+    // Only a full line goes on: "see\" above an address is a note of its own.
+    const bool continues = !piece.empty() && piece.back() == address_continues &&
+                           letter_count(piece) == text_line_length;
+    if (continues) piece.remove_suffix(1);
+    // A piece with a blank, or an empty one, is no part of an address.
+    if (piece.empty() || piece.find(' ') != std::string_view::npos) return std::nullopt;
+    bare.address += piece;
+    if (!continues) break;
+    if (bare.line_count == utf8_lines.size()) return std::nullopt;
+  }
+  if (!is_bare_email_address(bare.address)) return std::nullopt;
+  return bare;
+}
 
 const std::vector<CommentLabel>& comment_labels() {
   static const std::vector<CommentLabel> labels = {

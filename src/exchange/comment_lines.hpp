@@ -2,9 +2,14 @@
 // title or nickname: an import puts each into a free comment line in a plain form
 // ("e-mail: pat@example.org", "mobile: +44 20 7946 0018"), and an export reads such a line back
 // as the property it came from. The labels are fixed here, once, for both directions.
+//
+// An e-mail address needs no label: it takes a line of its own as it is ("pat@example.org"), and
+// one longer than a line goes on over the next ones, each line but the last ending in a
+// backslash, which no address holds.
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +44,29 @@ struct LabelledLine {
 // A comment line of the form "label: value" (the label in any letter case, a value after the
 // blank); a birthday only when its value is a date, "YYYY-MM-DD" or "--MM-DD".
 std::optional<LabelledLine> read_comment_line(std::string_view line);
+
+// Whether `text` is an e-mail address a comment line holds without a label: one word, exactly
+// one "@", before it the letters, digits and marks an address may hold unquoted, after it a domain
+// of at least two parts between dots, each of letters, digits and hyphens. So "meet @ 5",
+// "@home", "5@6" and "mailto:pat@example.org" stay notes. Letters beyond ASCII count as letters.
+bool is_bare_email_address(std::string_view text);
+
+// What ends a comment line whose e-mail address goes on in the next one.
+inline constexpr char address_continues = '\\';
+
+// The lines of at most `width` an address takes without its label: itself, or the pieces of one
+// longer than a line, each but the last ending in `address_continues`.
+std::vector<std::string> bare_address_lines(std::string_view address, std::size_t width);
+
+struct BareAddress {
+  std::string address;
+  std::size_t line_count = 0;  // the lines it takes, from the first one given
+};
+
+// The address without a label that begins at the first of these comment lines, in UTF-8
+// (trailing blanks aside): one line, or one continued over the next ones, each line it goes on
+// from full, whose pieces together make an address.
+std::optional<BareAddress> read_bare_address(std::span<const std::string> utf8_lines);
 
 // The kind of phone that a vCard's TYPE values, a CSV column's name or a label of another address
 // book ("Mobile", "Business Fax", "_$!<HomeFAX>!$_") names: one of the phone labels, or empty.

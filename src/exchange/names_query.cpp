@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "exchange/comment_lines.hpp"
 #include "exchange/letter_folding.hpp"
 #include "state/which_data.hpp"
 #include "store/data_directory.hpp"
@@ -62,9 +63,8 @@ std::optional<QueryMatch> match_of(int slot, const NameRecord& record,
     if (!is_notecard(record)) {
       match.phone = cp437_to_utf8(record.phone);
       match.address = cp437_to_utf8(record.address_lines[0]);
-      for (std::size_t i = 0; i < comment_line_count; ++i)
-        if (auto address = email_address_of_line(record.text_lines[i]))
-          match.email_addresses.push_back(std::move(*address));
+      match.email_addresses = email_addresses_of_lines(
+          std::span<const std::string>(record.text_lines.data(), comment_line_count));
     }
     return match;
   }
@@ -88,6 +88,22 @@ std::optional<std::string> email_address_of_line(std::string_view cp437_line) {
   rest = rest.substr(0, rest.find(' '));
   if (rest.empty()) return std::nullopt;
   return cp437_to_utf8(rest);
+}
+
+std::vector<std::string> email_addresses_of_lines(std::span<const std::string> cp437_lines) {
+  std::vector<std::string> utf8_lines;
+  for (const std::string& line : cp437_lines) utf8_lines.push_back(cp437_to_utf8(line));
+  std::vector<std::string> addresses;
+  for (std::size_t i = 0; i < cp437_lines.size(); ++i) {
+    if (std::optional<BareAddress> bare =
+            read_bare_address(std::span<const std::string>(utf8_lines).subspan(i))) {
+      addresses.push_back(std::move(bare->address));
+      i += bare->line_count - 1;
+    } else if (std::optional<std::string> address = email_address_of_line(cp437_lines[i])) {
+      addresses.push_back(std::move(*address));
+    }
+  }
+  return addresses;
 }
 
 std::vector<QueryMatch> search_names_file(State& state, std::string_view folded_text) {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,12 +23,16 @@ struct QueryMatch {
   std::string field;    // the first field that holds the text: "name", "key", "phone",
                         // "address 2", "comment 3", "line 5"
   std::string text;     // that field
-  std::vector<std::string> email_addresses;  // from comment lines "e-mail: ADDRESS"
+  std::vector<std::string> email_addresses;  // from its comment lines
 };
 
 // The address of a comment line "e-mail: pat@example.org" (the label in any letter case, blanks
 // after it optional; the address is the first word after them), as UTF-8.
 std::optional<std::string> email_address_of_line(std::string_view cp437_line);
+
+// The addresses of a record's comment lines, as UTF-8: the labelled ones and those without a
+// label, on one line or continued over several.
+std::vector<std::string> email_addresses_of_lines(std::span<const std::string> cp437_lines);
 
 // Every live record of the loaded names file, in slot order, of which a field holds
 // `folded_text` (see letter_folding.hpp) once folded the same way; the empty text is in every

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
 
 #include "exchange/comment_lines.hpp"
 #include "exchange/person_names.hpp"
@@ -69,7 +70,8 @@ void assign_category_names(std::vector<std::string>& names, std::string_view cod
   }
 }
 
-// The labelled lines among the note lines (the comment lines) into their fields; the rest stay.
+// The labelled lines and the bare e-mail addresses among the note lines (the comment lines) into
+// their fields; the rest stay.
 void take_comment_lines(Contact& contact) {
   std::vector<std::string>& lines = contact.note_lines;
   // Of several birthday lines, the last is the birthday.
@@ -80,6 +82,12 @@ void take_comment_lines(Contact& contact) {
   }
   std::size_t kept = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (std::optional<BareAddress> bare =
+            read_bare_address(std::span<const std::string>(lines).subspan(i))) {
+      contact.emails.push_back(std::move(bare->address));
+      i += bare->line_count - 1;
+      continue;
+    }
     std::optional<LabelledLine> labelled = read_comment_line(lines[i]);
     if (!labelled || (labelled->label->field == CommentField::Birthday && i != birthday)) {
       if (kept != i) std::swap(lines[kept], lines[i]);
@@ -201,6 +209,29 @@ class Fitter {
     }
     notes_.cut.push_back("phone cut to " + plural(phone_length, "character"));
     return number.substr(0, phone_length);
+  }
+
+  // An e-mail address into the next free lines: without its label where it can be read back so,
+  // which leaves it the whole line and the lines after it.
+  void email(std::string_view utf8, std::vector<std::string>& lines, std::size_t count) {
+    const std::string value = cp437(trim_blanks(utf8));
+    if (!is_bare_email_address(value)) {
+      comment(comment_label(CommentField::Email), utf8, false, lines, count);
+      return;
+    }
+    const std::vector<std::string> taken = bare_address_lines(value, text_line_length);
+    const std::string shown =
+        std::string(comment_label(CommentField::Email)) + " " + cp437_to_utf8(value);
+    if (taken.size() > count)
+      notes_.left_out.push_back(shown + " (too long for the comment lines)");
+    else if (lines.size() >= count)
+      notes_.left_out.push_back(shown + " (no free comment line)");
+    else if (lines.size() + taken.size() > count)
+      notes_.left_out.push_back(shown + " (not enough free comment lines)");
+    else {
+      lines.insert(lines.end(), taken.begin(), taken.end());
+      notes_.into_comments.push_back(cp437_to_utf8(value));
+    }
   }
 
   // A field a record lacks into the next free one of `lines`, in its labelled form.
@@ -458,8 +489,7 @@ FittedRecord fit_contact(const Contact& contact, const CategoryTable& categories
     const auto comment = [&](std::string_view label, std::string_view value, bool is_phone) {
       fit.comment(label, value, is_phone, lines, comment_line_count);
     };
-    for (const std::string& email : contact.emails)
-      comment(comment_label(CommentField::Email), email, false);
+    for (const std::string& email : contact.emails) fit.email(email, lines, comment_line_count);
     for (std::size_t i = has_own_phone ? 1 : 0; i < contact.phones.size(); ++i)
       comment(phone_comment_label(phone_label(i)), contact.phones[i], true);
     for (const std::string& web : contact.web_addresses)

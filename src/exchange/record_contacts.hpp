@@ -28,7 +28,8 @@ void contact_of_record(const NameRecord& record, const CategoryTable& categories
 // What fitting one contact into a record did to it, for the import's summary.
 struct FitNotes {
   std::vector<std::string> cut;  // "address line 1 cut to 28 characters", "1 more address left out"
-  // The comment lines made from fields a record lacks, as UTF-8: "e-mail: pat@example.org".
+  // The comment lines made from fields a record lacks, as UTF-8: "mobile: +44 20 7946 0018", or
+  // an e-mail address as it is.
   std::vector<std::string> into_comments;
   // Those that did not go into one, and why: "e-mail pat@example.org (no free comment line)".
   std::vector<std::string> left_out;

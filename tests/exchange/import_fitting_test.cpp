@@ -63,8 +63,8 @@ TEST(ImportFitting, APhoneTooLongForItsFieldLosesItsMarksBeforeItIsCut) {
   }
 }
 
-// What a record has no field for goes into the free comment lines after the notes, each in its
-// labelled form; what is too long for a line or finds none free is named as left out.
+// What a record has no field for goes into the free comment lines after the notes, an e-mail
+// address as it is and each other field in its labelled form; what is too long for a line or finds none free is named as left out.
 TEST(ImportFitting, FieldsWithoutAPlaceGoIntoFreeCommentLinesOrAreNamedAsLeftOut) {
   Contact contact{.family_name = "Lee",
                   .phones = {"555-0100", "+44 20 7946 0018", "+1 (555) 010-0199 4567890"},
@@ -78,15 +78,14 @@ TEST(ImportFitting, FieldsWithoutAPlaceGoIntoFreeCommentLinesOrAreNamedAsLeftOut
   const FittedRecord fitted = fit_contact(contact, exchange_categories());
   EXPECT_EQ(fitted.record.phone, "555-0100");
   EXPECT_EQ(fitted.record.text_lines,
-            (std::array<std::string, 7>{"Met in Leeds", "e-mail: pat@example.org",
-                                        "mobile: +44 20 7946 0018", "fax: +155501001994567890", "",
-                                        "", ""}));
-  EXPECT_EQ(
-      fitted.notes.into_comments,
-      (Lines{"e-mail: pat@example.org", "mobile: +44 20 7946 0018", "fax: +155501001994567890"}));
+            (std::array<std::string, 7>{"Met in Leeds", "pat@example.org",
+                                        "patricia.lee-hughes@example.\\", "org", "", "", ""}));
+  EXPECT_EQ(fitted.notes.into_comments,
+            (Lines{"pat@example.org", "patricia.lee-hughes@example.org"}));
   EXPECT_EQ(
       fitted.notes.left_out,
-      (Lines{"e-mail patricia.lee-hughes@example.org (too long for a comment line)",
+      (Lines{"mobile +44 20 7946 0018 (no free comment line)",
+             "fax +1 (555) 010-0199 4567890 (no free comment line)",
              "web https://example.org (no free comment line)",
              "birthday 1985-04-12 (no free comment line)", "title Engineer (no free comment line)",
              "nickname Pat (no free comment line)"}));

@@ -107,6 +107,27 @@ TEST(NamesQuery, EmailAddressIsTheFirstWordAfterTheLabel) {
   for (const auto& c : cases) EXPECT_EQ(email_address_of_line(c.line), c.address) << c.line;
 }
 
+// A record's comment lines as the field holds them, padded with blanks.
+TEST(NamesQuery, EmailAddressesOfTheCommentLinesWithOrWithoutTheirLabel) {
+  using Lines = std::vector<std::string>;
+  const struct {
+    Lines comment_lines;
+    Lines addresses;
+  } cases[] = {
+      {{"pat@example.org    ", "Likes golf", "", ""}, {"pat@example.org"}},
+      {{"annabel.lee-hughes@example.o\\", "rg        ", "e-mail: pat@example.org", ""},
+       {"annabel.lee-hughes@example.org", "pat@example.org"}},
+      {{"pat\x81@example.org", "", "", ""}, {"patü@example.org"}},
+      {{"meet @ 5", "5@6", "@example.org", "pat@"}, {}},
+      {{"pat@@example.org", "pat@example.", "pat@.org", "mailto:pat@example.org"}, {}},
+      // A continued line with nothing after it, or a short one, goes on to nothing.
+      {{"", "", "", "annabel.lee-hughes@example.o\\"}, {}},
+      {{"pat@\\", "example.org", "", ""}, {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(email_addresses_of_lines(c.comment_lines), c.addresses) << c.comment_lines[0];
+}
+
 TEST(QueryCommand, AnswersWhileTheScreenProgramHoldsTheDirectoryAndWritesNothing) {
   QueryNamesFile names;
   const std::string before = names.saved_files();

@@ -60,15 +60,15 @@ std::vector<RealWorldFile> real_world_files() {
        "+1 555-0143 ::: +1 555-0144,Home,\"12 Elm St\nRiverton, OR 97001\",12 Elm St,Riverton,OR,"
        "97001,Whitfield Books,Owner,Blog,https://dana.example\r\n",
        {"pF|Whitfield/Dana||Dana|+1 555-0142|12 Elm St|Riverton, OR 97001||Met at the book fair|"
-        "e-mail: dana@example.com|mobile: +1 555-0142|work: +1 555-0143"},
+        "dana@example.com|d.whitfield@work.example|mobile: +1 555-0142"},
        "Added 1 record from google.csv (slot 1); the names file now holds 1 record.\n"
        "Put into comment lines:\n"
-       "  line 2, Dana Whitfield: e-mail: dana@example.com; mobile: +1 555-0142; work: +1 "
-       "555-0143\n"
+       "  line 2, Dana Whitfield: dana@example.com; d.whitfield@work.example; mobile: +1 "
+       "555-0142\n"
        "Cut to fit:\n"
        "  line 2, Dana Whitfield: 1 organisation left out\n"
        "Left out for want of room:\n"
-       "  line 2, Dana Whitfield: e-mail d.whitfield@work.example (too long for a comment line); "
+       "  line 2, Dana Whitfield: work +1 555-0143 (no free comment line); "
        "work +1 555-0144 (no free comment line); web https://dana.example (no free comment line); "
        "birthday 1979-03-08 (no free comment "
        "line); title Owner (no free comment line); nickname Dee (no free comment line)\n"},
@@ -84,10 +84,10 @@ std::vector<RealWorldFile> real_world_files() {
        "olaf@nw.example,SMTP,Olaf Brennan (olaf@nw.example),4/12/1985,Greta,0/0/00,,"
        "\"Work, clients\"\r\n",
        {"pW|Brennan/Olaf||Olaf|(603) 555-0150|PO Box 77|1 Harbour Rd|Portsmouth, NH 03801|"
-        "e-mail: olaf@nw.example|fax: (603) 555-0151|mobile: (603) 555-0152|car: (603) 555-0153"},
+        "olaf@nw.example|fax: (603) 555-0151|mobile: (603) 555-0152|car: (603) 555-0153"},
        "Added 1 record from outlook.csv (slot 1); the names file now holds 1 record.\n"
        "Put into comment lines:\n"
-       "  line 2, Olaf Brennan: e-mail: olaf@nw.example; fax: (603) 555-0151; mobile: (603) "
+       "  line 2, Olaf Brennan: olaf@nw.example; fax: (603) 555-0151; mobile: (603) "
        "555-0152; car: (603) 555-0153\n"
        "Cut to fit:\n"
        "  line 2, Olaf Brennan: 1 organisation left out\n"
@@ -104,12 +104,12 @@ std::vector<RealWorldFile> real_world_files() {
        "Birth Day,Notes\r\n"
        "Ines,Moreau,Ines Moreau,Nini,ines@mail.example,,,+33 1 23 45 67 89,,,+33 6 12 34 56 78,"
        "8 rue Vieille,,Lyon,,69001,France,,,1990,7,3,\r\n",
-       {"p|Moreau/Ines||Ines|+33123456789|8 rue Vieille|69001 Lyon|France|e-mail: "
+       {"p|Moreau/Ines||Ines|+33123456789|8 rue Vieille|69001 Lyon|France|"
         "ines@mail.example|"
         "mobile: +33 6 12 34 56 78|birthday: 1990-07-03|nickname: Nini"},
        "Added 1 record from thunderbird.csv (slot 1); the names file now holds 1 record.\n"
        "Put into comment lines:\n"
-       "  line 2, Ines Moreau: e-mail: ines@mail.example; mobile: +33 6 12 34 56 78; birthday: "
+       "  line 2, Ines Moreau: ines@mail.example; mobile: +33 6 12 34 56 78; birthday: "
        "1990-07-03; nickname: Nini\n"
        "Cut to fit:\n"
        "  line 2, Ines Moreau: phone written without its blanks, dots, hyphens and parentheses\n"},
@@ -117,12 +117,12 @@ std::vector<RealWorldFile> real_world_files() {
        "outlook-de.csv",
        german_outlook_csv(),
        {"p|Wei\xE1/J\x81rgen||J\x81rgen|+49 89 1234568|K\x94nigstra\xE1"
-        "e 12|M\x81nchen, Bayern 80331|Deutschland|Mag Br\x94tchen|e-mail: jw@weiss.example|fax: "
+        "e 12|M\x81nchen, Bayern 80331|Deutschland|Mag Br\x94tchen|jw@weiss.example|fax: "
         "+49 89 1234568|work: +49 89 1234567",
         "p|Gro\xE1/Sabine||Sabine|+49 221 555123|Am Flu\xE1 3|50667 K\x94ln|Deutschland||||"},
        "Added 2 records from outlook-de.csv (slots 1, 2); the names file now holds 2 records.\n"
        "Put into comment lines:\n"
-       "  line 2, Jürgen Weiß: e-mail: jw@weiss.example; fax: +49 89 1234568; work: +49 89 "
+       "  line 2, Jürgen Weiß: jw@weiss.example; fax: +49 89 1234568; work: +49 89 "
        "1234567\n"
        "Cut to fit:\n"
        "  line 2, Jürgen Weiß: 1 organisation left out\n"
@@ -147,11 +147,11 @@ std::vector<RealWorldFile> real_world_files() {
        "\"06 12 34 56 78\";\"\";\"03/04/1970\";\"Clients\";\"\";\"fl@lefevre.example\";\"SMTP\";"
        "\"François Lefèvre (fl@lefevre.example)\"\r\n",
        {"p|Lef\x8Avre/Fran\x87ois||Fran\x87ois|02 40 12 34 56|5 rue de l'\x90glise|44000 "
-        "Nantes|France|e-mail: fl@lefevre.example|mobile: 06 12 34 56 78|birthday: "
+        "Nantes|France|fl@lefevre.example|mobile: 06 12 34 56 78|birthday: "
         "1970-04-03|title: G\x82rant"},
        "Added 1 record from outlook-fr.csv (slot 1); the names file now holds 1 record.\n"
        "Put into comment lines:\n"
-       "  line 2, François Lefèvre: e-mail: fl@lefevre.example; mobile: 06 12 34 56 78; birthday: "
+       "  line 2, François Lefèvre: fl@lefevre.example; mobile: 06 12 34 56 78; birthday: "
        "1970-04-03; title: Gérant\n"
        "Cut to fit:\n"
        "  line 2, François Lefèvre: 1 organisation left out\n"
@@ -173,10 +173,10 @@ std::vector<RealWorldFile> real_world_files() {
        {"p|N\xA3\xA4"
         "ez Garc\xA1"
         "a/Jos\x82||Jos\x82|+34911234567|Calle Mayor 7|Madrid, Madrid 28013|Espa\xA4"
-        "a|e-mail: jose@nunez.example|mobile: +34 612 345 678||"},
+        "a|jose@nunez.example|mobile: +34 612 345 678||"},
        "Added 1 record from outlook-es.csv (slot 1); the names file now holds 1 record.\n"
        "Put into comment lines:\n"
-       "  line 2, José Núñez García: e-mail: jose@nunez.example; mobile: +34 612 345 678\n"
+       "  line 2, José Núñez García: jose@nunez.example; mobile: +34 612 345 678\n"
        "Cut to fit:\n"
        "  line 2, José Núñez García: phone written without its blanks, dots, hyphens and "
        "parentheses\n"
@@ -192,10 +192,10 @@ std::vector<RealWorldFile> real_world_files() {
        "\"Via Roma 10\",\"Torino\",\"TO\",\"10121\",\"Italia\",\"+39 011 123456\","
        "\"+39 333 1234567\",\"\",\"\",\"\",\"Preferisce il telefono\",\"nd@example.it\"\r\n",
        {"p|Dell'Acqua/Niccol||Niccol\x95|+39 011 123456|Via Roma 10|Torino, TO "
-        "10121|Italia|Preferisce il telefono|e-mail: nd@example.it|mobile: +39 333 1234567|"},
+        "10121|Italia|Preferisce il telefono|nd@example.it|mobile: +39 333 1234567|"},
        "Added 1 record from outlook-it.csv (slot 1); the names file now holds 1 record.\n"
        "Put into comment lines:\n"
-       "  line 2, Niccolò Dell'Acqua: e-mail: nd@example.it; mobile: +39 333 1234567\n"
+       "  line 2, Niccolò Dell'Acqua: nd@example.it; mobile: +39 333 1234567\n"
        "Cut to fit:\n"
        "  line 2, Niccolò Dell'Acqua: 1 organisation left out\n"},
       {"Dutch Outlook CSV, its column names holding commas, its birthday day first",
@@ -226,11 +226,11 @@ std::vector<RealWorldFile> real_world_files() {
        "\"Av. Paulista, 1000\",\"São Paulo\",\"SP\",\"01310-100\",\"Brasil\",\"+55 11 3123-4567\","
        "\"+55 11 91234-5678\",\"\",\"\",\"\",\"jc@example.com.br\"\r\n",
        {"p|Concei\x87"
-        "ao/Joao||Joao|+551131234567|Av. Paulista, 1000|Sao Paulo, SP 01310-100|Brasil|e-mail: "
+        "ao/Joao||Joao|+551131234567|Av. Paulista, 1000|Sao Paulo, SP 01310-100|Brasil|"
         "jc@example.com.br|mobile: +55 11 91234-5678||"},
        "Added 1 record from outlook-pt.csv (slot 1); the names file now holds 1 record.\n"
        "Put into comment lines:\n"
-       "  line 2, Joao Conceiçao: e-mail: jc@example.com.br; mobile: +55 11 91234-5678\n"
+       "  line 2, Joao Conceiçao: jc@example.com.br; mobile: +55 11 91234-5678\n"
        "Cut to fit:\n"
        "  line 2, Joao Conceiçao: 1 organisation left out; phone written without its blanks, dots, "
        "hyphens and parentheses\n"
@@ -244,13 +244,13 @@ std::vector<RealWorldFile> real_world_files() {
        "Ines,Moreau,Ines Moreau,,ines@mail.example,,,,,,+33 6 12 34 56 78,8 rue Vieille,,Lyon,,"
        "69001,France,,\r\n"
        "Paul,Girard,Paul Girard,,,,,+33 4 78 00 00 00,,,,,,,,,,Voisin,\r\n",
-       {"p|Moreau/Ines||Ines|+33612345678|8 rue Vieille|69001 Lyon|France|e-mail: "
+       {"p|Moreau/Ines||Ines|+33612345678|8 rue Vieille|69001 Lyon|France|"
         "ines@mail.example|mobile: +33 6 12 34 56 78||",
         "p|Girard/Paul||Paul|+33478000000||||Voisin|||"},
        "Added 2 records from thunderbird-trailing.csv (slots 1, 2); the names file now holds 2 "
        "records.\n"
        "Put into comment lines:\n"
-       "  line 2, Ines Moreau: e-mail: ines@mail.example; mobile: +33 6 12 34 56 78\n"
+       "  line 2, Ines Moreau: ines@mail.example; mobile: +33 6 12 34 56 78\n"
        "Cut to fit:\n"
        "  line 2, Ines Moreau: phone written without its blanks, dots, hyphens and parentheses\n"
        "  line 3, Paul Girard: phone written without its blanks, dots, hyphens and parentheses\n"},
@@ -277,12 +277,12 @@ std::vector<RealWorldFile> real_world_files() {
        "TEL;TYPE=cell;VALUE=TEXT:+33 6 12 34 56 78\r\nNICKNAME:Nini\r\n"
        "BDAY;VALUE=DATE:19900703\r\nADR;TYPE=home:;;8 rue Vieille;Lyon;;69001;France\r\n"
        "UID:5b1c7a52-3b7e-4f43-a7c4-07f6c0d1e2a1\r\nEND:VCARD\r\n",
-       {"p|Moreau/Ines||Ines|+33123456789|8 rue Vieille|69001 Lyon|France|e-mail: "
+       {"p|Moreau/Ines||Ines|+33123456789|8 rue Vieille|69001 Lyon|France|"
         "ines@mail.example|"
         "mobile: +33 6 12 34 56 78|birthday: 1990-07-03|nickname: Nini"},
        "Added 1 record from thunderbird.vcf (slot 1); the names file now holds 1 record.\n"
        "Put into comment lines:\n"
-       "  line 1, Ines Moreau: e-mail: ines@mail.example; mobile: +33 6 12 34 56 78; birthday: "
+       "  line 1, Ines Moreau: ines@mail.example; mobile: +33 6 12 34 56 78; birthday: "
        "1990-07-03; nickname: Nini\n"
        "Cut to fit:\n"
        "  line 1, Ines Moreau: phone written without its blanks, dots, hyphens and parentheses\n"},
@@ -300,12 +300,12 @@ std::vector<RealWorldFile> real_world_files() {
        "X-ADDRESSBOOKSERVER-KIND:group\r\n"
        "X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:8c1f9d3e-0b7a-4e59-9d2c-2f4e6a7b8c90\r\nEND:VCARD\r\n",
        {"p|Okafor/Chidi||Chidi|+447700900123|22 Quay Street|BS1 4DJ Bristol|United Kingdom|"
-        "e-mail: chidi@bw.example|mobile: +44 7700 900123|assistant: +44 20 7946 0991|"
+        "chidi@bw.example|mobile: +44 7700 900123|assistant: +44 20 7946 0991|"
         "web: https://bw.example"},
        "Added 1 record from apple.vcf (slot 1); the names file now holds 1 record.\n"
        "Not added, groups of contacts rather than people: Book Club (line 18).\n"
        "Put into comment lines:\n"
-       "  line 1, Chidi Okafor: e-mail: chidi@bw.example; mobile: +44 7700 900123; assistant: +44 "
+       "  line 1, Chidi Okafor: chidi@bw.example; mobile: +44 7700 900123; assistant: +44 "
        "20 7946 0991; web: https://bw.example\n"
        "Cut to fit:\n"
        "  line 1, Chidi Okafor: 1 organisation left out; phone written without its blanks, dots,"
@@ -334,13 +334,13 @@ std::vector<RealWorldFile> real_world_files() {
        "TEL;TYPE=work:+81 3 8765 4321\nBDAY:--0214\nNOTE:Prefers e-mail\nEND:VCARD\n"
        "BEGIN:VCARD\nVERSION:4.0\nKIND:group\nFN:Tea ceremony\n"
        "MEMBER:urn:uuid:03a0e51f-d1aa-4385-8a53-e29025acd8af\nEND:VCARD\n",
-       {"p|Tanaka/Mei||Mei|+81312345678||||Prefers e-mail|e-mail: mei@example.jp|mobile: +81 3 "
+       {"p|Tanaka/Mei||Mei|+81312345678||||Prefers e-mail|mei@example.jp|mobile: +81 3 "
         "1234 5678|"
         "pager: +81 90 8765 4321"},
        "Added 1 record from contacts.vcf (slot 1); the names file now holds 1 record.\n"
        "Not added, groups of contacts rather than people: Tea ceremony (line 16).\n"
        "Put into comment lines:\n"
-       "  line 1, Mei Tanaka: e-mail: mei@example.jp; mobile: +81 3 1234 5678; pager: +81 90 8765 "
+       "  line 1, Mei Tanaka: mei@example.jp; mobile: +81 3 1234 5678; pager: +81 90 8765 "
        "4321\n"
        "Cut to fit:\n"
        "  line 1, Mei Tanaka: phone written without its blanks, dots, hyphens and parentheses\n"
@@ -369,11 +369,11 @@ std::vector<RealWorldFile> real_world_files() {
        "END:VCARD\r\n",
        {"p|M\x81ller/J\x81rgen||J\x81rgen|+491711234567|Hauptstra\xE1"
         "e 12, Hinterhaus|"
-        "10115 Berlin|Deutschland|e-mail: juergen@example.de|mobile: +49 171 1234567|"
+        "10115 Berlin|Deutschland|juergen@example.de|mobile: +49 171 1234567|"
         "home: +49 30 1234567|"},
        "Added 1 record from 00001.vcf (slot 1); the names file now holds 1 record.\n"
        "Put into comment lines:\n"
-       "  line 1, Jürgen Müller: e-mail: juergen@example.de; mobile: +49 171 1234567; home: +49 "
+       "  line 1, Jürgen Müller: juergen@example.de; mobile: +49 171 1234567; home: +49 "
        "30 1234567\n"
        "Cut to fit:\n"
        "  line 1, Jürgen Müller: phone written without its blanks, dots, hyphens and "
@@ -397,14 +397,16 @@ std::vector<RealWorldFile> real_world_files() {
        "REV:20070312T101500Z\r\nEND:VCARD\r\n",
        {"p|Wei\xE1/Anna||Anna|+49 89 1234-0|Leopoldstra\xE1"
         "e 8|M\x81nchen, Bayern 80802|"
-        "Deutschland|home: +49 89 7654321|fax: +49 89 1234-99|title: Buyer|"},
+        "Deutschland|anna.weiss@contoso.example|home: +49 89 7654321|fax: +49 89 1234-99|"
+        "title: Buyer"},
        "Added 1 record from Anna Weiss.vcf (slot 1); the names file now holds 1 record.\n"
        "Put into comment lines:\n"
-       "  line 1, Anna Weiß: home: +49 89 7654321; fax: +49 89 1234-99; title: Buyer\n"
+       "  line 1, Anna Weiß: anna.weiss@contoso.example; home: +49 89 7654321; fax: +49 89 "
+       "1234-99; title: Buyer\n"
        "Cut to fit:\n"
        "  line 1, Anna Weiß: 1 organisation left out\n"
        "Left out for want of room:\n"
-       "  line 1, Anna Weiß: e-mail anna.weiss@contoso.example (too long for a comment line); "
+       "  line 1, Anna Weiß: "
        "web http://www.contoso.example (too long for a comment line)\n"},
       {"Outlook 2007 vCard 2.1 with its design and an indented photo",
        "Tom Baker.vcf",
@@ -422,10 +424,10 @@ std::vector<RealWorldFile> real_world_files() {
        "\r\n"
        "REV:20091120T174523Z\r\nEND:VCARD\r\n",
        {"p|Baker/Tom||Tom|(425) 555-0101|1 Microsoft Way, Building 9|Redmond, WA 98052|"
-        "United States of America|e-mail: tom@fabrikam.example|mobile: (425) 555-0102||"},
+        "United States of America|tom@fabrikam.example|mobile: (425) 555-0102||"},
        "Added 1 record from Tom Baker.vcf (slot 1); the names file now holds 1 record.\n"
        "Put into comment lines:\n"
-       "  line 1, Tom Baker: e-mail: tom@fabrikam.example; mobile: (425) 555-0102\n"
+       "  line 1, Tom Baker: tom@fabrikam.example; mobile: (425) 555-0102\n"
        "Cut to fit:\n"
        "  line 1, Tom Baker: 1 organisation left out\n"
        "Left out, no place for it:\n"
@@ -441,11 +443,11 @@ std::vector<RealWorldFile> real_world_files() {
        "END:VCARD\r\n",
        {"p|Sj\x94"
         "berg/Lars||Lars|+46701234567|Storgatan 5|411 38 G\x94teborg||"
-        "e-mail: lars@example.se|mobile: +46701234567|work: +4631123456|"},
+        "lars@example.se|mobile: +46701234567|work: +4631123456|"},
        "Added 1 record from nokia.vcf (slot 1); the names file now holds 1 record.\n"
        "Put into comment lines:\n"
        "  line 1, Lars Sjö"
-       "berg: e-mail: lars@example.se; mobile: +46701234567; work: "
+       "berg: lars@example.se; mobile: +46701234567; work: "
        "+4631123456\n"
        "Nothing was cut or replaced.\n"},
       {"Sony Ericsson phone vCard 2.1 in ISO-8859-1 with a photo of unfolded base64 lines",

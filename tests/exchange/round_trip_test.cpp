@@ -49,6 +49,14 @@ std::string exported_again(const std::string& exported, ExchangeFormat format,
   return export_names_file(target.h.state, format);
 }
 
+// The records of an empty names file after `exported` is imported on kLabelledDay.
+std::vector<std::string> imported_records(const std::string& exported) {
+  testing::ExchangeNamesFile target;
+  target.install({});
+  import_contacts(target.h.state, "names", exported, testing::kLabelledDay);
+  return testing::live_records(target.h.state);
+}
+
 // What another address book reads is what it gets back: an export imported into an empty names
 // file and exported again is the same file, byte for byte, the comment lines that became e-mail
 // addresses, phones and the rest included.
@@ -104,15 +112,53 @@ TEST(ExportImportRoundTrip, APhoneOfAKindIsTheRecordsPhoneAndKeepsItsKind) {
         exported_again(exported, format, testing::exchange_categories(), testing::kLabelledDay),
         exported)
         << name;
-    testing::ExchangeNamesFile target;
-    target.install({});
-    import_contacts(target.h.state, "names", exported, testing::kLabelledDay);
     testing::ExchangeNamesFile expected;
     expected.install(slots(true));
-    EXPECT_EQ(testing::live_records(target.h.state), testing::live_records(expected.h.state))
-        << name;
+    EXPECT_EQ(imported_records(exported), testing::live_records(expected.h.state)) << name;
     // The record with its phone filled in goes out as the same card: its phone once, of its kind.
     EXPECT_EQ(export_names_file(expected.h.state, format), exported) << name;
+  }
+}
+
+// E-mail addresses typed with their label, without one and over two lines: the export gives each
+// as an address, the import writes each without its label, and the second export is the first.
+TEST(ExportImportRoundTrip, EmailAddressesWithAndWithoutTheirLabelComeBackTheSame) {
+  using testing::index_entry, testing::person_data;
+  const auto slots = [](bool as_typed) {
+    return std::vector<testing::StoredSlot>{
+        {index_entry("p", "Lee" + testing::sep + "Pat", ""),
+         person_data({.name = "Pat",
+                      .comment1 = "meet @ 5",
+                      .comment2 = as_typed ? "E-Mail: pat@example.org" : "pat@example.org",
+                      .comment3 = "annabel.lee-hughes@example.o\\",
+                      .comment4 = "rg",
+                      .added = "122126"})},
+        {index_entry("p", "Wolfe" + testing::sep + "Ann", ""),
+         person_data({.name = "Ann",
+                      .comment1 = "Sings in the choir",
+                      .comment2 = "mm.abernathy-wolfe.accounts@\\",
+                      .comment3 = "north-cherry-blossom-example\\",
+                      .comment4 = ".org",
+                      .added = "122126"})},
+    };
+  };
+  for (const ExchangeFormat format : {ExchangeFormat::Vcard, ExchangeFormat::Csv}) {
+    const char* name = format == ExchangeFormat::Vcard ? "vCard" : "CSV";
+    testing::ExchangeNamesFile typed;
+    typed.install(slots(true));
+    const std::string exported = export_names_file(typed.h.state, format);
+    for (const char* address : {"pat@example.org", "annabel.lee-hughes@example.org",
+                                "mm.abernathy-wolfe.accounts@north-cherry-blossom-example.org"})
+      EXPECT_NE(exported.find(address), std::string::npos) << name << " " << address;
+    std::string summary;
+    EXPECT_EQ(exported_again(exported, format, testing::exchange_categories(),
+                             testing::kLabelledDay, &summary),
+              exported)
+        << name;
+    EXPECT_EQ(summary.find("Left out"), std::string::npos) << name << "\n" << summary;
+    testing::ExchangeNamesFile expected;
+    expected.install(slots(false));
+    EXPECT_EQ(imported_records(exported), testing::live_records(expected.h.state)) << name;
   }
 }
 
