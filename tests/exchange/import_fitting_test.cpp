@@ -64,7 +64,8 @@ TEST(ImportFitting, APhoneTooLongForItsFieldLosesItsMarksBeforeItIsCut) {
 }
 
 // What a record has no field for goes into the free comment lines after the notes, an e-mail
-// address as it is and each other field in its labelled form; what is too long for a line or finds none free is named as left out.
+// address as it is and each other field in its labelled form; what is too long for a line or finds
+// none free is named as left out.
 TEST(ImportFitting, FieldsWithoutAPlaceGoIntoFreeCommentLinesOrAreNamedAsLeftOut) {
   Contact contact{.family_name = "Lee",
                   .phones = {"555-0100", "+44 20 7946 0018", "+1 (555) 010-0199 4567890"},
@@ -82,13 +83,12 @@ TEST(ImportFitting, FieldsWithoutAPlaceGoIntoFreeCommentLinesOrAreNamedAsLeftOut
                                         "patricia.lee-hughes@example.\\", "org", "", "", ""}));
   EXPECT_EQ(fitted.notes.into_comments,
             (Lines{"pat@example.org", "patricia.lee-hughes@example.org"}));
-  EXPECT_EQ(
-      fitted.notes.left_out,
-      (Lines{"mobile +44 20 7946 0018 (no free comment line)",
-             "fax +1 (555) 010-0199 4567890 (no free comment line)",
-             "web https://example.org (no free comment line)",
-             "birthday 1985-04-12 (no free comment line)", "title Engineer (no free comment line)",
-             "nickname Pat (no free comment line)"}));
+  EXPECT_EQ(fitted.notes.left_out, (Lines{"mobile +44 20 7946 0018 (no free comment line)",
+                                          "fax +1 (555) 010-0199 4567890 (no free comment line)",
+                                          "web https://example.org (no free comment line)",
+                                          "birthday 1985-04-12 (no free comment line)",
+                                          "title Engineer (no free comment line)",
+                                          "nickname Pat (no free comment line)"}));
   EXPECT_TRUE(fitted.notes.cut.empty());
 
   // A notecard has no comment lines for them.
