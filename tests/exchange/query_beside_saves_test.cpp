@@ -170,7 +170,7 @@ TEST(SaveBesideASearch, WaitsSilentlyWithNoWaiter) {
     std::this_thread::sleep_for(300ms);
     ::close(search);
   });
-  write_record_files(screen);
+  EXPECT_NO_THROW(write_record_files(screen));
   let_go.join();
   EXPECT_EQ(names.run("note", QueryForm::Lines), kWholeNewRecord);
 }
