@@ -1,6 +1,7 @@
 #include "records/record_save.hpp"
 
 #include "records/record_operations.hpp"
+#include "records/save_lock_wait.hpp"
 #include "store/date_stamps.hpp"
 #include "store/index_maintenance.hpp"
 #include "ui/prompts.hpp"
@@ -20,6 +21,7 @@ void show_saving(State& state) {
 
 void save_record(State& state) {
   show_saving(state);
+  SaveLockWait wait(state);
   write_record_files(state);
 }
 
@@ -28,6 +30,7 @@ void store_new_record(State& state) {
     give_back_slot(state);
     return;
   }
+  SaveLockWait wait(state);
   write_new_record(state, today_stamp(state.screen().today_text()),
                    [&state] { show_saving(state); });
 }

@@ -178,7 +178,7 @@ void DataDirectory::release_hold() {
 DataDirectory::FileHold DataDirectory::hold_for_save(std::string_view name) {
   release_hold();
   if (exists(name)) {
-    held_fd_ = open_for_writing(name);
+    held_fd_ = open_for_writing(name, true);
     held_name_ = as_string(name);
   }
   return FileHold(*this);
@@ -219,6 +219,26 @@ void DataDirectory::lock_file(int fd, int operation, std::string_view name) cons
   }
 }
 
+void DataDirectory::lock_for_save(int fd, std::string_view name) const {
+  // Looked at every 50 ms rather than blocking in flock, so that the waiter can end the wait on a
+  // stop signal; the sleeps cost no CPU.
+  const auto notice = std::chrono::steady_clock::now() + notice_delay_;
+  bool told = false;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) throw stop_for_errno(errno, as_string(name));
+    if (lock_waiter_ != nullptr) {
+      if (!told && std::chrono::steady_clock::now() >= notice) {
+        told = true;
+        lock_waiter_->waiting();
+      }
+      lock_waiter_->still_waiting();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (told) lock_waiter_->done();
+}
+
 int DataDirectory::open_for_reading(std::string_view name) const {
   if (!shared_reads_) return open_file(name, O_RDONLY);
   for (;;) {
@@ -238,11 +258,17 @@ int DataDirectory::open_for_reading(std::string_view name) const {
   }
 }
 
-int DataDirectory::open_for_writing(std::string_view name) {
+int DataDirectory::open_for_writing(std::string_view name, bool for_save) {
   // Open for reading too: the bytes a write covers are read first, to be put back should it fail
   // part way.
   FileHandle file(open_file(name, O_RDWR | O_CREAT));
-  lock_file(file.get(), LOCK_EX, name);
+  const auto lock = [&](int fd) {
+    if (for_save)
+      lock_for_save(fd, name);
+    else
+      lock_file(fd, LOCK_EX, name);
+  };
+  lock(file.get());
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) throw stop_for_errno(errno, as_string(name));
   // Another name of this file (a snapshot backup made with hard links) belongs to another names
@@ -251,7 +277,7 @@ int DataDirectory::open_for_writing(std::string_view name) {
   // copy is, so that a search never reads the old file beside an index written after it.
   if (info.st_nlink > 1) {
     FileHandle own(give_own_file(name, file.get()));
-    lock_file(own.get(), LOCK_EX, name);
+    lock(own.get());
     file.reset(own.release());
   }
   const int fd = file.get();

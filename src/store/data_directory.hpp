@@ -80,7 +80,27 @@ class DataDirectory {
 
   // How long a lock of a data file is waited for before the call stops with "Device busy": a
   // search holds one for as long as reading a names file takes, a save for as long as its writes.
+  // The hold for a save is the exception: it waits for as long as the search keeps the file.
   void set_lock_wait(std::chrono::milliseconds wait) { lock_wait_ = wait; }
+
+  // What a save that waits for a search to let go of its file tells the person. Anyone who can
+  // read the file can keep a shared lock on it, and a save that gave up would lose the record
+  // just typed, so the hold for a save waits without a limit; the program that shows a screen
+  // says why it waits and can still be ended. Without a waiter the hold waits silently.
+  class LockWaiter {
+   public:
+    virtual ~LockWaiter() = default;
+    // Once, when the save has waited for notice_delay.
+    virtual void waiting() = 0;
+    // At every look at the lock while waiting; a Stop thrown here ends the wait (a stop signal)
+    // before anything is written.
+    virtual void still_waiting() = 0;
+    // Once the lock has come, when waiting() was called.
+    virtual void done() = 0;
+  };
+  void set_lock_waiter(LockWaiter* waiter) { lock_waiter_ = waiter; }
+  // Tests: how long a save waits before the waiter hears of it.
+  void set_lock_notice_delay(std::chrono::milliseconds delay) { notice_delay_ = delay; }
 
   // Every file read or written here must be a plain file of this directory: a symbolic link, a
   // directory or a FIFO in its place is a Stop naming what it is, before anything goes through it.
@@ -130,11 +150,14 @@ class DataDirectory {
   int open_file(std::string_view name, int flags) const;
   // Waits for the flock (LOCK_SH or LOCK_EX) on `fd` for at most lock_wait_.
   void lock_file(int fd, int operation, std::string_view name) const;
+  // Waits for the exclusive flock on `fd` until it comes, telling lock_waiter_.
+  void lock_for_save(int fd, std::string_view name) const;
   // The file open for a read: under a shared lock while reads are shared, and then the file that
   // the name stands for once it is locked.
   int open_for_reading(std::string_view name) const;
-  // The file open for reading and writing under an exclusive lock, a file of its own.
-  int open_for_writing(std::string_view name);
+  // The file open for reading and writing under an exclusive lock, a file of its own; for a
+  // save's hold, the lock is waited for until it comes.
+  int open_for_writing(std::string_view name, bool for_save = false);
   bool is_held(std::string_view name) const { return held_fd_ >= 0 && held_name_ == name; }
   void release_hold();
   // The permission bits of the plain file, nothing when it is missing, or a Stop naming what
@@ -157,6 +180,8 @@ class DataDirectory {
   FaultHook fault_hook_;
   OpenHook open_hook_;
   std::chrono::milliseconds lock_wait_{10000};
+  LockWaiter* lock_waiter_ = nullptr;
+  std::chrono::milliseconds notice_delay_{1000};
   bool shared_reads_ = false;
   std::string held_name_;
   int held_fd_ = -1;

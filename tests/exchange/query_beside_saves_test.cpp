@@ -1,6 +1,6 @@
 // A search made while the screen program saves: it waits for the save and then sees the whole
-// record, never one half written or new under its old key; and a save waits for a search only for
-// a bounded time.
+// record, never one half written or new under its old key; and a save waits for a search until
+// it lets go, however long that is.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -108,27 +108,71 @@ TEST(QueryBesideASave, NeverSeesAChangedRecordUnderItsOldKey) {
             kWholeNewRecord);
 }
 
-TEST(SaveBesideASearch, WaitsOnlySoLongAndThenStopsBeforeWritingAnything) {
+// A shared lock on DATA.ZD0 through a descriptor of its own, as a search in another program
+// keeps it; closing the descriptor lets go.
+int hold_shared(const std::string& dir) {
+  const int fd = ::open((dir + "/DATA.ZD0").c_str(), O_RDONLY);
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(::flock(fd, LOCK_SH), 0);
+  return fd;
+}
+
+// What a save waiting for a search is told, and the search let go after a few looks at the lock.
+struct LettingGoWaiter : DataDirectory::LockWaiter {
+  std::function<void()> let_go;
+  std::function<std::string()> files;
+  std::string files_at_notice;
+  int notices = 0, looks = 0, dones = 0;
+  void waiting() override {
+    ++notices;
+    files_at_notice = files();
+  }
+  void still_waiting() override {
+    if (++looks == 3) let_go();
+  }
+  void done() override { ++dones; }
+};
+
+TEST(SaveBesideASearch, WaitsUntilTheSearchLetsGoAndThenSaves) {
+  QueryNamesFile names;
+  State& screen = names.h.state;
+  // Far shorter than the search holds the file: a save no longer gives up at the bounded wait.
+  screen.data_dir->set_lock_wait(50ms);
+  screen.data_dir->set_lock_notice_delay(0ms);
+  change_first_record(screen);
+  const std::string before = names.saved_files();
+  // A search that has stopped while it held the names file (suspended by Ctrl-Z), resumed later.
+  const int search = hold_shared(names.h.dir());
+  LettingGoWaiter waiter;
+  waiter.let_go = [&] {
+    std::this_thread::sleep_for(100ms);
+    ::close(search);
+  };
+  waiter.files = [&] { return names.saved_files(); };
+  screen.data_dir->set_lock_waiter(&waiter);
+  write_record_files(screen);
+  screen.data_dir->set_lock_waiter(nullptr);
+  EXPECT_EQ(waiter.notices, 1);
+  EXPECT_EQ(waiter.looks, 3);
+  EXPECT_EQ(waiter.dones, 1);
+  EXPECT_EQ(waiter.files_at_notice, before);
+  EXPECT_EQ(names.run("note", QueryForm::Lines), kWholeNewRecord);
+}
+
+// The exchange commands have no screen to tell: their save waits without a word.
+TEST(SaveBesideASearch, WaitsSilentlyWithNoWaiter) {
   QueryNamesFile names;
   State& screen = names.h.state;
   screen.data_dir->set_lock_wait(50ms);
   change_first_record(screen);
-  const std::string before = names.saved_files();
-  {
-    // A search that has stopped while it held the names file (suspended by Ctrl-Z).
-    DataDirectory search(names.h.dir());
-    const auto held = search.hold_for_reading(data_file_name);
-    try {
-      write_record_files(screen);
-      ADD_FAILURE() << "the save went through a held names file";
-    } catch (const Stop& stop) {
-      EXPECT_EQ(stop.message, "Device busy (DATA.ZD0)");
-    }
-    EXPECT_EQ(names.saved_files(), before);
-  }
-  write_record_files(screen);
-  EXPECT_EQ(names.run("note", QueryForm::Lines).first,
-            "Beatrice Lee-Smith\t555-0111\t12 Orchard Lane\tcomment 4\tnew note\n");
+  const int search = hold_shared(names.h.dir());
+  std::thread let_go([&] {
+    std::this_thread::sleep_for(300ms);
+    ::close(search);
+  });
+  EXPECT_NO_THROW(write_record_files(screen));
+  let_go.join();
+  EXPECT_EQ(names.run("note", QueryForm::Lines), kWholeNewRecord);
 }
 
 }  // namespace

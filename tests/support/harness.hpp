@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,7 +29,10 @@ std::deque<std::string> parse_keys(std::string_view script);
 // Stop.
 class ScriptedTerminal final : public Terminal {
  public:
-  void present(const ScreenConsole&) override { ++presents_; }
+  void present(const ScreenConsole& screen) override {
+    ++presents_;
+    if (on_present) on_present(screen);
+  }
   std::string poll_key() override;
   std::string wait_key() override;
   void beep() override { ++beeps_; }
@@ -37,6 +41,9 @@ class ScriptedTerminal final : public Terminal {
   std::size_t keys_left() const { return script_.size(); }
   int beeps() const { return beeps_; }
   int presents() const { return presents_; }
+  // Called with the screen at every refresh: a test looks at what the person sees while the
+  // program waits.
+  std::function<void(const ScreenConsole&)> on_present;
 
   static constexpr const char* kOutOfKeys = "The key script ran out";
 
