@@ -23,6 +23,9 @@ using testing::fixture_uid;
 using testing::three_kinds;
 
 constexpr const char* kToday = "03-05-1990";
+// The rounds of every kind of record, the notecard of three_kinds() among them, send notecards
+// as well; the rounds that leave them here are their own table.
+constexpr SyncExportOptions kWithNotecards{.with_notecards = true};
 
 std::string card(const std::string& uid_line, const std::string& name, const std::string& tel) {
   return "BEGIN:VCARD\r\nVERSION:3.0\r\n" + uid_line + "FN:" + name + "\r\nTEL:" + tel +
@@ -48,7 +51,9 @@ struct SyncedNamesFile {
   State& state() { return names.h.state; }
   const std::string& path() const { return folder.path(); }
 
-  std::string exported() { return sync_export_summary(sync_export(state(), folder), "F"); }
+  std::string exported(const SyncExportOptions& options = {}) {
+    return sync_export_summary(sync_export(state(), folder, options), "F");
+  }
   std::string imported() { return sync_import_summary(sync_import(state(), folder, kToday), "F"); }
   std::map<std::string, std::string> cards() const {
     std::map<std::string, std::string> files = testing::files_in(path());
@@ -73,7 +78,7 @@ struct SyncedNamesFile {
 
 TEST(SyncFolder, ExportWritesACardForEachRecordNamedByItsUidAndLaterOnlyWhatChanged) {
   SyncedNamesFile sync;
-  EXPECT_EQ(sync.exported(),
+  EXPECT_EQ(sync.exported(kWithNotecards),
             "Exported to F: 3 new cards, 0 changed cards, 0 cards removed, 0 as they were.\n"
             "New: Zoë Ann Dupré (slot 1), Acme Tools; Dies (slot 3), Codes (slot 4).\n");
   std::string all;
@@ -94,7 +99,7 @@ TEST(SyncFolder, ExportWritesACardForEachRecordNamedByItsUidAndLaterOnlyWhatChan
   NameRecord added = sync.record(4);
   added.key = "Later";
   ASSERT_EQ(add_with_uid(sync.state(), identity, added, "", "030590"), 2);
-  EXPECT_EQ(sync.exported(),
+  EXPECT_EQ(sync.exported(kWithNotecards),
             "Exported to F: 1 new card, 1 changed card, 1 card removed, 1 as they were.\n"
             "New: Later (slot 2).\n"
             "Changed: Zoë Ann Dupré (slot 1).\n"
@@ -103,13 +108,13 @@ TEST(SyncFolder, ExportWritesACardForEachRecordNamedByItsUidAndLaterOnlyWhatChan
   EXPECT_NE(sync.card_of(1, "123189").find("TEL:555-0199"), std::string::npos);
   EXPECT_EQ(sync.card_of(3, "010290"), "");
   EXPECT_NE(sync.card_of(2, "030590").find("FN:Later"), std::string::npos);
-  EXPECT_EQ(sync.exported(),
+  EXPECT_EQ(sync.exported(kWithNotecards),
             "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, 3 as they were.\n");
 }
 
 TEST(SyncFolder, ImportAppliesWhatWasAddedChangedAndDeletedInTheFolderWithoutDoublingIt) {
   SyncedNamesFile sync;
-  sync.exported();
+  sync.exported(kWithNotecards);
   const std::string phone_card = card("UID:phone-1\r\n", "Nina Park", "555-0123");
   sync.put("phone-1.vcf", phone_card);
   std::string first = sync.card_of(1, "123189");
@@ -131,7 +136,7 @@ TEST(SyncFolder, ImportAppliesWhatWasAddedChangedAndDeletedInTheFolderWithoutDou
 
   // The names file now holds what the folder holds: nothing goes back, nothing comes twice, and
   // the other side's own card stays as it was written there.
-  EXPECT_EQ(sync.exported(),
+  EXPECT_EQ(sync.exported(kWithNotecards),
             "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, 3 as they were.\n");
   EXPECT_EQ(sync.cards()["phone-1.vcf"], phone_card);
   EXPECT_EQ(sync.imported(),
@@ -144,7 +149,7 @@ TEST(SyncFolder, ImportAppliesWhatWasAddedChangedAndDeletedInTheFolderWithoutDou
 
 TEST(SyncFolder, ADeletionTakesOnlyARecordOfTheLastSyncThatHasNotChangedSince) {
   SyncedNamesFile sync;
-  sync.exported();
+  sync.exported(kWithNotecards);
   NamesFileIdentity identity = load_identity(sync.names.h.data_dir());
   NameRecord since = sync.record(4);
   since.key = "Since";
@@ -163,18 +168,18 @@ TEST(SyncFolder, ADeletionTakesOnlyARecordOfTheLastSyncThatHasNotChangedSince) {
             "--sync-export): Codes (slot 4).\n");
   EXPECT_EQ(sync.record(2).key, "Since");
   EXPECT_EQ(strip_trailing_blanks(sync.record(4).text_lines[1]), "changed here");
-  EXPECT_EQ(sync.exported(),
+  EXPECT_EQ(sync.exported(kWithNotecards),
             "Exported to F: 2 new cards, 0 changed cards, 0 cards removed, 0 as they were.\n"
             "New: Since (slot 2), Codes (slot 4).\n");
 }
 
 TEST(SyncFolder, AChangeOnBothSidesIsReportedWithTheCopyThatWasKept) {
   SyncedNamesFile sync;
-  sync.exported();
+  sync.exported(kWithNotecards);
   NameRecord first = sync.record(1);
   first.phone = "555-0111";
   change_in_slot(sync.state(), 1, first, "030590");
-  sync.exported();
+  sync.exported(kWithNotecards);
   // vdirsyncer met the other side's change of the same card and, told that the server wins,
   // put the server's copy over the one just written.
   std::string theirs = sync.card_of(1, "123189");
@@ -198,7 +203,7 @@ TEST(SyncFolder, AChangeOnBothSidesIsReportedWithTheCopyThatWasKept) {
             "Nothing was cut or replaced.\n");
   EXPECT_EQ(sync.record(1).phone, "555-0222");
   EXPECT_EQ(strip_trailing_blanks(sync.record(4).text_lines[1]), "changed here");
-  EXPECT_EQ(sync.exported(),
+  EXPECT_EQ(sync.exported(kWithNotecards),
             "Exported to F: 0 new cards, 1 changed card, 0 cards removed, 2 as they were.\n"
             "Changed: Codes (slot 4).\n");
   EXPECT_NE(sync.card_of(4, "070105").find("changed here"), std::string::npos);
@@ -206,20 +211,20 @@ TEST(SyncFolder, AChangeOnBothSidesIsReportedWithTheCopyThatWasKept) {
 
 TEST(SyncFolder, AnExportWaitsUntilTheOtherSidesChangesAreImported) {
   SyncedNamesFile sync;
-  sync.exported();
+  sync.exported(kWithNotecards);
   sync.put("phone-1.vcf", card("UID:phone-1\r\n", "Nina Park", "555-0123"));
   NameRecord first = sync.record(1);
   first.phone = "555-0111";
   change_in_slot(sync.state(), 1, first, "030590");
   const auto before = testing::files_in(sync.path());
-  EXPECT_EQ(testing::stop_of([&] { sync.exported(); }),
+  EXPECT_EQ(testing::stop_of([&] { sync.exported(kWithNotecards); }),
             sync.path() +
                 " holds 1 card added, changed or deleted on the other side since the last sync: "
                 "run cardoro --sync-import " +
                 sync.path() + " first. Nothing was written.");
   EXPECT_EQ(testing::files_in(sync.path()), before);
   sync.imported();
-  EXPECT_EQ(sync.exported(),
+  EXPECT_EQ(sync.exported(kWithNotecards),
             "Exported to F: 0 new cards, 1 changed card, 0 cards removed, 3 as they were.\n"
             "Changed: Zoë Ann Dupré (slot 1).\n");
 }
@@ -324,7 +329,7 @@ TEST(SyncFolder, AnyUidGoesOutAsACardInsideTheFolderUnderANameNotTakenAndComesBa
       std::string uid = c.uid;
       if (const std::size_t at = uid.find("{OUT}"); at != std::string::npos)
         uid.replace(at, 5, sync.outside());
-      sync.exported();
+      sync.exported(kWithNotecards);
       std::string left_alone;  // the summary's lines for what the import does not read
       for (const auto& [name, bytes] : c.there) {
         if (name.ends_with('/')) {
@@ -342,7 +347,7 @@ TEST(SyncFolder, AnyUidGoesOutAsACardInsideTheFolderUnderANameNotTakenAndComesBa
       hostile.key = "Hostile";
       ASSERT_EQ(add_with_uid(sync.state(), identity, hostile, uid, "030590"), 2) << c.what;
 
-      EXPECT_EQ(sync.exported(),
+      EXPECT_EQ(sync.exported(kWithNotecards),
                 "Exported to F: 1 new card, 0 changed cards, 0 cards removed, 3 as they were.\n"
                 "New: Hostile (slot 2).\n")
           << c.what;
@@ -369,7 +374,7 @@ TEST(SyncFolder, AnyUidGoesOutAsACardInsideTheFolderUnderANameNotTakenAndComesBa
               left_alone + "Nothing in the names file was changed.\n")
           << c.what;
       EXPECT_EQ(sync.record(2).key, "Hostile") << c.what;
-      EXPECT_EQ(sync.exported(),
+      EXPECT_EQ(sync.exported(kWithNotecards),
                 "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, 4 as they were.\n")
           << c.what;
       sync.expect_nothing_outside(c.what);
@@ -437,7 +442,7 @@ TEST(SyncFolder, ACardFileThatBecameALinkAFifoOrADirectoryIsLeftAloneAndItsRecor
     for (const bool deleted_here : {false, true}) {
       const std::string what = std::string(entry.what) + (deleted_here ? ", deleted" : ", changed");
       FolderWithSentinel sync;
-      sync.exported();
+      sync.exported(kWithNotecards);
       const std::string tracked = fixture_uid(1, "123189") + ".vcf";
       const std::string synced_card = sync.card_of(1, "123189");
       ASSERT_EQ(::unlink((sync.path() + "/" + tracked).c_str()), 0);
@@ -471,7 +476,7 @@ TEST(SyncFolder, ACardFileThatBecameALinkAFifoOrADirectoryIsLeftAloneAndItsRecor
         changed.phone = "555-0199";
         change_in_slot(sync.state(), 1, changed, "030590");
       }
-      EXPECT_EQ(sync.exported(),
+      EXPECT_EQ(sync.exported(kWithNotecards),
                 "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, 2 as they were.\n" +
                     named +
                     (deleted_here
@@ -500,7 +505,7 @@ TEST(SyncFolder, ACardFileThatBecameALinkAFifoOrADirectoryIsLeftAloneAndItsRecor
                     std::string(deleted_here ? "2" : "3") + " records.\n" + new_named +
                     "Nothing in the names file was changed.\n")
           << what;
-      EXPECT_EQ(sync.exported(),
+      EXPECT_EQ(sync.exported(kWithNotecards),
                 deleted_here ? "Exported to F: 0 new cards, 0 changed cards, 1 card removed, 2 as "
                                "they were.\nRemoved: Zoë Ann Dupré.\n"
                              : "Exported to F: 0 new cards, 1 changed card, 0 cards removed, 2 as "
@@ -521,7 +526,7 @@ TEST(SyncFolder, ASyncStateNamingAFileOutsideTheFolderStopsAsDamagedAndNothingIs
   for (const std::string& file : std::vector<std::string>{"../x.vcf", "a/b.vcf", ".", "..",
                                                           ".hidden.vcf", std::string(256, 'f')}) {
     FolderWithSentinel sync;
-    sync.exported();
+    sync.exported(kWithNotecards);
     const std::string state_path = std::string(sync_state_name);
     std::string state = testing::files_in(sync.path())[state_path];
     // A record of the names file's that has gone since: an export would remove its card.
@@ -531,7 +536,7 @@ TEST(SyncFolder, ASyncStateNamingAFileOutsideTheFolderStopsAsDamagedAndNothingIs
     const auto names_before = sync.names.saved_files();
     const std::string damaged =
         sync.path() + "/.cardoro-sync, line 5: not a record Cardoro wrote. Nothing was done.";
-    EXPECT_EQ(testing::stop_of([&] { sync.exported(); }), damaged) << file;
+    EXPECT_EQ(testing::stop_of([&] { sync.exported(kWithNotecards); }), damaged) << file;
     EXPECT_EQ(testing::stop_of([&] { sync.imported(); }), damaged) << file;
     EXPECT_EQ(testing::files_in(sync.path()), folder_before) << file;
     EXPECT_EQ(sync.names.saved_files(), names_before) << file;
@@ -554,11 +559,11 @@ TEST(SyncFolder, AFileNameThatIsNotTheFoldersOwnIsAFaultOfTheProgramBeforeTheDis
 
 TEST(SyncFolder, ACardFileWhoseNameHoldsBlanksIsFollowedFromRoundToRound) {
   SyncedNamesFile sync;
-  sync.exported();
+  sync.exported(kWithNotecards);
   const std::string ann = card("UID:ann-1\r\n", "Ann Lee", "555-0001");
   sync.put("Ann Lee (home).vcf", ann);
   EXPECT_NE(sync.imported().find("Added: Ann Lee (slot 2).\n"), std::string::npos);
-  EXPECT_EQ(sync.exported(),
+  EXPECT_EQ(sync.exported(kWithNotecards),
             "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, 4 as they were.\n");
   sync.folder.remove("Ann Lee (home).vcf");
   EXPECT_NE(sync.imported().find("Deleted: Ann Lee (slot 2).\n"), std::string::npos);
@@ -568,11 +573,11 @@ TEST(SyncFolder, ACardFileWhoseNameHoldsBlanksIsFollowedFromRoundToRound) {
 // round would find the state damaged: such a file is left alone, as a dot file is.
 TEST(SyncFolder, ACardFileWhoseNameHoldsALineFeedIsLeftAloneAndTheStateStaysWhole) {
   SyncedNamesFile sync;
-  sync.exported();
+  sync.exported(kWithNotecards);
   const std::string ann = card("UID:ann-1\r\n", "Ann Lee", "555-0001");
   testing::write_file(sync.path() + "/Ann\nLee.vcf", ann);
   EXPECT_EQ(sync.imported().find("Ann Lee"), std::string::npos);
-  EXPECT_EQ(sync.exported(),
+  EXPECT_EQ(sync.exported(kWithNotecards),
             "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, 3 as they were.\n");
   EXPECT_EQ(sync.imported().find("Ann Lee"), std::string::npos);
   EXPECT_EQ(testing::files_in(sync.path())["Ann\nLee.vcf"], ann);
