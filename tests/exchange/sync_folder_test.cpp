@@ -229,6 +229,98 @@ TEST(SyncFolder, AnExportWaitsUntilTheOtherSidesChangesAreImported) {
             "Changed: Zoë Ann Dupré (slot 1).\n");
 }
 
+TEST(SyncFolder, NotecardsStayHereUnlessSentAndTheCardsOfThoseSyncedBeforeStayAsTheyAre) {
+  constexpr SyncExportOptions kNotecardsStay{};
+  const std::string codes_file = fixture_uid(4, "070105") + ".vcf";
+  const std::string as_they_were = "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, ";
+  const std::string not_sent =
+      "Not sent: 1 notecard new or changed here (--with-notecards sends them).\n";
+  const std::string not_removed =
+      "Not removed: the cards of 1 notecard deleted here (--with-notecards removes them).\n";
+  struct Round {
+    std::string what;
+    bool synced_before;  // the notecard went out at an earlier round, with the option
+    std::function<void(SyncedNamesFile&)> here;
+    SyncExportOptions options;
+    std::string summary;
+    std::string card_line;  // a line the notecard's card in the folder holds; empty: no card
+  };
+  const auto change_codes = [](SyncedNamesFile& sync) {
+    NameRecord codes = sync.record(4);
+    codes.text_lines[1] = "changed here";
+    change_in_slot(sync.state(), 4, codes, "030590");
+  };
+  const auto delete_codes = [](SyncedNamesFile& sync) { delete_in_slot(sync.state(), 4); };
+  const auto nothing = [](SyncedNamesFile&) {};
+  const auto kept_back = [](const std::string& summary) {
+    const std::size_t said = summary.find("\nNot ");
+    return said == std::string::npos ? std::string() : summary.substr(said + 1);
+  };
+  const std::vector<Round> rounds = {
+      {"a new notecard stays here", false, nothing, kNotecardsStay,
+       "Exported to F: 2 new cards, 0 changed cards, 0 cards removed, 0 as they were.\n"
+       "New: Zoë Ann Dupré (slot 1), Acme Tools; Dies (slot 3).\n" +
+           not_sent,
+       ""},
+      {"a new notecard goes out with the option", false, nothing, kWithNotecards,
+       "Exported to F: 3 new cards, 0 changed cards, 0 cards removed, 0 as they were.\n"
+       "New: Zoë Ann Dupré (slot 1), Acme Tools; Dies (slot 3), Codes (slot 4).\n",
+       "ESC 27"},
+      {"a notecard synced before and unchanged is as it was", true, nothing, kNotecardsStay,
+       as_they_were + "3 as they were.\n", "ESC 27"},
+      {"a notecard changed here is not sent", true, change_codes, kNotecardsStay,
+       as_they_were + "2 as they were.\n" + not_sent, "ESC 27"},
+      {"a notecard changed here goes out with the option", true, change_codes, kWithNotecards,
+       "Exported to F: 0 new cards, 1 changed card, 0 cards removed, 2 as they were.\n"
+       "Changed: Codes (slot 4).\n",
+       "changed here"},
+      {"the card of a notecard deleted here stays", true, delete_codes, kNotecardsStay,
+       as_they_were + "2 as they were.\n" + not_removed, "ESC 27"},
+      {"the card of a notecard deleted here goes with the option", true, delete_codes,
+       kWithNotecards,
+       "Exported to F: 0 new cards, 0 changed cards, 1 card removed, 2 as they were.\n"
+       "Removed: Codes.\n",
+       ""},
+  };
+  for (const Round& round : rounds) {
+    SyncedNamesFile sync;
+    if (round.synced_before) sync.exported(kWithNotecards);
+    round.here(sync);
+    EXPECT_EQ(sync.exported(round.options), round.summary) << round.what;
+    const auto cards = sync.cards();
+    const auto codes = cards.find(codes_file);
+    if (round.card_line.empty()) {
+      EXPECT_EQ(codes, cards.end()) << round.what;
+    } else {
+      ASSERT_NE(codes, cards.end()) << round.what;
+      EXPECT_NE(codes->second.find(round.card_line), std::string::npos) << round.what;
+    }
+    // Kept back, the notecard is kept back at every round until it is sent.
+    if (!round.options.with_notecards) {
+      EXPECT_EQ(kept_back(sync.exported(round.options)), kept_back(round.summary)) << round.what;
+    }
+  }
+}
+
+TEST(SyncFolder, AChangeOnTheServerToANotecardsCardComesBackWhileNotecardsStayHere) {
+  SyncedNamesFile sync;
+  sync.exported(kWithNotecards);
+  ASSERT_EQ(sync.exported(),
+            "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, "
+            "3 as they were.\n");
+  const std::string file = fixture_uid(4, "070105") + ".vcf";
+  std::string card = sync.cards()[file];
+  const std::size_t at = card.find("ESC 27");
+  ASSERT_NE(at, std::string::npos);
+  sync.put(file, card.replace(at, 6, "ESC 1B"));
+  EXPECT_NE(sync.imported().find(", 1 changed, 0 deleted;"), std::string::npos);
+  EXPECT_EQ(strip_trailing_blanks(sync.record(4).text_lines[0]), "ESC 1B");
+  // Taken in, the card is in step: the next export has nothing to keep back.
+  EXPECT_EQ(sync.exported(),
+            "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, "
+            "3 as they were.\n");
+}
+
 TEST(SyncFolder, BadInputIsRefusedBeforeAnythingIsApplied) {
   const std::string good_a = card("UID:a-1\r\n", "Ann Lee", "555-0001");
   const std::string good_c = card("UID:c-1\r\n", "Cy Noe", "555-0003");
