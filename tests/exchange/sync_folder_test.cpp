@@ -284,11 +284,20 @@ TEST(SyncFolder, NotecardsStayHereUnlessSentAndTheCardsOfThoseSyncedBeforeStayAs
   };
   for (const Round& round : rounds) {
     SyncedNamesFile sync;
-    if (round.synced_before) sync.exported(kWithNotecards);
+    std::string card_before;
+    if (round.synced_before) {
+      sync.exported(kWithNotecards);
+      card_before = sync.cards()[codes_file];
+    }
     round.here(sync);
     EXPECT_EQ(sync.exported(round.options), round.summary) << round.what;
     const auto cards = sync.cards();
     const auto codes = cards.find(codes_file);
+    // Kept back, the card is the one the earlier round wrote, byte for byte.
+    if (round.synced_before && kept_back(round.summary) != "") {
+      ASSERT_NE(codes, cards.end()) << round.what;
+      EXPECT_EQ(codes->second, card_before) << round.what;
+    }
     if (round.card_line.empty()) {
       EXPECT_EQ(codes, cards.end()) << round.what;
     } else {
