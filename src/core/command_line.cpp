@@ -1,5 +1,6 @@
 #include "core/command_line.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -107,15 +108,21 @@ int run_query_command(const CommandLine& line) {
   return status;
 }
 
+SyncExportOptions sync_export_options(const CommandLine& line) {
+  return {.with_notecards = modifier(line, "--with-notecards").has_value()};
+}
+
 int run_sync_command(const CommandLine& line) {
   on_names_file(line, [&](DataDirectory& dir) {
-    run_sync(dir, line.value, date_text(SystemClock().now()), stdout);
+    run_sync(dir, line.value, date_text(SystemClock().now()), stdout, sync_export_options(line));
   });
   return 0;
 }
 
 int run_sync_export_command(const CommandLine& line) {
-  on_names_file(line, [&](DataDirectory& dir) { run_sync_export(dir, line.value, stdout); });
+  on_names_file(line, [&](DataDirectory& dir) {
+    run_sync_export(dir, line.value, stdout, sync_export_options(line));
+  });
   return 0;
 }
 
@@ -255,6 +262,11 @@ constexpr std::array kOptions{
                       "DIR, a folder of vCard files that vdirsyncer syncs\n",
               .opens_names_file = true,
               .run = run_sync_export_command},
+    OptionRow{.kind = Kind::Modifier,
+              .name = "--with-notecards",
+              .help = "send the notecards as well, which otherwise stay\n"
+                      "here (and their cards in DIR as they were)\n",
+              .modifies = "--sync --sync-export"},
     OptionRow{.name = "--sync-import",
               .value = "DIR",
               .needs = "--sync-import needs the name of a folder",
@@ -438,11 +450,28 @@ std::string read_option(Reading& reading, CommandLine& line) {
   return problem;
 }
 
+// `modifies` names the commands, separated by blanks.
+bool modifies(const OptionRow& row, std::string_view command) {
+  for (std::string_view rest = row.modifies; !rest.empty();) {
+    const std::size_t end = std::min(rest.find(' '), rest.size());
+    if (rest.substr(0, end) == command) return true;
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  return false;
+}
+
+std::string commands_modified(const OptionRow& row) {
+  std::string names(row.modifies);
+  if (const std::size_t blank = names.rfind(' '); blank != std::string::npos)
+    names.replace(blank, 1, " or ");
+  return names;
+}
+
 // What the whole line lacks or has too much of, once every argument is read.
 std::string check_combination(const CommandLine& line) {
   for (const auto& [row, value] : line.modifiers) {
-    if (line.command == nullptr || line.command->name != row->modifies)
-      return std::string(row->name) + " goes only with " + std::string(row->modifies);
+    if (line.command == nullptr || !modifies(*row, line.command->name))
+      return std::string(row->name) + " goes only with " + commands_modified(*row);
   }
   const bool takes_operands = line.command != nullptr && !line.command->operands.empty();
   if (!line.operands.empty() && !takes_operands) return "too many arguments";
@@ -534,9 +563,10 @@ std::string usage_text() {
       "included. The keys: dir (the names directory when there is neither -d nor\n"
       "CARDORO_DIR; absolute, or beginning with ~/), print-to (the command each print\n"
       "run of the screen program is piped into, as with --print-to), paper (letter or\n"
-      "a4, for --render-pdf without --paper) and sync (the folder of --sync without\n"
-      "DIR). What the command line says wins. NO_COLOR, set and not empty, draws the\n"
-      "screen without colours.\n";
+      "a4, for --render-pdf without --paper), sync (the folder of --sync without\n"
+      "DIR) and sync-notecards (yes: --sync and --sync-export send the notecards, as\n"
+      "with --with-notecards; no, the default). What the command line says wins.\n"
+      "NO_COLOR, set and not empty, draws the screen without colours.\n";
   return text;
 }
 
@@ -565,6 +595,12 @@ void complete_command_line(CommandLine& line, std::string_view cardoro_dir,
       !modifier(line, "--paper")) {
     std::string unused;
     line.modifiers.emplace_back(find_long_option("--paper", unused), settings.paper);
+  }
+  if (settings.sync_notecards) {
+    std::string unused;
+    const OptionRow* with_notecards = find_long_option("--with-notecards", unused);
+    if (modifies(*with_notecards, line.command->name) && !modifier(line, "--with-notecards"))
+      line.modifiers.emplace_back(with_notecards, "");
   }
   if (value_may_be_left_out(*line.command) && line.value.empty()) {
     // --sync is the one such option.

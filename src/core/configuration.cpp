@@ -44,11 +44,18 @@ std::string directory_value(std::string_view key, std::string_view value, std::s
 // Sets `key` from `value`; returns the fault, if any.
 std::string set(Configuration& settings, std::string_view key, std::string_view value,
                 std::string_view home) {
-  if (key != "dir" && key != "print-to" && key != "paper" && key != "sync")
+  if (key != "dir" && key != "print-to" && key != "paper" && key != "sync" &&
+      key != "sync-notecards")
     return "unknown key '" + std::string(key) + "'";
   if (value.empty()) return "'" + std::string(key) + "' has no value";
   if (key == "dir") return directory_value(key, value, home, settings.dir);
   if (key == "sync") return directory_value(key, value, home, settings.sync);
+  if (key == "sync-notecards") {
+    if (value != "yes" && value != "no")
+      return "'sync-notecards' must be yes or no, not '" + std::string(value) + "'";
+    settings.sync_notecards = value == "yes";
+    return "";
+  }
   if (key == "paper") {
     if (value != "letter" && value != "a4")
       return "'paper' must be letter or a4, not '" + std::string(value) + "'";

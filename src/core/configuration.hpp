@@ -13,6 +13,7 @@ struct Configuration {
   std::string print_to;  // a command for /bin/sh -c, as written
   std::string paper;     // "letter" or "a4"
   std::string sync;      // absolute, like dir
+  bool sync_notecards = false;
 };
 
 // The settings of a file's text, or its first fault: `problem` is then "LINE: what is wrong".

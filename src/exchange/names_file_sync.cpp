@@ -46,6 +46,13 @@ std::string name_on_card(const CardFolder& folder, std::string_view file) {
   return parsed.contacts[0].full_name;
 }
 
+// The card of a record deleted here says what the record was.
+bool is_notecard_card(const CardFolder& folder, std::string_view file) {
+  const ParsedContacts parsed = parse_vcard(folder.read(file));
+  return !parsed.error && parsed.contacts.size() == 1 &&
+         parsed.contacts[0].kind == ContactKind::Notecard;
+}
+
 // "Ann Lee (slot 3), Acme (slot 5)"
 std::string slots_by_name(const std::vector<NamedSlot>& records) {
   std::vector<std::string> pieces;
@@ -132,7 +139,7 @@ std::vector<FolderCard> read_folder_cards(const CardFolder& folder,
 
 }  // namespace
 
-SyncExportReport sync_export(State& state, CardFolder& folder) {
+SyncExportReport sync_export(State& state, CardFolder& folder, const SyncExportOptions& options) {
   NamesFileIdentity identity = load_identity(*state.data_dir);
   SyncState synced = folder.read_state(identity.names_file_id);
   const CardFolderListing listing = folder.card_files();
@@ -160,6 +167,16 @@ SyncExportReport sync_export(State& state, CardFolder& folder) {
     const std::string hash = card_hash(card);
     const auto seen = synced.cards.find(live.uid);
     const bool is_new = seen == synced.cards.end() || seen->second.names_hash.empty();
+    if (!options.with_notecards && is_notecard(live.record)) {
+      // The record of the last sync stays as it was, so that the change goes out with
+      // --with-notecards, and the import still takes a change made to it on the other side.
+      if (seen != synced.cards.end()) seen->second.written = false;
+      if (!is_new && seen->second.names_hash == hash)
+        ++report.unchanged;
+      else
+        ++report.notecards_kept;
+      continue;
+    }
     if (seen != synced.cards.end() && not_cards.contains(seen->second.file)) {
       // Neither through a link, which could lead out of the folder, nor over what the person put
       // in the card's place: the record of the last sync stays, so the change goes out later.
@@ -198,6 +215,12 @@ SyncExportReport sync_export(State& state, CardFolder& folder) {
       card->second.written = false;
       leave_alone(card->second.file,
                   "its record was deleted here; it is removed once it is a plain file again");
+      ++card;
+      continue;
+    }
+    if (!options.with_notecards && is_notecard_card(folder, card->second.file)) {
+      card->second.written = false;
+      ++report.deleted_notecards_kept;
       ++card;
       continue;
     }
@@ -340,6 +363,12 @@ std::string sync_export_summary(const SyncExportReport& report, std::string_view
   add_list(out, "Changed: ", report.changed);
   if (!report.removed.empty()) out += "Removed: " + joined(report.removed, ", ") + ".\n";
   add_left_alone(out, report.left_alone);
+  if (report.notecards_kept > 0)
+    out += "Not sent: " + plural(report.notecards_kept, "notecard") +
+           " new or changed here (--with-notecards sends them).\n";
+  if (report.deleted_notecards_kept > 0)
+    out += "Not removed: the cards of " + plural(report.deleted_notecards_kept, "notecard") +
+           " deleted here (--with-notecards removes them).\n";
   return out;
 }
 
@@ -385,10 +414,11 @@ void open_names_file(State& state, DataDirectory& dir) {
   load_names_file(state);
 }
 
-void export_into(State& state, const std::string& folder_path, std::FILE* out) {
+void export_into(State& state, const std::string& folder_path, std::FILE* out,
+                 const SyncExportOptions& options) {
   make_card_folder(folder_path);
   CardFolder folder(folder_path);
-  std::fputs(sync_export_summary(sync_export(state, folder), folder_path).c_str(), out);
+  std::fputs(sync_export_summary(sync_export(state, folder, options), folder_path).c_str(), out);
 }
 
 void import_from(State& state, const std::string& folder_path, std::string_view system_date,
@@ -400,10 +430,11 @@ void import_from(State& state, const std::string& folder_path, std::string_view 
 
 }  // namespace
 
-void run_sync_export(DataDirectory& dir, const std::string& folder_path, std::FILE* out) {
+void run_sync_export(DataDirectory& dir, const std::string& folder_path, std::FILE* out,
+                     const SyncExportOptions& options) {
   State state;
   open_names_file(state, dir);
-  export_into(state, folder_path, out);
+  export_into(state, folder_path, out, options);
 }
 
 void run_sync_import(DataDirectory& dir, const std::string& folder_path,
@@ -414,7 +445,7 @@ void run_sync_import(DataDirectory& dir, const std::string& folder_path,
 }
 
 void run_sync(DataDirectory& dir, const std::string& folder_path, std::string_view system_date,
-              std::FILE* out) {
+              std::FILE* out, const SyncExportOptions& options) {
   const std::string config = vdirsyncer_config_path();
   if (config.empty())
     throw Stop{"vdirsyncer has no configuration: VDIRSYNCER_CONFIG is not set, and neither " +
@@ -433,7 +464,7 @@ void run_sync(DataDirectory& dir, const std::string& folder_path, std::string_vi
   // Held for the whole round, so that nothing changes the names file between its export and
   // the import of what came back.
   open_names_file(state, dir);
-  export_into(state, folder_path, out);
+  export_into(state, folder_path, out, options);
   std::fflush(out);
   const ToolRun sync = run_tool(command);
   if (sync.status != 0)

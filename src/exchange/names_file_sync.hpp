@@ -34,6 +34,14 @@ struct SyncExportReport {
   // Cards of records changed or deleted here that were not written or removed: their file is no
   // longer a plain file.
   std::vector<LeftAloneFile> left_alone;
+  // Notecards not sent: new or changed here; and the cards of those deleted here, kept.
+  std::size_t notecards_kept = 0, deleted_notecards_kept = 0;
+};
+
+// Notecards are notes, not people: without `with_notecards` one never synced stays here, and the
+// card of one synced before stays in the folder as it is, whatever happens to it here.
+struct SyncExportOptions {
+  bool with_notecards = false;
 };
 
 // Writes a card into the folder for each live record that is new or has changed since the last
@@ -42,7 +50,8 @@ struct SyncExportReport {
 // neither written nor removed: the change waits in the record of the sync until it is a plain
 // file again. The folder must hold what the last sync left in it: cards changed or added on the
 // other side since are a Stop, before anything is written, until they have been imported.
-SyncExportReport sync_export(State& state, CardFolder& folder);
+SyncExportReport sync_export(State& state, CardFolder& folder,
+                             const SyncExportOptions& options = {});
 
 struct SyncImportReport {
   ImportReport import;  // added, updated (changed), duplicates, nameless contacts
@@ -70,10 +79,11 @@ std::string sync_import_summary(const SyncImportReport& report, std::string_view
 // the export makes the folder when it is missing. run_sync is the whole round: the export,
 // `vdirsyncer sync` (with the configuration vdirsyncer finds for itself), then the import; a
 // failed vdirsyncer run is a Stop with its error line, before anything is applied.
-void run_sync_export(DataDirectory& dir, const std::string& folder, std::FILE* out);
+void run_sync_export(DataDirectory& dir, const std::string& folder, std::FILE* out,
+                     const SyncExportOptions& options = {});
 void run_sync_import(DataDirectory& dir, const std::string& folder, std::string_view system_date,
                      std::FILE* out);
 void run_sync(DataDirectory& dir, const std::string& folder, std::string_view system_date,
-              std::FILE* out);
+              std::FILE* out, const SyncExportOptions& options = {});
 
 }  // namespace cardoro

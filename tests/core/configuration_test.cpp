@@ -23,7 +23,8 @@ namespace cardoro::testing {
 namespace {
 
 std::string settings_text(const Configuration& c) {
-  return "dir=" + c.dir + " print-to=" + c.print_to + " paper=" + c.paper + " sync=" + c.sync;
+  return "dir=" + c.dir + " print-to=" + c.print_to + " paper=" + c.paper + " sync=" + c.sync +
+         (c.sync_notecards ? " sync-notecards" : "");
 }
 
 TEST(Configuration, ReadsKeyEqualsValueLinesAndSaysTheFirstBadOne) {
@@ -47,6 +48,8 @@ TEST(Configuration, ReadsKeyEqualsValueLinesAndSaysTheFirstBadOne) {
        "dir= print-to=A=1 lp -o raw # to the desk paper= sync=", ""},
       {"# mine\n\n   # indented\n\npaper = a4\n", "dir= print-to= paper=a4 sync=", ""},
       {"paper = a4\npaper = letter\n", "dir= print-to= paper=letter sync=", ""},
+      {"sync-notecards = yes\n", "dir= print-to= paper= sync= sync-notecards", ""},
+      {"sync-notecards = yes\nsync-notecards = no\n", "dir= print-to= paper= sync=", ""},
       // Each kind of bad line, by its number.
       {"# colours\ncolour = blue\n", "", "2: unknown key 'colour'"},
       {"Dir = /x\n", "", "1: unknown key 'Dir'"},
@@ -55,6 +58,7 @@ TEST(Configuration, ReadsKeyEqualsValueLinesAndSaysTheFirstBadOne) {
       {"\n\ndir =  \n", "", "3: 'dir' has no value"},
       {"print-to =\n", "", "1: 'print-to' has no value"},
       {"paper = A4\n", "", "1: 'paper' must be letter or a4, not 'A4'"},
+      {"sync-notecards = true\n", "", "1: 'sync-notecards' must be yes or no, not 'true'"},
       {"dir = names\n", "", "1: 'dir' must be an absolute path or begin with ~/, not 'names'"},
       {"sync = ~ann/cards\n", "",
        "1: 'sync' must be an absolute path or begin with ~/, not '~ann/cards'"},
@@ -89,6 +93,8 @@ TEST(Configuration, IsLookedForUnderXdgConfigHomeElseUnderHome) {
 TEST(Configuration, FillsInOnlyWhatTheCommandLineLeavesOpen) {
   const Configuration file = {
       .dir = "/file/names", .print_to = "lp -d desk", .paper = "a4", .sync = "/file/cards"};
+  Configuration notes = file;
+  notes.sync_notecards = true;
   const struct {
     std::vector<std::string_view> args;
     std::string cardoro_dir;
@@ -122,6 +128,18 @@ TEST(Configuration, FillsInOnlyWhatTheCommandLineLeavesOpen) {
        "-o x.pdf --paper a4",
        ""},
       {{"--sync"}, "", file, "--sync", "/file/cards", "/file/names", "", ""},
+      // sync-notecards = yes is --with-notecards for the two commands that take it.
+      {{"--sync"}, "", notes, "--sync", "/file/cards", "/file/names", "--with-notecards ", ""},
+      {{"--sync-export", "x", "--with-notecards"},
+       "",
+       notes,
+       "--sync-export",
+       "x",
+       "/file/names",
+       "--with-notecards ",
+       ""},
+      {{"--sync-import", "x"}, "", notes, "--sync-import", "x", "/file/names", "", ""},
+      {{"--export", "vcard"}, "", notes, "--export", "vcard", "/file/names", "", ""},
       {{"--sync", "mine"}, "", file, "--sync", "mine", "/file/names", "", ""},
       {{"--sync=mine"}, "", file, "--sync", "mine", "/file/names", "", ""},
       {{"--sync", "-d", "here"}, "", file, "--sync", "/file/cards", "here", "", ""},

@@ -155,7 +155,8 @@ TEST(MadeFiles, AnExportMakesEveryMissingFolderAboveItsFolderForItsOwnerOnly) {
     EXPECT_EQ(run.out.substr(0, run.out.find(':', 13)), "Exported to " + path) << c.path;
     for (const std::string& made : c.made) EXPECT_EQ(testing::mode_of(dir + made), "0700") << made;
     EXPECT_EQ(testing::mode_of(dir + "Old"), "0755") << c.path;
-    EXPECT_EQ(testing::files_in(dir + c.made.back()).size(), 4u) << c.path;
+    // Two cards and .cardoro-sync: the notecard stays here.
+    EXPECT_EQ(testing::files_in(dir + c.made.back()).size(), 3u) << c.path;
   }
 }
 

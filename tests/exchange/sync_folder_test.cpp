@@ -23,6 +23,9 @@ using testing::fixture_uid;
 using testing::three_kinds;
 
 constexpr const char* kToday = "03-05-1990";
+// The rounds of every kind of record, the notecard of three_kinds() among them, send notecards
+// as well; the rounds that leave them here are their own table.
+constexpr SyncExportOptions kWithNotecards{.with_notecards = true};
 
 std::string card(const std::string& uid_line, const std::string& name, const std::string& tel) {
   return "BEGIN:VCARD\r\nVERSION:3.0\r\n" + uid_line + "FN:" + name + "\r\nTEL:" + tel +
@@ -48,7 +51,9 @@ struct SyncedNamesFile {
   State& state() { return names.h.state; }
   const std::string& path() const { return folder.path(); }
 
-  std::string exported() { return sync_export_summary(sync_export(state(), folder), "F"); }
+  std::string exported(const SyncExportOptions& options = {}) {
+    return sync_export_summary(sync_export(state(), folder, options), "F");
+  }
   std::string imported() { return sync_import_summary(sync_import(state(), folder, kToday), "F"); }
   std::map<std::string, std::string> cards() const {
     std::map<std::string, std::string> files = testing::files_in(path());
@@ -73,7 +78,7 @@ struct SyncedNamesFile {
 
 TEST(SyncFolder, ExportWritesACardForEachRecordNamedByItsUidAndLaterOnlyWhatChanged) {
   SyncedNamesFile sync;
-  EXPECT_EQ(sync.exported(),
+  EXPECT_EQ(sync.exported(kWithNotecards),
             "Exported to F: 3 new cards, 0 changed cards, 0 cards removed, 0 as they were.\n"
             "New: Zoë Ann Dupré (slot 1), Acme Tools; Dies (slot 3), Codes (slot 4).\n");
   std::string all;
@@ -94,7 +99,7 @@ TEST(SyncFolder, ExportWritesACardForEachRecordNamedByItsUidAndLaterOnlyWhatChan
   NameRecord added = sync.record(4);
   added.key = "Later";
   ASSERT_EQ(add_with_uid(sync.state(), identity, added, "", "030590"), 2);
-  EXPECT_EQ(sync.exported(),
+  EXPECT_EQ(sync.exported(kWithNotecards),
             "Exported to F: 1 new card, 1 changed card, 1 card removed, 1 as they were.\n"
             "New: Later (slot 2).\n"
             "Changed: Zoë Ann Dupré (slot 1).\n"
@@ -103,13 +108,13 @@ TEST(SyncFolder, ExportWritesACardForEachRecordNamedByItsUidAndLaterOnlyWhatChan
   EXPECT_NE(sync.card_of(1, "123189").find("TEL:555-0199"), std::string::npos);
   EXPECT_EQ(sync.card_of(3, "010290"), "");
   EXPECT_NE(sync.card_of(2, "030590").find("FN:Later"), std::string::npos);
-  EXPECT_EQ(sync.exported(),
+  EXPECT_EQ(sync.exported(kWithNotecards),
             "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, 3 as they were.\n");
 }
 
 TEST(SyncFolder, ImportAppliesWhatWasAddedChangedAndDeletedInTheFolderWithoutDoublingIt) {
   SyncedNamesFile sync;
-  sync.exported();
+  sync.exported(kWithNotecards);
   const std::string phone_card = card("UID:phone-1\r\n", "Nina Park", "555-0123");
   sync.put("phone-1.vcf", phone_card);
   std::string first = sync.card_of(1, "123189");
@@ -131,7 +136,7 @@ TEST(SyncFolder, ImportAppliesWhatWasAddedChangedAndDeletedInTheFolderWithoutDou
 
   // The names file now holds what the folder holds: nothing goes back, nothing comes twice, and
   // the other side's own card stays as it was written there.
-  EXPECT_EQ(sync.exported(),
+  EXPECT_EQ(sync.exported(kWithNotecards),
             "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, 3 as they were.\n");
   EXPECT_EQ(sync.cards()["phone-1.vcf"], phone_card);
   EXPECT_EQ(sync.imported(),
@@ -144,7 +149,7 @@ TEST(SyncFolder, ImportAppliesWhatWasAddedChangedAndDeletedInTheFolderWithoutDou
 
 TEST(SyncFolder, ADeletionTakesOnlyARecordOfTheLastSyncThatHasNotChangedSince) {
   SyncedNamesFile sync;
-  sync.exported();
+  sync.exported(kWithNotecards);
   NamesFileIdentity identity = load_identity(sync.names.h.data_dir());
   NameRecord since = sync.record(4);
   since.key = "Since";
@@ -163,18 +168,18 @@ TEST(SyncFolder, ADeletionTakesOnlyARecordOfTheLastSyncThatHasNotChangedSince) {
             "--sync-export): Codes (slot 4).\n");
   EXPECT_EQ(sync.record(2).key, "Since");
   EXPECT_EQ(strip_trailing_blanks(sync.record(4).text_lines[1]), "changed here");
-  EXPECT_EQ(sync.exported(),
+  EXPECT_EQ(sync.exported(kWithNotecards),
             "Exported to F: 2 new cards, 0 changed cards, 0 cards removed, 0 as they were.\n"
             "New: Since (slot 2), Codes (slot 4).\n");
 }
 
 TEST(SyncFolder, AChangeOnBothSidesIsReportedWithTheCopyThatWasKept) {
   SyncedNamesFile sync;
-  sync.exported();
+  sync.exported(kWithNotecards);
   NameRecord first = sync.record(1);
   first.phone = "555-0111";
   change_in_slot(sync.state(), 1, first, "030590");
-  sync.exported();
+  sync.exported(kWithNotecards);
   // vdirsyncer met the other side's change of the same card and, told that the server wins,
   // put the server's copy over the one just written.
   std::string theirs = sync.card_of(1, "123189");
@@ -198,7 +203,7 @@ TEST(SyncFolder, AChangeOnBothSidesIsReportedWithTheCopyThatWasKept) {
             "Nothing was cut or replaced.\n");
   EXPECT_EQ(sync.record(1).phone, "555-0222");
   EXPECT_EQ(strip_trailing_blanks(sync.record(4).text_lines[1]), "changed here");
-  EXPECT_EQ(sync.exported(),
+  EXPECT_EQ(sync.exported(kWithNotecards),
             "Exported to F: 0 new cards, 1 changed card, 0 cards removed, 2 as they were.\n"
             "Changed: Codes (slot 4).\n");
   EXPECT_NE(sync.card_of(4, "070105").find("changed here"), std::string::npos);
@@ -206,22 +211,123 @@ TEST(SyncFolder, AChangeOnBothSidesIsReportedWithTheCopyThatWasKept) {
 
 TEST(SyncFolder, AnExportWaitsUntilTheOtherSidesChangesAreImported) {
   SyncedNamesFile sync;
-  sync.exported();
+  sync.exported(kWithNotecards);
   sync.put("phone-1.vcf", card("UID:phone-1\r\n", "Nina Park", "555-0123"));
   NameRecord first = sync.record(1);
   first.phone = "555-0111";
   change_in_slot(sync.state(), 1, first, "030590");
   const auto before = testing::files_in(sync.path());
-  EXPECT_EQ(testing::stop_of([&] { sync.exported(); }),
+  EXPECT_EQ(testing::stop_of([&] { sync.exported(kWithNotecards); }),
             sync.path() +
                 " holds 1 card added, changed or deleted on the other side since the last sync: "
                 "run cardoro --sync-import " +
                 sync.path() + " first. Nothing was written.");
   EXPECT_EQ(testing::files_in(sync.path()), before);
   sync.imported();
-  EXPECT_EQ(sync.exported(),
+  EXPECT_EQ(sync.exported(kWithNotecards),
             "Exported to F: 0 new cards, 1 changed card, 0 cards removed, 3 as they were.\n"
             "Changed: Zoë Ann Dupré (slot 1).\n");
+}
+
+TEST(SyncFolder, NotecardsStayHereUnlessSentAndTheCardsOfThoseSyncedBeforeStayAsTheyAre) {
+  constexpr SyncExportOptions kNotecardsStay{};
+  const std::string codes_file = fixture_uid(4, "070105") + ".vcf";
+  const std::string as_they_were = "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, ";
+  const std::string not_sent =
+      "Not sent: 1 notecard new or changed here (--with-notecards sends them).\n";
+  const std::string not_removed =
+      "Not removed: the cards of 1 notecard deleted here (--with-notecards removes them).\n";
+  struct Round {
+    std::string what;
+    bool synced_before;  // the notecard went out at an earlier round, with the option
+    std::function<void(SyncedNamesFile&)> here;
+    SyncExportOptions options;
+    std::string summary;
+    std::string card_line;  // a line the notecard's card in the folder holds; empty: no card
+  };
+  const auto change_codes = [](SyncedNamesFile& sync) {
+    NameRecord codes = sync.record(4);
+    codes.text_lines[1] = "changed here";
+    change_in_slot(sync.state(), 4, codes, "030590");
+  };
+  const auto delete_codes = [](SyncedNamesFile& sync) { delete_in_slot(sync.state(), 4); };
+  const auto nothing = [](SyncedNamesFile&) {};
+  const auto kept_back = [](const std::string& summary) {
+    const std::size_t said = summary.find("\nNot ");
+    return said == std::string::npos ? std::string() : summary.substr(said + 1);
+  };
+  const std::vector<Round> rounds = {
+      {"a new notecard stays here", false, nothing, kNotecardsStay,
+       "Exported to F: 2 new cards, 0 changed cards, 0 cards removed, 0 as they were.\n"
+       "New: Zoë Ann Dupré (slot 1), Acme Tools; Dies (slot 3).\n" +
+           not_sent,
+       ""},
+      {"a new notecard goes out with the option", false, nothing, kWithNotecards,
+       "Exported to F: 3 new cards, 0 changed cards, 0 cards removed, 0 as they were.\n"
+       "New: Zoë Ann Dupré (slot 1), Acme Tools; Dies (slot 3), Codes (slot 4).\n",
+       "ESC 27"},
+      {"a notecard synced before and unchanged is as it was", true, nothing, kNotecardsStay,
+       as_they_were + "3 as they were.\n", "ESC 27"},
+      {"a notecard changed here is not sent", true, change_codes, kNotecardsStay,
+       as_they_were + "2 as they were.\n" + not_sent, "ESC 27"},
+      {"a notecard changed here goes out with the option", true, change_codes, kWithNotecards,
+       "Exported to F: 0 new cards, 1 changed card, 0 cards removed, 2 as they were.\n"
+       "Changed: Codes (slot 4).\n",
+       "changed here"},
+      {"the card of a notecard deleted here stays", true, delete_codes, kNotecardsStay,
+       as_they_were + "2 as they were.\n" + not_removed, "ESC 27"},
+      {"the card of a notecard deleted here goes with the option", true, delete_codes,
+       kWithNotecards,
+       "Exported to F: 0 new cards, 0 changed cards, 1 card removed, 2 as they were.\n"
+       "Removed: Codes.\n",
+       ""},
+  };
+  for (const Round& round : rounds) {
+    SyncedNamesFile sync;
+    std::string card_before;
+    if (round.synced_before) {
+      sync.exported(kWithNotecards);
+      card_before = sync.cards()[codes_file];
+    }
+    round.here(sync);
+    EXPECT_EQ(sync.exported(round.options), round.summary) << round.what;
+    const auto cards = sync.cards();
+    const auto codes = cards.find(codes_file);
+    // Kept back, the card is the one the earlier round wrote, byte for byte.
+    if (round.synced_before && kept_back(round.summary) != "") {
+      ASSERT_NE(codes, cards.end()) << round.what;
+      EXPECT_EQ(codes->second, card_before) << round.what;
+    }
+    if (round.card_line.empty()) {
+      EXPECT_EQ(codes, cards.end()) << round.what;
+    } else {
+      ASSERT_NE(codes, cards.end()) << round.what;
+      EXPECT_NE(codes->second.find(round.card_line), std::string::npos) << round.what;
+    }
+    // Kept back, the notecard is kept back at every round until it is sent.
+    if (!round.options.with_notecards) {
+      EXPECT_EQ(kept_back(sync.exported(round.options)), kept_back(round.summary)) << round.what;
+    }
+  }
+}
+
+TEST(SyncFolder, AChangeOnTheServerToANotecardsCardComesBackWhileNotecardsStayHere) {
+  SyncedNamesFile sync;
+  sync.exported(kWithNotecards);
+  ASSERT_EQ(sync.exported(),
+            "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, "
+            "3 as they were.\n");
+  const std::string file = fixture_uid(4, "070105") + ".vcf";
+  std::string card = sync.cards()[file];
+  const std::size_t at = card.find("ESC 27");
+  ASSERT_NE(at, std::string::npos);
+  sync.put(file, card.replace(at, 6, "ESC 1B"));
+  EXPECT_NE(sync.imported().find(", 1 changed, 0 deleted;"), std::string::npos);
+  EXPECT_EQ(strip_trailing_blanks(sync.record(4).text_lines[0]), "ESC 1B");
+  // Taken in, the card is in step: the next export has nothing to keep back.
+  EXPECT_EQ(sync.exported(),
+            "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, "
+            "3 as they were.\n");
 }
 
 TEST(SyncFolder, BadInputIsRefusedBeforeAnythingIsApplied) {
@@ -324,7 +430,7 @@ TEST(SyncFolder, AnyUidGoesOutAsACardInsideTheFolderUnderANameNotTakenAndComesBa
       std::string uid = c.uid;
       if (const std::size_t at = uid.find("{OUT}"); at != std::string::npos)
         uid.replace(at, 5, sync.outside());
-      sync.exported();
+      sync.exported(kWithNotecards);
       std::string left_alone;  // the summary's lines for what the import does not read
       for (const auto& [name, bytes] : c.there) {
         if (name.ends_with('/')) {
@@ -342,7 +448,7 @@ TEST(SyncFolder, AnyUidGoesOutAsACardInsideTheFolderUnderANameNotTakenAndComesBa
       hostile.key = "Hostile";
       ASSERT_EQ(add_with_uid(sync.state(), identity, hostile, uid, "030590"), 2) << c.what;
 
-      EXPECT_EQ(sync.exported(),
+      EXPECT_EQ(sync.exported(kWithNotecards),
                 "Exported to F: 1 new card, 0 changed cards, 0 cards removed, 3 as they were.\n"
                 "New: Hostile (slot 2).\n")
           << c.what;
@@ -369,7 +475,7 @@ TEST(SyncFolder, AnyUidGoesOutAsACardInsideTheFolderUnderANameNotTakenAndComesBa
               left_alone + "Nothing in the names file was changed.\n")
           << c.what;
       EXPECT_EQ(sync.record(2).key, "Hostile") << c.what;
-      EXPECT_EQ(sync.exported(),
+      EXPECT_EQ(sync.exported(kWithNotecards),
                 "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, 4 as they were.\n")
           << c.what;
       sync.expect_nothing_outside(c.what);
@@ -437,7 +543,7 @@ TEST(SyncFolder, ACardFileThatBecameALinkAFifoOrADirectoryIsLeftAloneAndItsRecor
     for (const bool deleted_here : {false, true}) {
       const std::string what = std::string(entry.what) + (deleted_here ? ", deleted" : ", changed");
       FolderWithSentinel sync;
-      sync.exported();
+      sync.exported(kWithNotecards);
       const std::string tracked = fixture_uid(1, "123189") + ".vcf";
       const std::string synced_card = sync.card_of(1, "123189");
       ASSERT_EQ(::unlink((sync.path() + "/" + tracked).c_str()), 0);
@@ -471,7 +577,7 @@ TEST(SyncFolder, ACardFileThatBecameALinkAFifoOrADirectoryIsLeftAloneAndItsRecor
         changed.phone = "555-0199";
         change_in_slot(sync.state(), 1, changed, "030590");
       }
-      EXPECT_EQ(sync.exported(),
+      EXPECT_EQ(sync.exported(kWithNotecards),
                 "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, 2 as they were.\n" +
                     named +
                     (deleted_here
@@ -500,7 +606,7 @@ TEST(SyncFolder, ACardFileThatBecameALinkAFifoOrADirectoryIsLeftAloneAndItsRecor
                     std::string(deleted_here ? "2" : "3") + " records.\n" + new_named +
                     "Nothing in the names file was changed.\n")
           << what;
-      EXPECT_EQ(sync.exported(),
+      EXPECT_EQ(sync.exported(kWithNotecards),
                 deleted_here ? "Exported to F: 0 new cards, 0 changed cards, 1 card removed, 2 as "
                                "they were.\nRemoved: Zoë Ann Dupré.\n"
                              : "Exported to F: 0 new cards, 1 changed card, 0 cards removed, 2 as "
@@ -521,7 +627,7 @@ TEST(SyncFolder, ASyncStateNamingAFileOutsideTheFolderStopsAsDamagedAndNothingIs
   for (const std::string& file : std::vector<std::string>{"../x.vcf", "a/b.vcf", ".", "..",
                                                           ".hidden.vcf", std::string(256, 'f')}) {
     FolderWithSentinel sync;
-    sync.exported();
+    sync.exported(kWithNotecards);
     const std::string state_path = std::string(sync_state_name);
     std::string state = testing::files_in(sync.path())[state_path];
     // A record of the names file's that has gone since: an export would remove its card.
@@ -531,7 +637,7 @@ TEST(SyncFolder, ASyncStateNamingAFileOutsideTheFolderStopsAsDamagedAndNothingIs
     const auto names_before = sync.names.saved_files();
     const std::string damaged =
         sync.path() + "/.cardoro-sync, line 5: not a record Cardoro wrote. Nothing was done.";
-    EXPECT_EQ(testing::stop_of([&] { sync.exported(); }), damaged) << file;
+    EXPECT_EQ(testing::stop_of([&] { sync.exported(kWithNotecards); }), damaged) << file;
     EXPECT_EQ(testing::stop_of([&] { sync.imported(); }), damaged) << file;
     EXPECT_EQ(testing::files_in(sync.path()), folder_before) << file;
     EXPECT_EQ(sync.names.saved_files(), names_before) << file;
@@ -554,11 +660,11 @@ TEST(SyncFolder, AFileNameThatIsNotTheFoldersOwnIsAFaultOfTheProgramBeforeTheDis
 
 TEST(SyncFolder, ACardFileWhoseNameHoldsBlanksIsFollowedFromRoundToRound) {
   SyncedNamesFile sync;
-  sync.exported();
+  sync.exported(kWithNotecards);
   const std::string ann = card("UID:ann-1\r\n", "Ann Lee", "555-0001");
   sync.put("Ann Lee (home).vcf", ann);
   EXPECT_NE(sync.imported().find("Added: Ann Lee (slot 2).\n"), std::string::npos);
-  EXPECT_EQ(sync.exported(),
+  EXPECT_EQ(sync.exported(kWithNotecards),
             "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, 4 as they were.\n");
   sync.folder.remove("Ann Lee (home).vcf");
   EXPECT_NE(sync.imported().find("Deleted: Ann Lee (slot 2).\n"), std::string::npos);
@@ -568,11 +674,11 @@ TEST(SyncFolder, ACardFileWhoseNameHoldsBlanksIsFollowedFromRoundToRound) {
 // round would find the state damaged: such a file is left alone, as a dot file is.
 TEST(SyncFolder, ACardFileWhoseNameHoldsALineFeedIsLeftAloneAndTheStateStaysWhole) {
   SyncedNamesFile sync;
-  sync.exported();
+  sync.exported(kWithNotecards);
   const std::string ann = card("UID:ann-1\r\n", "Ann Lee", "555-0001");
   testing::write_file(sync.path() + "/Ann\nLee.vcf", ann);
   EXPECT_EQ(sync.imported().find("Ann Lee"), std::string::npos);
-  EXPECT_EQ(sync.exported(),
+  EXPECT_EQ(sync.exported(kWithNotecards),
             "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, 3 as they were.\n");
   EXPECT_EQ(sync.imported().find("Ann Lee"), std::string::npos);
   EXPECT_EQ(testing::files_in(sync.path())["Ann\nLee.vcf"], ann);

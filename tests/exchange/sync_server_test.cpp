@@ -114,7 +114,7 @@ struct ServerRound {
   // The round a user runs in three steps: the names file's changes out, vdirsyncer, the other
   // side's in; the import's summary.
   std::string three_steps() {
-    const testing::CommandRun out = cardoro("--sync-export");
+    const testing::CommandRun out = cardoro("--with-notecards --sync-export");
     EXPECT_EQ(out.status, 0) << out.err;
     const testing::CommandRun sync = vdirsyncer("sync names");
     EXPECT_EQ(sync.status, 0) << sync.err;
@@ -128,7 +128,7 @@ struct ServerRound {
   testing::CommandRun sync() {
     testing::CommandRun run = run_command(
         "VDIRSYNCER_CONFIG=" + shell_quote(work.path() + "/vdirsyncer") + " timeout 90 " +
-            shell_quote(CARDORO_BINARY) + " --sync " + shell_quote(folder),
+            shell_quote(CARDORO_BINARY) + " --with-notecards --sync " + shell_quote(folder),
         names.h.dir());
     load_names_file(names.h.state);
     return run;
@@ -219,7 +219,7 @@ TEST(SyncWithServer, ChangesGoBothWaysThroughVdirsyncerAndRadicaleWithoutDoublin
                    s.server->collection() + "\"\nusername = \"ann\"\npassword = \"x\"\n");
   };
   configure("b wins");
-  ASSERT_EQ(s.cardoro("--sync-export").status, 0);
+  ASSERT_EQ(s.cardoro("--with-notecards --sync-export").status, 0);
   const testing::CommandRun discover = s.vdirsyncer("discover names");
   ASSERT_EQ(discover.status, 0) << discover.err;
   EXPECT_EQ(s.three_steps(),
