@@ -237,6 +237,39 @@ TEST(ImportNamesFile, TheSummaryNamesTheRecordsWithLinesLongerThanTheLabelWidthS
   }
 }
 
+// A phone keeps its blanks wherever the field can hold them: as written, or without its other
+// marks.
+TEST(ImportNamesFile, APhoneKeepsItsBlanksWhereTheFieldHoldsThem) {
+  const struct {
+    const char* tel;
+    const char* phone;
+    const char* cut;  // the summary's "Cut to fit:" line, or "" for none
+  } cases[] = {
+      {"+1 617-555-01", "+1 617-555-01", ""},
+      {"+1 617-555-0123", "+1 6175550123",
+       "phone written without its dots, hyphens and parentheses"},
+      {"+44 (20) 7946-0958", "+442079460958",
+       "phone written without its blanks, dots, hyphens and parentheses"},
+      {"555 (010)0199;ext=1", "555 0100199 x1",
+       "phone written without its dots, hyphens and parentheses"},
+      {"555 010-0199;ext=12", "5550100199 x12",
+       "phone written without its blanks, dots, hyphens and parentheses"},
+  };
+  for (const auto& c : cases) {
+    ExchangeNamesFile names;
+    names.install({});
+    const ImportReport report = import_contacts(
+        names.h.state, "one.vcf",
+        "BEGIN:VCARD\nVERSION:4.0\nFN:Ann Lee\nTEL:" + std::string(c.tel) + "\nEND:VCARD\n",
+        kToday);
+    ASSERT_EQ(report.added.size(), 1u) << c.tel;
+    EXPECT_EQ(report.added[0].fitted.record.phone, c.phone) << c.tel;
+    const std::string summary = import_summary(report, "one.vcf");
+    const std::string cut = "Cut to fit:\n  line 1, Ann Lee: "s + c.cut + "\n";
+    EXPECT_EQ(summary.find(cut) != std::string::npos, *c.cut != '\0') << c.tel << "\n" << summary;
+  }
+}
+
 TEST(ImportNamesFile, ASummaryOfNothingCutSaysSo) {
   ExchangeNamesFile names;
   names.install({});
