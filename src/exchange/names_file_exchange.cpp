@@ -18,9 +18,12 @@
 #include "exchange/text_encoding.hpp"
 #include "exchange/text_lines.hpp"
 #include "exchange/vcard_writer.hpp"
+#include "state/label_lines.hpp"
 #include "store/data_directory.hpp"
 #include "store/date_stamps.hpp"
 #include "store/index_maintenance.hpp"
+#include "store/setup_file.hpp"
+#include "text/cp437.hpp"
 #include "text/plurals.hpp"
 
 namespace cardoro {
@@ -82,6 +85,37 @@ std::string by_name(const std::vector<ImportedRecord>& records) {
   return joined_as(records, ", ", [](const ImportedRecord& record) {
     return record.fitted.label + " (slot " + std::to_string(record.slot) + ")";
   });
+}
+
+// The characters of a label line by the label width set in Setup, as the form warns of; 0 when
+// SETUP.ZD0 cannot be read, which does not stop an import, as it needs no settings of its own.
+std::size_t setup_label_width(State& state) {
+  try {
+    load_setup_settings(state);
+  } catch (const Stop&) {
+    return 0;
+  }
+  return static_cast<std::size_t>(
+      label_width_table[static_cast<std::size_t>(state.SetupSettings.label_width_choice)]);
+}
+
+// A line for each added or changed record with a name or address line that its label would cut,
+// measured as the form measures the lines it warns of.
+std::string longer_than_labels(const ImportReport& report) {
+  if (report.label_width == 0) return "";
+  std::string out;
+  for (const auto* records : {&report.added, &report.updated})
+    for (const ImportedRecord& record : *records) {
+      if (is_notecard(record.fitted.record)) continue;
+      std::vector<std::string> quoted;
+      for (const std::string& line : label_lines(record.fitted.record))
+        if (line.size() > report.label_width) quoted.push_back("\"" + cp437_to_utf8(line) + "\"");
+      if (quoted.empty()) continue;
+      out += "Longer than a label line of " + plural(report.label_width, "character") +
+             " (the label width set in Setup): " + record.fitted.label + " (slot " +
+             std::to_string(record.slot) + "), " + joined(quoted, ", ") + ".\n";
+    }
+  return out;
 }
 
 // A UID names one contact: a file that gives it to two cannot say which of them is meant.
@@ -174,6 +208,7 @@ ImportReport import_contacts(State& state, std::string_view file_name, std::stri
 
   ImportReport report;
   report.dry_run = dry_run;
+  report.label_width = setup_label_width(state);
   struct Addition {
     FittedRecord fitted;
     std::string uid;
@@ -259,7 +294,7 @@ std::string import_summary(const ImportReport& report, std::string_view file_nam
   if (report.added.empty() && report.updated.empty())
     return out + (report.dry_run ? "Nothing in the names file would change.\n"
                                  : "Nothing in the names file was changed.\n");
-  return out + fitting_summary(report);
+  return out + fitting_summary(report) + longer_than_labels(report);
 }
 
 std::string fitting_summary(const ImportReport& report) {

@@ -38,6 +38,7 @@ struct ImportReport {
   std::vector<FittedRecord> groups;         // group cards, lists of contacts and no people
   int live_records = 0;                     // in the names file afterwards
   bool dry_run = false;                     // nothing was written
+  std::size_t label_width = 0;  // characters of a label line by Setup; 0: SETUP.ZD0 unreadable
 };
 
 // Reads the contact file and fits every contact into a record. A contact whose UID is a live
@@ -52,8 +53,8 @@ struct ImportReport {
 ImportReport import_contacts(State& state, std::string_view file_name, std::string_view bytes,
                              std::string_view system_date, bool dry_run = false);
 
-// What the import added, updated and skipped, and what it cut, replaced or left out, contact by
-// contact.
+// What the import added, updated and skipped, what it cut, replaced or left out, contact by
+// contact, and the records whose name or address lines are longer than the label width.
 std::string import_summary(const ImportReport& report, std::string_view file_name);
 
 // What fitting the added and updated contacts cut, replaced or left out, contact by contact; or

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <span>
 
 #include "exchange/comment_lines.hpp"
@@ -123,11 +124,12 @@ void take_comment_lines(Contact& contact) {
   lines.resize(kept);
 }
 
-// A phone without the blanks, dots, hyphens and parentheses that only make it easier to read.
-std::string squeezed_phone(std::string_view phone) {
+// A phone without the marks that only make it easier to read: its dots, hyphens and parentheses,
+// and its blanks too unless `keep_blanks`.
+std::string squeezed_phone(std::string_view phone, bool keep_blanks = false) {
   std::string out;
   for (char c : phone)
-    if (c != ' ' && c != '.' && c != '-' && c != '(' && c != ')') out += c;
+    if ((c != ' ' || keep_blanks) && c != '.' && c != '-' && c != '(' && c != ')') out += c;
   return out;
 }
 
@@ -191,24 +193,31 @@ class Fitter {
     if (!parts.extension.empty()) {
       const std::string written = cp437(with_extension(parts.number, parts.extension));
       if (written.size() <= phone_length) return written;
-      const std::string squeezed =
-          squeezed_phone(cp437(parts.number)) + " x" + cp437(parts.extension);
-      if (squeezed.size() <= phone_length) {
-        notes_.cut.push_back("phone written without its blanks, dots, hyphens and parentheses");
-        return squeezed;
-      }
+      if (std::optional<std::string> squeezed =
+              squeezed_to_fit(cp437(parts.number), " x" + cp437(parts.extension)))
+        return *squeezed;
       notes_.no_place.push_back("phone extension left out");
       return phone(parts.number);
     }
-    std::string number = cp437(utf8);
+    const std::string number = cp437(utf8);
     if (number.size() <= phone_length) return number;
-    number = squeezed_phone(number);
-    if (number.size() <= phone_length) {
-      notes_.cut.push_back("phone written without its blanks, dots, hyphens and parentheses");
-      return number;
-    }
+    if (std::optional<std::string> squeezed = squeezed_to_fit(number, "")) return *squeezed;
     notes_.cut.push_back("phone cut to " + plural(phone_length, "character"));
-    return number.substr(0, phone_length);
+    return squeezed_phone(number).substr(0, phone_length);
+  }
+
+  // The number, then `tail`, in the phone field with as few marks taken out as make it fit: its
+  // blanks stay when taking out its dots, hyphens and parentheses is enough.
+  std::optional<std::string> squeezed_to_fit(std::string_view number, std::string_view tail) {
+    for (const bool keep_blanks : {true, false}) {
+      const std::string squeezed = squeezed_phone(number, keep_blanks) + std::string(tail);
+      if (squeezed.size() > phone_length) continue;
+      notes_.cut.push_back(keep_blanks
+                               ? "phone written without its dots, hyphens and parentheses"
+                               : "phone written without its blanks, dots, hyphens and parentheses");
+      return squeezed;
+    }
+    return std::nullopt;
   }
 
   // An e-mail address into the next free lines: without its label where it can be read back so,

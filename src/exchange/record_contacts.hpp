@@ -62,12 +62,12 @@ struct FittedRecord {
 // goes into code page 437 (to_cp437) and is cut to its width; note lines longer than a comment
 // line wrap at blanks; category names are matched to the table by description, then by
 // description in any letter case, then by code. A phone longer than its field first loses its
-// blanks, dots, hyphens and parentheses. The first phone goes into the phone field; when it is of
-// a kind other than home or work (is_own_phone_label), such as a mobile, it also takes a labelled
-// comment line, which keeps its kind. After the note lines, each e-mail address, other phone, web
-// address, birthday, title and nickname takes a free comment line of its own in its labelled form;
-// one that is too long for a line, or finds none free, is left out and noted. What the contact
-// holds beyond those (Contact::unplaced) is named as left out.
+// dots, hyphens and parentheses, then its blanks only if it must. The first phone goes into the
+// phone field; when it is of a kind other than home or work (is_own_phone_label), such as a mobile,
+// it also takes a labelled comment line, which keeps its kind. After the note lines, each e-mail
+// address, other phone, web address, birthday, title and nickname takes a free comment line of its
+// own in its labelled form; one that is too long for a line, or finds none free, is left out and
+// noted. What the contact holds beyond those (Contact::unplaced) is named as left out.
 FittedRecord fit_contact(const Contact& contact, const CategoryTable& categories);
 
 }  // namespace cardoro

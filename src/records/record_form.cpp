@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "records/category_panel.hpp"
+#include "state/label_lines.hpp"
 #include "state/record_layout.hpp"
 #include "text/text_fields.hpp"
 #include "ui/field_editor.hpp"
@@ -114,13 +115,8 @@ std::size_t first_undefined_code(const State& state, std::string_view categories
 
 // The longest line that an address label would print: the name line and the three address lines.
 std::size_t longest_label_line(const State& state, const RecordForm& form) {
-  std::size_t longest = 0;
-  if (is_personal(state.record))
-    longest = form.line(1).value.size() + form.line(2).value.size() + 1;
-  else
-    longest = form.line(2).value.size();
-  for (int n = 3; n <= 5; ++n) longest = std::max(longest, form.line(n).value.size());
-  return longest;
+  return longest_line(label_lines(is_personal(state.record), form.line(1).value, form.line(2).value,
+                                  {form.line(3).value, form.line(4).value, form.line(5).value}));
 }
 
 void check_label_width(State& state, const RecordForm& form) {

@@ -49,8 +49,18 @@ TEST(ImportFitting, APhoneTooLongForItsFieldLosesItsMarksBeforeItIsCut) {
     const char* fitted;
     Lines cut;
   } cases[] = {
+      // Its blanks stay where taking out the other marks is enough, and go where it is not.
+      {"+1 617-555-0123",
+       "+1 6175550123",
+       {"phone written without its dots, hyphens and parentheses"}},
       {"+1 (555) 010-0199",
-       "+15550100199",
+       "+1 555 0100199",
+       {"phone written without its dots, hyphens and parentheses"}},
+      {"+44 (20) 7946-0958",
+       "+442079460958",
+       {"phone written without its blanks, dots, hyphens and parentheses"}},
+      {"+48 22 123 45 67",
+       "+48221234567",
        {"phone written without its blanks, dots, hyphens and parentheses"}},
       {"030 1234.5678", "030 1234.5678", {}},
       {"+49 (0)30 1234 5678 90", "+4903012345678", {"phone cut to 14 characters"}},

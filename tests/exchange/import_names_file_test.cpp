@@ -2,6 +2,8 @@
 // nothing, and the summary of what was added, cut and replaced.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "exchange_fixture.hpp"
 #include "store/data_directory.hpp"
 #include "support/fault_hooks.hpp"
@@ -183,6 +185,89 @@ TEST(ImportNamesFile, TheSummaryNamesAFewReplacementsAndCategoriesAndCountsTheRe
   EXPECT_NE(summary.find("U+4E0F as ?, and 1 more character\n"), std::string::npos) << summary;
   EXPECT_NE(summary.find(": G1, G2, "), std::string::npos) << summary;
   EXPECT_NE(summary.find("G16, and 2 more categories\n"), std::string::npos) << summary;
+}
+
+// The label width is Setup's, measured as the form measures it: a person's first and last name
+// with a blank between, a business's name, each address line; notecards print no label.
+TEST(ImportNamesFile, TheSummaryNamesTheRecordsWithLinesLongerThanTheLabelWidthSetInSetup) {
+  const std::string person =
+      "BEGIN:VCARD\nVERSION:4.0\nN:Lee;Ann;;;\nADR:;;Suite 300 1200 Harbour Road;Boston;MA;02110;"
+      "\nEND:VCARD\n";
+  const std::string long_name =
+      "BEGIN:VCARD\nVERSION:4.0\nN:Abcdefghij;Mary-Elizabeth;;;\nEND:VCARD\n";
+  const std::string business =
+      "BEGIN:VCARD\nVERSION:4.0\nKIND:org\nFN:Acme Tools and Dies Limited\nORG:Acme Tools and "
+      "Dies Limited\nEND:VCARD\n";
+  const std::string notecard =
+      "BEGIN:VCARD\nVERSION:4.0\nKIND:x-notecard\nFN:Codes\nNOTE:A note line that is longer "
+      "than any label\nEND:VCARD\n";
+  const struct {
+    const char* what;
+    const char* setup;  // SETUP.ZD0, or nullptr for none
+    std::string card;
+    std::string lines;  // after "Nothing was cut or replaced.\n"
+  } cases[] = {
+      {"2 1/2 inch: an address line over 23", "7,1,0,2,1,40,4,48\r\n", person,
+       "Longer than a label line of 23 characters (the label width set in Setup): Ann Lee (slot "
+       "1), \"Suite 300 1200 Harbour Road\".\n"},
+      {"4 inch: the same lines fit 38", "7,1,0,4,1,40,4,48\r\n", person, ""},
+      {"laser: a name line of 25 over 24", "7,1,0,1,1,40,4,48\r\n", long_name,
+       "Longer than a label line of 24 characters (the label width set in Setup): "
+       "Mary-Elizabeth Abcdefghij (slot 1), \"Mary-Elizabeth Abcdefghij\".\n"},
+      {"3 inch: a name line of 25 fits 28", "7,1,0,3,1,40,4,48\r\n", long_name, ""},
+      {"2 1/2 inch: a business's name alone", "7,1,0,2,1,40,4,48\r\n", business,
+       "Longer than a label line of 23 characters (the label width set in Setup): Acme Tools and "
+       "Dies Limited (slot 1), \"Acme Tools and Dies Limited\".\n"},
+      {"a notecard prints no label", "7,1,0,2,1,40,4,48\r\n", notecard, ""},
+      {"no SETUP.ZD0: nothing measured", nullptr, person, ""},
+  };
+  for (const auto& c : cases) {
+    ExchangeNamesFile names;
+    names.install({});
+    if (c.setup)
+      names.h.write_file("SETUP.ZD0", c.setup);
+    else
+      std::remove((names.h.dir() + "/SETUP.ZD0").c_str());
+    const std::string summary =
+        import_summary(import_contacts(names.h.state, "one.vcf", c.card, kToday), "one.vcf");
+    const std::string nothing_cut = "Nothing was cut or replaced.\n";
+    const std::size_t at = summary.find(nothing_cut);
+    ASSERT_NE(at, std::string::npos) << c.what << "\n" << summary;
+    EXPECT_EQ(summary.substr(at + nothing_cut.size()), c.lines) << c.what;
+  }
+}
+
+// A phone keeps its blanks wherever the field can hold them: as written, or without its other
+// marks.
+TEST(ImportNamesFile, APhoneKeepsItsBlanksWhereTheFieldHoldsThem) {
+  const struct {
+    const char* tel;
+    const char* phone;
+    const char* cut;  // the summary's "Cut to fit:" line, or "" for none
+  } cases[] = {
+      {"+1 617-555-01", "+1 617-555-01", ""},
+      {"+1 617-555-0123", "+1 6175550123",
+       "phone written without its dots, hyphens and parentheses"},
+      {"+44 (20) 7946-0958", "+442079460958",
+       "phone written without its blanks, dots, hyphens and parentheses"},
+      {"555 (010)0199;ext=1", "555 0100199 x1",
+       "phone written without its dots, hyphens and parentheses"},
+      {"555 010-0199;ext=12", "5550100199 x12",
+       "phone written without its blanks, dots, hyphens and parentheses"},
+  };
+  for (const auto& c : cases) {
+    ExchangeNamesFile names;
+    names.install({});
+    const ImportReport report = import_contacts(
+        names.h.state, "one.vcf",
+        "BEGIN:VCARD\nVERSION:4.0\nFN:Ann Lee\nTEL:" + std::string(c.tel) + "\nEND:VCARD\n",
+        kToday);
+    ASSERT_EQ(report.added.size(), 1u) << c.tel;
+    EXPECT_EQ(report.added[0].fitted.record.phone, c.phone) << c.tel;
+    const std::string summary = import_summary(report, "one.vcf");
+    const std::string cut = "Cut to fit:\n  line 1, Ann Lee: "s + c.cut + "\n";
+    EXPECT_EQ(summary.find(cut) != std::string::npos, *c.cut != '\0') << c.tel << "\n" << summary;
+  }
 }
 
 TEST(ImportNamesFile, ASummaryOfNothingCutSaysSo) {

@@ -267,7 +267,7 @@ std::vector<RealWorldFile> real_world_files() {
        "Put into comment lines:\n"
        "  line 1, Luc Tremblay: mobile: +1-418-555-0199 x7\n"
        "Cut to fit:\n"
-       "  line 1, Luc Tremblay: phone written without its blanks, dots, hyphens and parentheses\n"
+       "  line 1, Luc Tremblay: phone written without its dots, hyphens and parentheses\n"
        "Left out, no place for it:\n"
        "  line 1, Luc Tremblay: phone extension left out\n"},
       {"Thunderbird vCard",

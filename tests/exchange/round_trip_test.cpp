@@ -23,7 +23,10 @@ TEST(ExportImportRoundTrip, AnEmptyNamesFileGetsBackTheSameRecords) {
     const ImportReport report = import_contacts(target.h.state, "names", exported, "03-05-1990");
     EXPECT_EQ(import_summary(report, "names"),
               "Added 5 records from names (slots 1-5); the names file now holds 5 records.\n"
-              "Nothing was cut or replaced.\n")
+              "Nothing was cut or replaced.\n"
+              "Longer than a label line of 28 characters (the label width set in Setup): "
+              "Hans-Jürgen François Ñúñez y Müller-Lüdenschäd (slot 1), "
+              "\"Hans-Jürgen François Ñúñez y Müller-Lüdenschäd\".\n")
         << name;
 
     testing::ExchangeNamesFile reloaded;
