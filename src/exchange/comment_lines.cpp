@@ -5,6 +5,7 @@
 #include "exchange/text_lines.hpp"
 #include "state/record_layout.hpp"
 #include "text/letter_case.hpp"
+#include "text/text_fields.hpp"
 
 namespace cardoro {
 
@@ -89,8 +90,7 @@ std::vector<std::string> bare_address_lines(std::string_view address, std::size_
 std::optional<BareAddress> read_bare_address(std::span<const std::string> utf8_lines) {
   BareAddress bare;
   for (const std::string& line : utf8_lines) {
-    std::string_view piece = line;
-    while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+    std::string_view piece = before_trailing_blanks(line);
     ++bare.line_count;
     // Only a full line goes on: "see\" above an address is a note of its own.
     const bool continues = !piece.empty() && piece.back() == address_continues &&

@@ -362,8 +362,8 @@ std::string day_first_date(std::string_view field) {
            part.find_first_not_of("0123456789") == std::string_view::npos;
   };
   if (!digits(day, 2) || !digits(month, 2) || year.size() != 4 || !digits(year, 4)) return {};
-  const auto two = [](std::string_view n) { return (n.size() == 1 ? "0" : "") + std::string(n); };
-  return birthday_of(std::string(year) + "-" + two(month) + "-" + two(day));
+  // In Outlook's own order, which the birthday reader knows.
+  return birthday_of(std::string(month) + "/" + std::string(day) + "/" + std::string(year));
 }
 
 bool names_a_contact(Role role) {
