@@ -167,32 +167,25 @@ SyncExportReport sync_export(State& state, CardFolder& folder, const SyncExportO
     const std::string hash = card_hash(card);
     const auto seen = synced.cards.find(live.uid);
     const bool is_new = seen == synced.cards.end() || seen->second.names_hash.empty();
+    if (!is_new && seen->second.names_hash == hash) {
+      seen->second.written = false;
+      ++report.unchanged;
+      continue;
+    }
     if (!options.with_notecards && is_notecard(live.record)) {
       // The record of the last sync stays as it was, so that the change goes out with
       // --with-notecards, and the import still takes a change made to it on the other side.
       if (seen != synced.cards.end()) seen->second.written = false;
-      if (!is_new && seen->second.names_hash == hash)
-        ++report.unchanged;
-      else
-        ++report.notecards_kept;
+      ++report.notecards_kept;
       continue;
     }
     if (seen != synced.cards.end() && not_cards.contains(seen->second.file)) {
       // Neither through a link, which could lead out of the folder, nor over what the person put
       // in the card's place: the record of the last sync stays, so the change goes out later.
       seen->second.written = false;
-      if (!is_new && seen->second.names_hash == hash) {
-        ++report.unchanged;
-      } else {
-        leave_alone(seen->second.file, "the change of " +
-                                           slots_by_name({named(live, state.CategoryTable)}) +
-                                           " goes out once it is a plain file again");
-      }
-      continue;
-    }
-    if (!is_new && seen->second.names_hash == hash) {
-      seen->second.written = false;
-      ++report.unchanged;
+      leave_alone(seen->second.file, "the change of " +
+                                         slots_by_name({named(live, state.CategoryTable)}) +
+                                         " goes out once it is a plain file again");
       continue;
     }
     const std::string file =

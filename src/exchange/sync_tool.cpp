@@ -8,7 +8,6 @@
 #include <cerrno>
 
 #include "exchange/text_lines.hpp"
-#include "exchange/vdirsyncer_pairs.hpp"
 #include "state/stop.hpp"
 
 extern char** environ;
@@ -69,6 +68,11 @@ ToolRun run_tool(const std::vector<std::string>& argv) {
   }
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return run;
+}
+
+bool is_noise_line(std::string_view line) {
+  return line.find("RuntimeWarning") != std::string_view::npos ||
+         line.find("Enable tracemalloc") != std::string_view::npos;
 }
 
 std::string failure_line(const ToolRun& run) {

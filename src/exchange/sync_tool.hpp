@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cardoro {
@@ -19,5 +20,9 @@ ToolRun run_tool(const std::vector<std::string>& argv);
 // The line that says why a run failed: its first "error:" or "critical:" line, else its last
 // line that is not Python's noise, else its exit status.
 std::string failure_line(const ToolRun& run);
+
+// A line vdirsyncer's Python prints that says nothing about the sync (an unawaited coroutine
+// after an error, and the hint to enable tracemalloc for it).
+bool is_noise_line(std::string_view line);
 
 }  // namespace cardoro

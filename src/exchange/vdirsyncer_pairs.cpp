@@ -9,8 +9,10 @@
 #include <map>
 #include <optional>
 
+#include "exchange/sync_tool.hpp"
 #include "exchange/text_lines.hpp"
 #include "state/stop.hpp"
+#include "text/letter_case.hpp"
 
 namespace cardoro {
 
@@ -167,8 +169,7 @@ std::map<std::string, Section, std::less<>> sections_of(std::string_view text,
     }
     const std::size_t delimiter = content.find_first_of("=:");
     if (section == nullptr || delimiter == std::string_view::npos || delimiter == 0) throw fault();
-    std::string key(trim_blanks(content.substr(0, delimiter)));
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string key = ascii_lower(trim_blanks(content.substr(0, delimiter)));
     value = &((*section)[key] = std::string(trim_blanks(content.substr(delimiter + 1))));
   }
   return sections;
@@ -262,11 +263,6 @@ std::vector<std::string> pairs_keeping(std::string_view config_text, std::string
     }
   }
   return pairs;
-}
-
-bool is_noise_line(std::string_view line) {
-  return line.find("RuntimeWarning") != std::string_view::npos ||
-         line.find("Enable tracemalloc") != std::string_view::npos;
 }
 
 std::vector<std::string> decision_lines(std::string_view output) {

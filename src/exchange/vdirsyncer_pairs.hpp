@@ -28,8 +28,4 @@ std::vector<std::string> pairs_keeping(std::string_view config_text, std::string
 // warnings but those that are only noise.
 std::vector<std::string> decision_lines(std::string_view output);
 
-// A line vdirsyncer's Python prints that says nothing about the sync (an unawaited coroutine
-// after an error, and the hint to enable tracemalloc for it).
-bool is_noise_line(std::string_view line);
-
 }  // namespace cardoro
