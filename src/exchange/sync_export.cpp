@@ -1,0 +1,120 @@
+#include <set>
+
+#include "exchange/card_folder.hpp"
+#include "exchange/names_file_sync.hpp"
+#include "exchange/record_identity.hpp"
+#include "exchange/sync_cards.hpp"
+#include "text/plurals.hpp"
+
+namespace cardoro {
+
+namespace {
+
+// Cards the folder holds that are not as the last sync left them: the other side's changes. A
+// card whose file is not a plain file is no change: it is left alone, as the import leaves it.
+std::size_t cards_not_in_step(const CardFolder& folder, const CardFolderListing& listing,
+                              const SyncState& synced) {
+  const std::set<std::string> present(listing.cards.begin(), listing.cards.end());
+  const auto not_cards = by_file(listing.others);
+  std::set<std::string> tracked;
+  std::size_t pending = 0;
+  for (const auto& [uid, card] : synced.cards) {
+    tracked.insert(card.file);
+    if (not_cards.contains(card.file)) continue;
+    if (!present.contains(card.file) || card_hash(folder.read(card.file)) != card.card_hash)
+      ++pending;
+  }
+  for (const std::string& file : listing.cards)
+    if (!tracked.contains(file)) ++pending;
+  return pending;
+}
+
+}  // namespace
+
+SyncExportReport sync_export(State& state, CardFolder& folder, const SyncExportOptions& options) {
+  NamesFileIdentity identity = load_identity(*state.data_dir);
+  SyncState synced = folder.read_state(identity.names_file_id);
+  const CardFolderListing listing = folder.card_files();
+  if (const std::size_t pending = cards_not_in_step(folder, listing, synced); pending > 0)
+    throw Stop{folder.path() + " holds " + plural(pending, "card") +
+                   " added, changed or deleted on the other side since the last sync: run "
+                   "cardoro --sync-import " +
+                   folder.path() + " first. Nothing was written.",
+               1};
+  if (!identity.on_disk) save_identity(*state.data_dir, identity);
+  synced.names_file_id = identity.names_file_id;
+
+  SyncExportReport report;
+  const auto not_cards = by_file(listing.others);
+  const auto leave_alone = [&](const std::string& file, std::string outcome) {
+    report.left_alone.push_back(
+        {in_folder(folder, file), not_cards.find(file)->second->kind, std::move(outcome)});
+  };
+  std::set<std::string> live_uids;
+  std::set<std::string> taken;
+  for (const auto& [uid, card] : synced.cards) taken.insert(card.file);
+  for (const LiveRecord& live : read_live_records(state, identity)) {
+    live_uids.insert(live.uid);
+    const std::string card = card_of(live, state.CategoryTable);
+    const std::string hash = card_hash(card);
+    const auto seen = synced.cards.find(live.uid);
+    const bool is_new = seen == synced.cards.end() || seen->second.names_hash.empty();
+    if (!is_new && seen->second.names_hash == hash) {
+      seen->second.written = false;
+      ++report.unchanged;
+      continue;
+    }
+    if (!options.with_notecards && is_notecard(live.record)) {
+      // The record of the last sync stays as it was, so that the change goes out with
+      // --with-notecards, and the import still takes a change made to it on the other side.
+      if (seen != synced.cards.end()) seen->second.written = false;
+      ++report.notecards_kept;
+      continue;
+    }
+    if (seen != synced.cards.end() && not_cards.contains(seen->second.file)) {
+      // Neither through a link, which could lead out of the folder, nor over what the person put
+      // in the card's place: the record of the last sync stays, so the change goes out later.
+      seen->second.written = false;
+      leave_alone(seen->second.file, "the change of " +
+                                         slots_by_name({named(live, state.CategoryTable)}) +
+                                         " goes out once it is a plain file again");
+      continue;
+    }
+    const std::string file =
+        seen != synced.cards.end() ? seen->second.file : folder.free_card_file(live.uid, taken);
+    taken.insert(file);
+    folder.write(file, card);
+    // A new card cannot meet a change on the other side; a changed one can.
+    synced.cards[live.uid] = {file, hash, hash, !is_new};
+    (is_new ? report.added : report.changed).push_back(named(live, state.CategoryTable));
+  }
+  for (auto card = synced.cards.begin(); card != synced.cards.end();) {
+    // A card the names file never took (a duplicate, a card without a name) stays the other
+    // side's.
+    if (card->second.names_hash.empty() || live_uids.contains(card->first)) {
+      card->second.written = card->second.written && live_uids.contains(card->first);
+      ++card;
+      continue;
+    }
+    if (not_cards.contains(card->second.file)) {
+      card->second.written = false;
+      leave_alone(card->second.file,
+                  "its record was deleted here; it is removed once it is a plain file again");
+      ++card;
+      continue;
+    }
+    if (!options.with_notecards && is_notecard_card(folder, card->second.file)) {
+      card->second.written = false;
+      ++report.deleted_notecards_kept;
+      ++card;
+      continue;
+    }
+    report.removed.push_back(name_on_card(folder, card->second.file));
+    folder.remove(card->second.file);
+    card = synced.cards.erase(card);
+  }
+  folder.write_state(synced);
+  return report;
+}
+
+}  // namespace cardoro

@@ -1,0 +1,76 @@
+#include "exchange/names_file_sync.hpp"
+#include "exchange/sync_cards.hpp"
+#include "exchange/text_lines.hpp"
+#include "text/plurals.hpp"
+
+namespace cardoro {
+
+namespace {
+
+void add_list(std::string& out, std::string_view heading, const std::vector<NamedSlot>& records) {
+  if (!records.empty()) out += std::string(heading) + slots_by_name(records) + ".\n";
+}
+
+// "Left alone: DIR/a.vcf is a symbolic link, not a card file; its record, Ann Lee (slot 2), is
+// kept."
+void add_left_alone(std::string& out, const std::vector<LeftAloneFile>& files) {
+  for (const LeftAloneFile& file : files)
+    out += "Left alone: " + file.path + " is " + file.kind + ", not a card file" +
+           (file.outcome.empty() ? "" : "; " + file.outcome) + ".\n";
+}
+
+}  // namespace
+
+std::string sync_export_summary(const SyncExportReport& report, std::string_view folder) {
+  std::string out =
+      "Exported to " + std::string(folder) + ": " + plural(report.added.size(), "new card") + ", " +
+      plural(report.changed.size(), "changed card") + ", " + plural(report.removed.size(), "card") +
+      " removed, " + std::to_string(report.unchanged) + " as they were.\n";
+  add_list(out, "New: ", report.added);
+  add_list(out, "Changed: ", report.changed);
+  if (!report.removed.empty()) out += "Removed: " + joined(report.removed, ", ") + ".\n";
+  add_left_alone(out, report.left_alone);
+  if (report.notecards_kept > 0)
+    out += "Not sent: " + plural(report.notecards_kept, "notecard") +
+           " new or changed here (--with-notecards sends them).\n";
+  if (report.deleted_notecards_kept > 0)
+    out += "Not removed: the cards of " + plural(report.deleted_notecards_kept, "notecard") +
+           " deleted here (--with-notecards removes them).\n";
+  return out;
+}
+
+std::string sync_import_summary(const SyncImportReport& report, std::string_view folder) {
+  const ImportReport& import = report.import;
+  std::string out = "Imported from " + std::string(folder) + ": " +
+                    plural(import.added.size(), "record") + " added, " +
+                    std::to_string(import.updated.size()) + " changed, " +
+                    std::to_string(report.deleted.size()) + " deleted; the names file now holds " +
+                    plural(static_cast<std::size_t>(import.live_records), "record") + ".\n";
+  std::vector<NamedSlot> added, updated;
+  for (const ImportedRecord& record : import.added)
+    added.push_back({record.slot, record.fitted.label});
+  for (const ImportedRecord& record : import.updated)
+    updated.push_back({record.slot, record.fitted.label});
+  add_list(out, "Added: ", added);
+  add_list(out, "Changed: ", updated);
+  add_list(out, "Deleted: ", report.deleted);
+  add_list(out, "Changed on both sides, kept as the other side has it: ", report.kept_from_folder);
+  add_list(out,
+           "Changed on both sides, kept as the names file has it (it goes out at the next "
+           "--sync-export): ",
+           report.kept_from_names_file);
+  std::vector<NamedSlot> duplicates;
+  for (const ImportedRecord& record : import.duplicates)
+    duplicates.push_back({record.slot, record.fitted.label});
+  add_list(out,
+           "Not added, duplicates of a record of the same type, key, name and phone: ", duplicates);
+  if (!report.nameless_files.empty())
+    out += "Not added, for want of any name: " + joined(report.nameless_files, ", ") + ".\n";
+  add_left_alone(out, report.left_alone);
+  if (import.added.empty() && import.updated.empty() && report.deleted.empty())
+    return out + "Nothing in the names file was changed.\n";
+  if (import.added.empty() && import.updated.empty()) return out;
+  return out + fitting_summary(import);
+}
+
+}  // namespace cardoro
