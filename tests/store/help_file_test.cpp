@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -178,6 +179,34 @@ TEST(CompiledHelpFile, AreaCodePagesListEveryCodeOfTheirRangeWithItsStateOrProvi
       }
     }
     EXPECT_EQ(listed, expected) << "page " << c.page;
+  }
+}
+
+// Each range page reads alone: it says what its table is, and spells out every province it
+// names, in a list whose entries are parted as the other pages part theirs.
+TEST(CompiledHelpFile, AreaCodePagesHaveTheirTitleAndSpellOutTheirProvinces) {
+  const std::string file = built_help_file();
+  const std::map<std::string, std::string> provinces = {
+      {"AB", "Alberta"},      {"BC", "British Columbia"}, {"MB", "Manitoba"},
+      {"NB", "N. Brunswick"}, {"NF", "Newfoundland"},     {"NS", "Nova Scotia"},
+      {"ON", "Ontario"},      {"QC", "Quebec"},           {"SK", "Saskatchewan"}};
+  const std::regex entry("[2-9][0-9][0-9]([A-Z]{2})(?= |$)");
+  for (int page = 37; page <= 40; ++page) {
+    const std::vector<std::string> lines = lines_of(file, page);
+    EXPECT_EQ(lines[0], padded("Area code + state/province before 1995")) << "page " << page;
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    for (std::sregex_iterator it(text.begin(), text.end(), entry), end; it != end; ++it) {
+      const auto province = provinces.find((*it)[1]);
+      if (province == provinces.end()) continue;
+      const std::string spelled = province->first + " " + province->second;
+      const std::size_t at = text.find(spelled);
+      ASSERT_NE(at, std::string::npos) << "page " << page << ": " << spelled;
+      // The first of its line, or after a comma or a semicolon.
+      EXPECT_TRUE(at == 0 || text[at - 1] == '\n' ||
+                  (at >= 2 && (text.substr(at - 2, 2) == ", " || text.substr(at - 2, 2) == "; ")))
+          << "page " << page << ": " << spelled;
+    }
   }
 }
 
