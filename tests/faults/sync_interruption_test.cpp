@@ -1,0 +1,426 @@
+// Sync rounds cut short at every write, sync and rename of the names file and of the card folder,
+// by a failed call (a full disk before any byte or part way, an I/O error) and by SIGKILL, each
+// followed by the same command again and a further round. Whatever the point: nothing is written
+// outside the folder and the names directory, no record is deleted that the other side did not
+// delete, no card is doubled, a card with more than its record holds keeps it all, the names
+// file loads, and the summary of the command run again names just what that run changed.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <ranges>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "exchange/card_folder.hpp"
+#include "exchange/exchange_fixture.hpp"
+#include "exchange/names_file_changes.hpp"
+#include "exchange/names_file_sync.hpp"
+#include "exchange/vcard_reader.hpp"
+#include "names_file_view.hpp"
+#include "store/data_directory.hpp"
+#include "support/e2e_files.hpp"
+
+namespace cardoro {
+namespace {
+
+using testing::fixture_uid;
+
+constexpr const char* kToday = "03-05-1990";
+constexpr SyncExportOptions kWithNotecards{.with_notecards = true};
+
+const std::string kZoe = fixture_uid(1, "123189");
+const std::string kAcme = fixture_uid(3, "010290");
+const std::string kCodes = fixture_uid(4, "070105");
+// Made on a phone.
+constexpr const char* kNina = "phone-nina-1";
+
+// What the phone adds to a card beyond a record's fields.
+constexpr const char* kPhoneExtras =
+    "TEL;TYPE=cell:+1 617 555 0144\r\n"
+    "TEL;TYPE=work:+1 617 555 0145\r\n"
+    "EMAIL;TYPE=work:zoe.dupre@work.example\r\n"
+    "EMAIL;TYPE=home:zoe@home.example\r\n"
+    "ORG:Dupré & Fils\r\n"
+    "TITLE:Gérante\r\n"
+    "BDAY:1970-04-03\r\n"
+    "X-PHONE-ONLY:kept by the server\r\n";
+
+std::string with_phone_extras(std::string card, const std::string& old_tel,
+                              const std::string& new_tel) {
+  if (!old_tel.empty()) card.replace(card.find(old_tel), old_tel.size(), new_tel);
+  card.insert(card.find("END:VCARD"), kPhoneExtras);
+  return card;
+}
+
+const std::string kNinaCard =
+    std::string("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:") + kNina +
+    "\r\nFN:Nina Park\r\nN:Park;Nina;;;\r\nTEL;TYPE=home:555-0123\r\n"
+    "TEL;TYPE=cell:+1 617 555 0199\r\nEMAIL:nina@example.org\r\nEMAIL:np@work.example\r\n"
+    "ORG:Harbour Clinic\r\nNOTE:met at the clinic\r\nEND:VCARD\r\n";
+
+struct Call {
+  FileOp op;
+  std::string file;
+};
+
+std::string describe(const Call& call) {
+  return std::string(call.op == FileOp::Write  ? "write"
+                     : call.op == FileOp::Sync ? "sync"
+                                               : "rename") +
+         " of " + call.file;
+}
+
+// The `k`-th call (1-based) of the two directories together fails with `fault`.
+DataDirectory::FaultHook fail_at(std::size_t k, FileFault fault) {
+  auto count = std::make_shared<std::size_t>(0);
+  return [=](FileOp, std::string_view) { return ++*count == k ? fault : FileFault{}; };
+}
+
+// The faults a call can meet: a write, a full disk before any byte or after a few, and any call
+// an I/O error.
+std::vector<std::pair<std::string, FileFault>> faults_for(FileOp op) {
+  std::vector<std::pair<std::string, FileFault>> faults = {{"EIO", FileFault(EIO)}};
+  if (op == FileOp::Write) {
+    faults.emplace_back("ENOSPC", FileFault(ENOSPC));
+    faults.emplace_back("a short write", FileFault::short_write(7, ENOSPC));
+  }
+  return faults;
+}
+
+std::string stop_of(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const Stop& stop) {
+    return stop.message.empty() ? "(a stop without a message)" : stop.message;
+  }
+  return "";
+}
+
+// Every entry of the directory and below it, by its path from there.
+std::set<std::string> entries_under(const std::string& directory) {
+  std::set<std::string> entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory))
+    entries.insert(std::filesystem::relative(entry.path(), directory).string());
+  return entries;
+}
+
+// A names file of three_kinds() and its sync folder, "cards", alone in a directory of its own, so
+// that anything written beside the folder shows.
+struct Scene {
+  testing::ExchangeNamesFile names;
+  testing::TempDir top;
+  std::string folder_path = top.path() + "/cards";
+  std::set<std::string> names_files;
+
+  Scene() {
+    names.install(testing::three_kinds());
+    EXPECT_EQ(::mkdir(folder_path.c_str(), 0700), 0);
+    names_files = entries_under(names.h.dir());
+  }
+
+  // One command as a program of its own runs it: both directories opened afresh, each given the
+  // hook, which then counts their calls together.
+  template <class Command>
+  auto run(Command&& command, const DataDirectory::FaultHook& hook = {}) {
+    DataDirectory dir(names.h.dir());
+    CardFolder folder(folder_path);
+    dir.set_fault_hook(hook);
+    folder.directory().set_fault_hook(hook);
+    State state;
+    state.data_dir = &dir;
+    load_names_file(state);
+    return command(state, folder);
+  }
+  SyncImportReport imported(const DataDirectory::FaultHook& hook = {}) {
+    return run([](State& state, CardFolder& folder) { return sync_import(state, folder, kToday); },
+               hook);
+  }
+  SyncExportReport exported(const DataDirectory::FaultHook& hook = {}) {
+    return run(
+        [](State& state, CardFolder& folder) { return sync_export(state, folder, kWithNotecards); },
+        hook);
+  }
+  std::vector<Call> calls_of(const std::function<void(const DataDirectory::FaultHook&)>& command) {
+    std::vector<Call> calls;
+    command([&](FileOp op, std::string_view file) {
+      calls.push_back({op, std::string(file)});
+      return FileFault{};
+    });
+    return calls;
+  }
+
+  // The card files, by name (dot files, the state and a killed writer's temporaries, left out).
+  testing::FileSnapshot cards() const {
+    testing::FileSnapshot files = testing::snapshot_of(folder_path);
+    std::erase_if(files, [](const auto& file) { return file.first.starts_with('.'); });
+    return files;
+  }
+  void put(const std::string& file, const std::string& bytes) {
+    testing::write_file(folder_path + "/" + file, bytes);
+  }
+  void remove(const std::string& file) { std::filesystem::remove(folder_path + "/" + file); }
+  std::string state_file() const { return folder_path + "/" + std::string(sync_state_name); }
+
+  // The live records by UID.
+  std::map<std::string, LiveRecord> records() {
+    return run([](State& state, CardFolder&) {
+      DataDirectory& dir = *state.data_dir;
+      std::map<std::string, LiveRecord> by_uid;
+      for (LiveRecord& live : read_live_records(state, load_identity(dir)))
+        by_uid.emplace(live.uid, std::move(live));
+      return by_uid;
+    });
+  }
+
+  void expect_loads_and_nothing_outside() {
+    const testing::NamesFileView view = testing::view_of_directory(names.h.dir());
+    EXPECT_FALSE(view.stop) << *view.stop;
+    EXPECT_EQ(entries_under(top.path()).count("cards"), 1u);
+    for (const std::string& entry : entries_under(top.path()))
+      EXPECT_TRUE(entry == "cards" || entry.starts_with("cards/")) << entry;
+    for (const std::string& entry : entries_under(names.h.dir()))
+      EXPECT_TRUE(names_files.contains(entry) || entry == "IDENTITY.TXT" || entry.starts_with('.'))
+          << entry;
+  }
+};
+
+// Each UID in one card file only.
+void expect_no_card_doubled(const testing::FileSnapshot& cards) {
+  std::map<std::string, std::string> file_of_uid;
+  for (const auto& [file, bytes] : cards) {
+    const ParsedContacts parsed = parse_vcard(bytes);
+    ASSERT_FALSE(parsed.error) << file;
+    ASSERT_EQ(parsed.contacts.size(), 1u) << file;
+    const auto [first, added] = file_of_uid.emplace(parsed.contacts[0].uid, file);
+    EXPECT_TRUE(added) << file << " holds the UID of " << first->second;
+  }
+}
+
+std::set<int> slots_of(const std::vector<ImportedRecord>& records) {
+  std::set<int> slots;
+  for (const ImportedRecord& record : records) slots.insert(record.slot);
+  return slots;
+}
+std::set<int> slots_of(const std::vector<NamedSlot>& records) {
+  std::set<int> slots;
+  for (const NamedSlot& record : records) slots.insert(record.slot);
+  return slots;
+}
+
+// The import's report names exactly the records it added, changed and deleted between `before`
+// and `after`, and no change on both sides (none was made).
+void expect_import_report_true(const SyncImportReport& report,
+                               const std::map<std::string, LiveRecord>& before,
+                               const std::map<std::string, LiveRecord>& after) {
+  std::set<int> added, changed, deleted;
+  for (const auto& [uid, record] : after) {
+    const auto was = before.find(uid);
+    if (was == before.end())
+      added.insert(record.slot);
+    else if (!same_content(record.record, was->second.record))
+      changed.insert(record.slot);
+  }
+  for (const auto& [uid, record] : before)
+    if (!after.contains(uid)) deleted.insert(record.slot);
+  EXPECT_EQ(slots_of(report.import.added), added);
+  EXPECT_EQ(slots_of(report.import.updated), changed);
+  EXPECT_EQ(slots_of(report.deleted), deleted);
+  EXPECT_TRUE(report.kept_from_folder.empty());
+  EXPECT_TRUE(report.kept_from_names_file.empty());
+  EXPECT_TRUE(report.import.duplicates.empty());
+}
+
+// The export's report names exactly the cards it wrote and removed between `before` and `after`.
+void expect_export_report_true(const SyncExportReport& report, const testing::FileSnapshot& before,
+                               const testing::FileSnapshot& after,
+                               const std::map<std::string, LiveRecord>& records) {
+  std::set<int> written;
+  for (const auto& [file, bytes] : after) {
+    const auto was = before.find(file);
+    if (was != before.end() && was->second == bytes) continue;
+    const std::string uid = parse_vcard(bytes).contacts.at(0).uid;
+    written.insert(records.at(uid).slot);
+  }
+  std::size_t removed = 0;
+  for (const auto& [file, bytes] : before) removed += !after.contains(file);
+  std::set<int> reported = slots_of(report.added);
+  reported.merge(slots_of(report.changed));
+  EXPECT_EQ(reported, written);
+  EXPECT_EQ(report.removed.size(), removed);
+}
+
+// A further round in which neither side changed anything: the import applies nothing and the
+// export writes nothing, so that every card stays as the other side has it.
+void expect_a_quiet_further_round(Scene& scene) {
+  const testing::FileSnapshot cards = scene.cards();
+  const SyncImportReport imported = scene.imported();
+  EXPECT_TRUE(imported.import.added.empty() && imported.import.updated.empty() &&
+              imported.deleted.empty() && imported.kept_from_folder.empty() &&
+              imported.kept_from_names_file.empty())
+      << sync_import_summary(imported, "F");
+  const SyncExportReport exported = scene.exported();
+  EXPECT_EQ(sync_export_summary(exported, "F"),
+            "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, " +
+                std::to_string(scene.records().size()) + " as they were.\n");
+  EXPECT_EQ(scene.cards(), cards);
+}
+
+// --- The import ---
+
+// In step after a first export; then the other side changed Zoë's card (a new phone, and what
+// a phone adds), deleted Acme's and made Nina's.
+testing::FileSnapshot prepare_import(Scene& scene) {
+  scene.exported();
+  const std::string zoe_file = kZoe + ".vcf";
+  scene.put(zoe_file, with_phone_extras(scene.cards().at(zoe_file), "TEL:555-0100",
+                                        "TEL;TYPE=home:555-0222"));
+  scene.remove(kAcme + ".vcf");
+  scene.put("nina.vcf", kNinaCard);
+  return scene.cards();
+}
+
+// The import run again on what the one cut short left, and a further round.
+void expect_the_import_finished(Scene& scene, const testing::FileSnapshot& server) {
+  const auto before = scene.records();
+  SyncImportReport report;
+  const std::string stop = stop_of([&] { report = scene.imported(); });
+  ASSERT_EQ(stop, "");
+  const auto after = scene.records();
+  expect_import_report_true(report, before, after);
+
+  // Acme's record is the only one gone; Zoë's holds the new phone, Nina's is there once.
+  EXPECT_EQ(
+      (std::set<std::string>{kZoe, kCodes, kNina}),
+      (std::set<std::string>{std::views::keys(after).begin(), std::views::keys(after).end()}));
+  EXPECT_EQ(after.at(kZoe).record.phone, "555-0222");
+  // The further round leaves every card byte for byte as the other side made it.
+  expect_a_quiet_further_round(scene);
+  EXPECT_EQ(scene.cards(), server);
+  expect_no_card_doubled(scene.cards());
+  scene.expect_loads_and_nothing_outside();
+}
+
+std::vector<Call> import_calls() {
+  Scene scene;
+  prepare_import(scene);
+  return scene.calls_of([&](const DataDirectory::FaultHook& hook) { scene.imported(hook); });
+}
+
+TEST(SyncCutShort, AnImportStoppedAtAnyCallIsFinishedByTheNextOneAndLeavesEveryCardWhole) {
+  const std::vector<Call> calls = import_calls();
+  // The deletion, the change and the addition (into the deleted slot 2) are each a save of the
+  // names file, the identity takes Nina's UID first, and the state comes last.
+  std::set<std::string> files;
+  for (const Call& call : calls) files.insert(call.file);
+  EXPECT_EQ(files, (std::set<std::string>{"DATA.ZD0", "INDEX.ZD0", "IDENTITY.TXT",
+                                          std::string(sync_state_name)}));
+  EXPECT_EQ(calls.back().file, sync_state_name);
+
+  for (std::size_t k = 1; k <= calls.size(); ++k) {
+    for (const auto& [fault_name, fault] : faults_for(calls[k - 1].op)) {
+      SCOPED_TRACE(fault_name + " at call " + std::to_string(k) + ", the " +
+                   describe(calls[k - 1]));
+      Scene scene;
+      const testing::FileSnapshot server = prepare_import(scene);
+      EXPECT_NE(stop_of([&] { scene.imported(fail_at(k, fault)); }), "");
+      expect_the_import_finished(scene, server);
+    }
+  }
+}
+
+// --- The export ---
+
+// In step after a first export, the other side having given Acme's card more than a record
+// holds, and that taken in; then, here, Zoë's phone changed, the notecard deleted and Nina added.
+struct ExportStart {
+  testing::FileSnapshot cards;
+  std::string acme_card;
+};
+
+ExportStart prepare_export(Scene& scene) {
+  scene.exported();
+  const std::string acme_file = kAcme + ".vcf";
+  const std::string acme = with_phone_extras(scene.cards().at(acme_file), "", "");
+  scene.put(acme_file, acme);
+  scene.imported();
+  scene.run([](State& state, CardFolder&) {
+    const std::vector<LiveRecord> live = read_live_records(state, load_identity(*state.data_dir));
+    NameRecord zoe = live.at(0).record;
+    zoe.phone = "555-0333";
+    change_in_slot(state, 1, zoe, "030590");
+    delete_in_slot(state, 4);
+    NameRecord nina;
+    nina.record_type = "p";
+    nina.key = "Park" + testing::sep + "Nina";
+    nina.name = "Nina";
+    nina.phone = "555-0123";
+    NamesFileIdentity identity = load_identity(*state.data_dir);
+    add_with_uid(state, identity, nina, "", "030590");
+    return 0;
+  });
+  return {scene.cards(), acme};
+}
+
+void expect_the_export_finished(Scene& scene, const ExportStart& start) {
+  const auto records = scene.records();
+  const testing::FileSnapshot before = scene.cards();
+  SyncExportReport report;
+  const std::string stop = stop_of([&] { report = scene.exported(); });
+  ASSERT_EQ(stop, "");
+  const testing::FileSnapshot after = scene.cards();
+  expect_export_report_true(report, before, after, records);
+
+  // A card for each record and no other: Acme's as the other side gave it, Zoë's with the phone
+  // changed here, the notecard's gone.
+  expect_no_card_doubled(after);
+  std::set<std::string> uids;
+  for (const auto& [file, bytes] : after) uids.insert(parse_vcard(bytes).contacts.at(0).uid);
+  std::set<std::string> live;
+  for (const auto& [uid, record] : records) live.insert(uid);
+  EXPECT_EQ(uids, live);
+  EXPECT_EQ(after.at(kAcme + ".vcf"), start.acme_card);
+  EXPECT_NE(after.at(kZoe + ".vcf").find("555-0333"), std::string::npos);
+  EXPECT_EQ(records.size(), 3u);
+  expect_a_quiet_further_round(scene);
+  EXPECT_EQ(scene.records().size(), 3u);
+  scene.expect_loads_and_nothing_outside();
+}
+
+std::vector<Call> export_calls() {
+  Scene scene;
+  prepare_export(scene);
+  return scene.calls_of([&](const DataDirectory::FaultHook& hook) { scene.exported(hook); });
+}
+
+TEST(SyncCutShort, AnExportStoppedAtAnyCallIsFinishedByTheNextOneWithoutDoublingACard) {
+  const std::vector<Call> calls = export_calls();
+  // Zoë's card rewritten, Nina's new, then the state; the notecard's card is removed in between.
+  std::set<std::string> files;
+  for (const Call& call : calls) files.insert(call.file);
+  EXPECT_EQ(files, (std::set<std::string>{kZoe + ".vcf", fixture_uid(2, "030590") + ".vcf",
+                                          std::string(sync_state_name)}));
+  EXPECT_EQ(calls.back().file, sync_state_name);
+
+  for (std::size_t k = 1; k <= calls.size(); ++k) {
+    for (const auto& [fault_name, fault] : faults_for(calls[k - 1].op)) {
+      SCOPED_TRACE(fault_name + " at call " + std::to_string(k) + ", the " +
+                   describe(calls[k - 1]));
+      Scene scene;
+      const ExportStart start = prepare_export(scene);
+      EXPECT_NE(stop_of([&] { scene.exported(fail_at(k, fault)); }), "");
+      expect_the_export_finished(scene, start);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cardoro
