@@ -6,6 +6,7 @@
 // file loads, and the summary of the command run again names just what that run changed.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -103,6 +104,49 @@ std::string stop_of(const std::function<void()>& run) {
     return stop.message.empty() ? "(a stop without a message)" : stop.message;
   }
   return "";
+}
+
+// The command in a child process held at each call of its two directories and killed there with
+// SIGKILL at call `k`. Unlike a failed call, a kill runs no clean-up: the temporary file of a
+// whole-file rewrite stays behind for the next run to meet.
+void kill_at(std::size_t k, const std::function<void(const DataDirectory::FaultHook&)>& command) {
+  int calls[2], answers[2];
+  ASSERT_EQ(::pipe(calls), 0);
+  ASSERT_EQ(::pipe(answers), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // No assertion may run here: the child only reports, through the pipe.
+    ::close(calls[0]);
+    ::close(answers[1]);
+    try {
+      command([&](FileOp, std::string_view) {
+        char go = 0;
+        if (::write(calls[1], "c", 1) != 1 || ::read(answers[0], &go, 1) != 1) ::_exit(3);
+        return FileFault{};
+      });
+    } catch (...) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  ::close(calls[1]);
+  ::close(answers[0]);
+  bool held = true;
+  for (std::size_t n = 1; held; ++n) {
+    pollfd watched{calls[0], POLLIN, 0};
+    char call = 0;
+    held = ::poll(&watched, 1, 20000) == 1 && ::read(calls[0], &call, 1) == 1;
+    if (n == k || !held) break;
+    held = ::write(answers[1], "g", 1) == 1;
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(calls[0]);
+  ::close(answers[1]);
+  EXPECT_TRUE(held) << "the command ended before call " << k;
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 }
 
 // Every entry of the directory and below it, by its path from there.
@@ -337,6 +381,17 @@ TEST(SyncCutShort, AnImportStoppedAtAnyCallIsFinishedByTheNextOneAndLeavesEveryC
   }
 }
 
+TEST(SyncCutShort, AnImportKilledAtAnyCallIsFinishedByTheNextOne) {
+  const std::size_t calls = import_calls().size();
+  for (std::size_t k = 1; k <= calls; ++k) {
+    SCOPED_TRACE("killed at call " + std::to_string(k));
+    Scene scene;
+    const testing::FileSnapshot server = prepare_import(scene);
+    kill_at(k, [&](const DataDirectory::FaultHook& hook) { scene.imported(hook); });
+    expect_the_import_finished(scene, server);
+  }
+}
+
 // --- The export ---
 
 // In step after a first export, the other side having given Acme's card more than a record
@@ -419,6 +474,17 @@ TEST(SyncCutShort, AnExportStoppedAtAnyCallIsFinishedByTheNextOneWithoutDoubling
       EXPECT_NE(stop_of([&] { scene.exported(fail_at(k, fault)); }), "");
       expect_the_export_finished(scene, start);
     }
+  }
+}
+
+TEST(SyncCutShort, AnExportKilledAtAnyCallIsFinishedByTheNextOne) {
+  const std::size_t calls = export_calls().size();
+  for (std::size_t k = 1; k <= calls; ++k) {
+    SCOPED_TRACE("killed at call " + std::to_string(k));
+    Scene scene;
+    const ExportStart start = prepare_export(scene);
+    kill_at(k, [&](const DataDirectory::FaultHook& hook) { scene.exported(hook); });
+    expect_the_export_finished(scene, start);
   }
 }
 
