@@ -488,5 +488,126 @@ TEST(SyncCutShort, AnExportKilledAtAnyCallIsFinishedByTheNextOne) {
   }
 }
 
+// --- The state lost or damaged ---
+
+std::string summary_of_import(Scene& scene) {
+  return sync_import_summary(scene.imported(), "F");
+}
+
+// Lost after the other side's changes: the export waits for the import, which matches the cards
+// to their records by UID and deletes nothing; Acme's card, which the other side deleted, then
+// goes out again rather than its record being lost, and every other card stays as it is there.
+TEST(SyncStateLost, CardsAreMatchedToTheirRecordsByUidAndNothingIsDeletedOrDoubled) {
+  Scene scene;
+  const testing::FileSnapshot server = prepare_import(scene);
+  std::filesystem::remove(scene.state_file());
+  EXPECT_EQ(stop_of([&] { scene.exported(); }),
+            scene.folder_path +
+                " holds 2 cards added, changed or deleted on the other side since the last sync: "
+                "run cardoro --sync-import " +
+                scene.folder_path + " first. Nothing was written.");
+  EXPECT_EQ(scene.cards(), server);
+
+  const std::string summary = summary_of_import(scene);
+  EXPECT_EQ(summary.substr(0, summary.find("\nPut into")),
+            "Imported from F: 1 record added, 1 changed, 0 deleted; the names file now holds 4 "
+            "records.\n"
+            "F held no record of the last sync: 2 cards matched to the records of their UIDs, "
+            "each record taken as its card has it, and none deleted for want of a card.\n"
+            "Added: Nina Park (slot 2).\n"
+            "Changed: Zoë Ann Dupré (slot 1).");
+  const auto records = scene.records();
+  EXPECT_EQ(records.size(), 4u);
+  EXPECT_EQ(records.at(kZoe).record.phone, "555-0222");
+  EXPECT_EQ(sync_export_summary(scene.exported(), "F"),
+            "Exported to F: 1 new card, 0 changed cards, 0 cards removed, 3 as they were.\n"
+            "New: Acme Tools; Dies (slot 3).\n");
+  testing::FileSnapshot cards = scene.cards();
+  expect_no_card_doubled(cards);
+  EXPECT_EQ(cards.erase(kAcme + ".vcf"), 1u);
+  EXPECT_EQ(cards, server);
+  expect_a_quiet_further_round(scene);
+  scene.expect_loads_and_nothing_outside();
+}
+
+TEST(SyncStateLost, AFolderInStepIsTakenAsItIsByEitherCommand) {
+  for (const bool export_first : {true, false}) {
+    SCOPED_TRACE(export_first ? "export first" : "import first");
+    Scene scene;
+    scene.exported();
+    const testing::FileSnapshot cards = scene.cards();
+    std::filesystem::remove(scene.state_file());
+    if (export_first)
+      EXPECT_EQ(sync_export_summary(scene.exported(), "F"),
+                "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, 3 as they were.\n");
+    else
+      EXPECT_EQ(summary_of_import(scene),
+                "Imported from F: 0 records added, 0 changed, 0 deleted; the names file now holds "
+                "3 records.\n"
+                "F held no record of the last sync: 3 cards matched to the records of their UIDs, "
+                "each record taken as its card has it, and none deleted for want of a card.\n"
+                "Nothing in the names file was changed.\n");
+    EXPECT_EQ(scene.cards(), cards);
+    expect_a_quiet_further_round(scene);
+  }
+}
+
+// A state is replaced whole, so one that is not as Cardoro writes it was changed by something
+// else: both commands stop before anything is written, rather than take its cards for deleted.
+TEST(SyncStateDamaged, BothCommandsStopAndNothingIsWritten) {
+  struct Damage {
+    const char* what;
+    std::function<std::string(const std::string& state)> damaged;
+    std::size_t line;
+  };
+  const std::vector<Damage> damages = {
+      {"cut short in its last line",
+       [](const std::string& state) { return state.substr(0, state.size() - 9); }, 4},
+      {"cut short after a line's carriage return",
+       [](const std::string& state) { return state.substr(0, state.size() - 1); }, 4},
+      {"empty", [](const std::string&) { return std::string(); }, 1},
+      {"not a state",
+       [](const std::string&) {
+         return std::string(
+             "\x7f"
+             "ELF\r\n");
+       },
+       1},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    Scene scene;
+    scene.exported();
+    // Acme's card gone there as well: an import that took the state for whole would delete it.
+    scene.remove(kAcme + ".vcf");
+    const std::string damaged = damage.damaged(testing::read_file(scene.state_file()));
+    testing::write_file(scene.state_file(), damaged);
+    const auto records = scene.records();
+    const testing::FileSnapshot folder = testing::snapshot_of(scene.folder_path);
+    const std::string stop = scene.folder_path + "/.cardoro-sync, line " +
+                             std::to_string(damage.line) +
+                             ": not a record Cardoro wrote. Nothing was done.";
+    EXPECT_EQ(stop_of([&] { scene.imported(); }), stop);
+    EXPECT_EQ(stop_of([&] { scene.exported(); }), stop);
+    EXPECT_EQ(testing::snapshot_of(scene.folder_path), folder);
+    EXPECT_EQ(testing::read_file(scene.state_file()), damaged);
+    EXPECT_EQ(scene.records().size(), records.size());
+  }
+}
+
+// The identity of a names file that had none is made by the first round that needs it; the state
+// names the names file by it, so the next round would otherwise take the folder for another's.
+TEST(SyncStateLost, AnImportThatAddsNothingKeepsTheIdentityTheStateNames) {
+  Scene scene;
+  std::filesystem::remove(scene.names.h.dir() + "/IDENTITY.TXT");
+  // A card of a record already there, skipped as its duplicate.
+  scene.put("zoe.vcf",
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:zoe-phone\r\nFN:Zoë Ann Dupré\r\nN:Dupré;Zoë "
+            "Ann;;;\r\nTEL:555-0100\r\nEND:VCARD\r\n");
+  EXPECT_NE(summary_of_import(scene).find("Not added, duplicates"), std::string::npos);
+  EXPECT_EQ(stop_of([&] { scene.exported(); }), "");
+  EXPECT_EQ(stop_of([&] { scene.imported(); }), "");
+}
+
 }  // namespace
 }  // namespace cardoro
