@@ -29,6 +29,7 @@
 #include "names_file_view.hpp"
 #include "store/data_directory.hpp"
 #include "support/e2e_files.hpp"
+#include "support/shell_run.hpp"
 
 namespace cardoro {
 namespace {
@@ -607,6 +608,74 @@ TEST(SyncStateLost, AnImportThatAddsNothingKeepsTheIdentityTheStateNames) {
   EXPECT_NE(summary_of_import(scene).find("Not added, duplicates"), std::string::npos);
   EXPECT_EQ(stop_of([&] { scene.exported(); }), "");
   EXPECT_EQ(stop_of([&] { scene.imported(); }), "");
+}
+
+// --- The whole round ---
+
+// vdirsyncer between the sync folder and a second folder standing for the phone, so that no server
+// is needed: the round of the real binary, after vdirsyncer was run on its own.
+TEST(SyncRoundCutShort, AFolderNotInStepIsImportedBeforeTheExportAndTheRoundGoesOn) {
+  if (testing::run_command("command -v vdirsyncer >/dev/null").status != 0)
+    GTEST_SKIP() << "vdirsyncer is not installed";
+  Scene scene;
+  testing::TempDir work;
+  const std::string config = work.path() + "/vdirsyncer";
+  testing::write_file(config, "[general]\nstatus_path = \"" + work.path() +
+                                  "/status/\"\n\n[pair names]\na = \"names_folder\"\n"
+                                  "b = \"names_phone\"\ncollections = null\n"
+                                  "conflict_resolution = \"b wins\"\n\n"
+                                  "[storage names_folder]\ntype = \"filesystem\"\npath = \"" +
+                                  scene.folder_path +
+                                  "/\"\nfileext = \".vcf\"\n\n[storage names_phone]\n"
+                                  "type = \"filesystem\"\npath = \"" +
+                                  work.path() + "/phone/\"\nfileext = \".vcf\"\n");
+  ASSERT_EQ(::mkdir((work.path() + "/phone").c_str(), 0700), 0);
+  const auto vdirsyncer = [&](const std::string& command) {
+    const testing::CommandRun run = testing::run_command(
+        "timeout 60 vdirsyncer -c " + testing::shell_quote(config) + " " + command);
+    EXPECT_EQ(run.status, 0) << run.err;
+  };
+  const auto cardoro_sync = [&] {
+    return testing::run_command("VDIRSYNCER_CONFIG=" + testing::shell_quote(config) +
+                                    " timeout 90 " + testing::shell_quote(CARDORO_BINARY) +
+                                    " --with-notecards --sync " +
+                                    testing::shell_quote(scene.folder_path),
+                                scene.names.h.dir());
+  };
+  scene.exported();
+  vdirsyncer("discover names");
+  vdirsyncer("sync names");
+
+  // Zoë's card changed on the phone, with more than her record holds, and brought over by hand.
+  const std::string on_phone = work.path() + "/phone/" + kZoe + ".vcf";
+  const std::string changed =
+      with_phone_extras(testing::read_file(on_phone), "TEL:555-0100", "TEL;TYPE=home:555-0222");
+  testing::write_file(on_phone, changed);
+  vdirsyncer("sync names");
+
+  const testing::CommandRun round = cardoro_sync();
+  EXPECT_EQ(round.status, 0) << round.err;
+  const std::string& dir = scene.folder_path;
+  EXPECT_TRUE(round.out.starts_with(
+      dir +
+      " holds changes that were not imported (a round cut short, or vdirsyncer run on its own): "
+      "they are imported first.\n"
+      "Imported from " +
+      dir +
+      ": 0 records added, 1 changed, 0 deleted; the names file now holds 3 records.\n"
+      "Changed: Zoë Ann Dupré (slot 1).\n"))
+      << round.out;
+  EXPECT_TRUE(round.out.ends_with(
+      "Exported to " + dir +
+      ": 0 new cards, 0 changed cards, 0 cards removed, 3 as they were.\n"
+      "Imported from " +
+      dir +
+      ": 0 records added, 0 changed, 0 deleted; the names file now holds 3 records.\n"
+      "Nothing in the names file was changed.\n"))
+      << round.out;
+  EXPECT_EQ(scene.records().at(kZoe).record.phone, "555-0222");
+  EXPECT_EQ(testing::read_file(on_phone), changed);
+  EXPECT_EQ(scene.cards().at(kZoe + ".vcf"), changed);
 }
 
 }  // namespace
