@@ -566,6 +566,16 @@ TEST(SyncStateDamaged, BothCommandsStopAndNothingIsWritten) {
        [](const std::string& state) { return state.substr(0, state.size() - 9); }, 4},
       {"cut short after a line's carriage return",
        [](const std::string& state) { return state.substr(0, state.size() - 1); }, 4},
+      {"two cards of one file",
+       [](const std::string& state) {
+         return state + "0123456789abcdef 0123456789abcdef 0 phone-2 " + kZoe + ".vcf\r\n";
+       },
+       5},
+      {"one UID twice",
+       [](const std::string& state) {
+         return state + "0123456789abcdef 0123456789abcdef 0 " + kZoe + " other.vcf\r\n";
+       },
+       5},
       {"empty", [](const std::string&) { return std::string(); }, 1},
       {"not a state",
        [](const std::string&) {
