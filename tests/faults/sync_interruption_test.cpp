@@ -319,6 +319,52 @@ void expect_a_quiet_further_round(Scene& scene) {
   EXPECT_EQ(scene.cards(), cards);
 }
 
+using Command = std::function<void(Scene&, const DataDirectory::FaultHook&)>;
+
+void import_command(Scene& scene, const DataDirectory::FaultHook& hook) {
+  scene.imported(hook);
+}
+void export_command(Scene& scene, const DataDirectory::FaultHook& hook) {
+  scene.exported(hook);
+}
+
+// The calls of the command on a scene brought to where it runs.
+template <class Prepare>
+std::vector<Call> calls_of(Prepare prepare, const Command& command) {
+  Scene scene;
+  prepare(scene);
+  return scene.calls_of([&](const DataDirectory::FaultHook& hook) { command(scene, hook); });
+}
+
+// The command stopped at each of its calls in turn, by each fault the call can meet or by
+// SIGKILL, on a scene made afresh each time; `finished` then runs it again and checks the rest.
+template <class Prepare, class Finished>
+void cut_short_at_every_call(Prepare prepare, const Command& command, bool killed,
+                             Finished finished) {
+  const std::vector<Call> calls = calls_of(prepare, command);
+  for (std::size_t k = 1; k <= calls.size(); ++k) {
+    std::vector<std::pair<std::string, FileFault>> faults = {{"SIGKILL", FileFault{}}};
+    if (!killed) faults = faults_for(calls[k - 1].op);
+    for (const auto& [fault_name, fault] : faults) {
+      SCOPED_TRACE(fault_name + " at call " + std::to_string(k) + ", the " +
+                   describe(calls[k - 1]));
+      Scene scene;
+      const auto start = prepare(scene);
+      if (killed)
+        kill_at(k, [&](const DataDirectory::FaultHook& hook) { command(scene, hook); });
+      else
+        EXPECT_NE(stop_of([&] { command(scene, fail_at(k, fault)); }), "");
+      finished(scene, start);
+    }
+  }
+}
+
+std::set<std::string> files_of(const std::vector<Call>& calls) {
+  std::set<std::string> files;
+  for (const Call& call : calls) files.insert(call.file);
+  return files;
+}
+
 // --- The import ---
 
 // In step after a first export; then the other side changed Zoë's card (a new phone, and what
@@ -354,43 +400,18 @@ void expect_the_import_finished(Scene& scene, const testing::FileSnapshot& serve
   scene.expect_loads_and_nothing_outside();
 }
 
-std::vector<Call> import_calls() {
-  Scene scene;
-  prepare_import(scene);
-  return scene.calls_of([&](const DataDirectory::FaultHook& hook) { scene.imported(hook); });
-}
-
 TEST(SyncCutShort, AnImportStoppedAtAnyCallIsFinishedByTheNextOneAndLeavesEveryCardWhole) {
-  const std::vector<Call> calls = import_calls();
+  const std::vector<Call> calls = calls_of(prepare_import, import_command);
   // The deletion, the change and the addition (into the deleted slot 2) are each a save of the
   // names file, the identity takes Nina's UID first, and the state comes last.
-  std::set<std::string> files;
-  for (const Call& call : calls) files.insert(call.file);
-  EXPECT_EQ(files, (std::set<std::string>{"DATA.ZD0", "INDEX.ZD0", "IDENTITY.TXT",
-                                          std::string(sync_state_name)}));
+  EXPECT_EQ(files_of(calls), (std::set<std::string>{"DATA.ZD0", "INDEX.ZD0", "IDENTITY.TXT",
+                                                    std::string(sync_state_name)}));
   EXPECT_EQ(calls.back().file, sync_state_name);
-
-  for (std::size_t k = 1; k <= calls.size(); ++k) {
-    for (const auto& [fault_name, fault] : faults_for(calls[k - 1].op)) {
-      SCOPED_TRACE(fault_name + " at call " + std::to_string(k) + ", the " +
-                   describe(calls[k - 1]));
-      Scene scene;
-      const testing::FileSnapshot server = prepare_import(scene);
-      EXPECT_NE(stop_of([&] { scene.imported(fail_at(k, fault)); }), "");
-      expect_the_import_finished(scene, server);
-    }
-  }
+  cut_short_at_every_call(prepare_import, import_command, false, expect_the_import_finished);
 }
 
 TEST(SyncCutShort, AnImportKilledAtAnyCallIsFinishedByTheNextOne) {
-  const std::size_t calls = import_calls().size();
-  for (std::size_t k = 1; k <= calls; ++k) {
-    SCOPED_TRACE("killed at call " + std::to_string(k));
-    Scene scene;
-    const testing::FileSnapshot server = prepare_import(scene);
-    kill_at(k, [&](const DataDirectory::FaultHook& hook) { scene.imported(hook); });
-    expect_the_import_finished(scene, server);
-  }
+  cut_short_at_every_call(prepare_import, import_command, true, expect_the_import_finished);
 }
 
 // --- The export ---
@@ -451,42 +472,18 @@ void expect_the_export_finished(Scene& scene, const ExportStart& start) {
   scene.expect_loads_and_nothing_outside();
 }
 
-std::vector<Call> export_calls() {
-  Scene scene;
-  prepare_export(scene);
-  return scene.calls_of([&](const DataDirectory::FaultHook& hook) { scene.exported(hook); });
-}
-
 TEST(SyncCutShort, AnExportStoppedAtAnyCallIsFinishedByTheNextOneWithoutDoublingACard) {
-  const std::vector<Call> calls = export_calls();
+  const std::vector<Call> calls = calls_of(prepare_export, export_command);
   // Zoë's card rewritten, Nina's new, then the state; the notecard's card is removed in between.
-  std::set<std::string> files;
-  for (const Call& call : calls) files.insert(call.file);
-  EXPECT_EQ(files, (std::set<std::string>{kZoe + ".vcf", fixture_uid(2, "030590") + ".vcf",
-                                          std::string(sync_state_name)}));
+  EXPECT_EQ(files_of(calls),
+            (std::set<std::string>{kZoe + ".vcf", fixture_uid(2, "030590") + ".vcf",
+                                   std::string(sync_state_name)}));
   EXPECT_EQ(calls.back().file, sync_state_name);
-
-  for (std::size_t k = 1; k <= calls.size(); ++k) {
-    for (const auto& [fault_name, fault] : faults_for(calls[k - 1].op)) {
-      SCOPED_TRACE(fault_name + " at call " + std::to_string(k) + ", the " +
-                   describe(calls[k - 1]));
-      Scene scene;
-      const ExportStart start = prepare_export(scene);
-      EXPECT_NE(stop_of([&] { scene.exported(fail_at(k, fault)); }), "");
-      expect_the_export_finished(scene, start);
-    }
-  }
+  cut_short_at_every_call(prepare_export, export_command, false, expect_the_export_finished);
 }
 
 TEST(SyncCutShort, AnExportKilledAtAnyCallIsFinishedByTheNextOne) {
-  const std::size_t calls = export_calls().size();
-  for (std::size_t k = 1; k <= calls; ++k) {
-    SCOPED_TRACE("killed at call " + std::to_string(k));
-    Scene scene;
-    const ExportStart start = prepare_export(scene);
-    kill_at(k, [&](const DataDirectory::FaultHook& hook) { scene.exported(hook); });
-    expect_the_export_finished(scene, start);
-  }
+  cut_short_at_every_call(prepare_export, export_command, true, expect_the_export_finished);
 }
 
 // --- The state lost or damaged ---
