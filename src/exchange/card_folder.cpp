@@ -141,7 +141,7 @@ SyncState CardFolder::read_state(std::string_view names_file_id) const {
   const std::vector<std::string_view> lines = record_lines(bytes);
   // Every line is written whole with its line end: a state cut short could name a card by part
   // of its file's name, and its card would then be taken for one deleted on the other side.
-  if (!bytes.ends_with("\r\n")) throw damaged_state(path(), std::max<std::size_t>(lines.size(), 1));
+  if (!bytes.ends_with('\n')) throw damaged_state(path(), std::max<std::size_t>(lines.size(), 1));
   for (std::size_t number = 1; number <= lines.size(); ++number) {
     const std::string_view line = lines[number - 1];
     if (number == 1) {

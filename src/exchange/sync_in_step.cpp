@@ -10,9 +10,14 @@
 
 namespace cardoro {
 
+namespace {
+
+// The card fits into the record as the record already is.
 bool card_in_step(const Contact& card, const LiveRecord& record, const CategoryTable& categories) {
   return same_content(fit_contact(card, categories).record, record.record);
 }
+
+}  // namespace
 
 SyncedCard synced_in_step(const std::string& file, const std::string& hash,
                           const LiveRecord& record, const CategoryTable& categories) {

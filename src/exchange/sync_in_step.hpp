@@ -11,9 +11,6 @@
 
 namespace cardoro {
 
-// True when the card fits into the record as the record already is.
-bool card_in_step(const Contact& card, const LiveRecord& record, const CategoryTable& categories);
-
 // What the state keeps for such a card: its file and hash, and the hash of the card the names file
 // gives the record, so that neither the import nor the export takes either side for a change.
 SyncedCard synced_in_step(const std::string& file, const std::string& hash,
