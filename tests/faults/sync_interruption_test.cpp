@@ -13,9 +13,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 #include <ranges>
 #include <set>
 #include <string>
@@ -484,6 +487,82 @@ TEST(SyncCutShort, AnExportStoppedAtAnyCallIsFinishedByTheNextOneWithoutDoubling
 
 TEST(SyncCutShort, AnExportKilledAtAnyCallIsFinishedByTheNextOne) {
   cut_short_at_every_call(prepare_export, export_command, true, expect_the_export_finished);
+}
+
+// The real binary killed with SIGKILL at random moments of an import of many new cards, then run
+// again: each card's record is there once, the second run names just what it added, and the
+// export after it leaves every card as the other side made it.
+TEST(SyncCutShort, TheProgramKilledAtAnyMomentOfAnImportIsFinishedByTheNextRun) {
+  constexpr int kNew = 40;
+  const auto prepare = [](Scene& scene) {
+    prepare_import(scene);
+    scene.remove("nina.vcf");
+    for (int n = 1; n <= kNew; ++n) {
+      std::string card = kNinaCard;
+      card.replace(card.find(kNina), std::string_view(kNina).size(), "phone-" + std::to_string(n));
+      card.replace(card.find("FN:Nina Park"), 12, "FN:Nina Park " + std::to_string(n));
+      card.replace(card.find("N:Park;Nina"), 11, "N:Park " + std::to_string(n) + ";Nina");
+      scene.put("phone-" + std::to_string(n) + ".vcf", card);
+    }
+    return scene.cards();
+  };
+  // In the foreground, timeout waits for the program it killed, so that nothing of it (its lock
+  // of the names file) is left when the next run starts.
+  const auto cardoro = [](Scene& scene, const std::string& kill_after, const std::string& args) {
+    return testing::run_command(
+        (kill_after.empty() ? "" : "timeout --foreground -s KILL " + kill_after + " ") +
+            testing::shell_quote(CARDORO_BINARY) + " " + args + " " +
+            testing::shell_quote(scene.folder_path),
+        scene.names.h.dir());
+  };
+  std::chrono::microseconds run_time{};
+  {
+    Scene scene;
+    prepare(scene);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(cardoro(scene, "", "--sync-import").status, 0);
+    run_time = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - started);
+  }
+  const std::size_t all = 2 + kNew;  // Zoë and the notecard, Acme deleted there
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<long> moment(0, run_time.count() * 6 / 5);
+  int cut_short = 0;
+  for (int kill = 0; kill < 20; ++kill) {
+    const long after = moment(random);
+    SCOPED_TRACE("killed after " + std::to_string(after) + " us");
+    Scene scene;
+    const testing::FileSnapshot server = prepare(scene);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.6f", static_cast<double>(after) / 1e6);
+    cardoro(scene, seconds, "--sync-import");
+    const auto caught = scene.records();
+    const bool zoe_changed = caught.at(kZoe).record.phone == "555-0222";
+    const std::size_t added = caught.size() - 2 - caught.contains(kAcme);
+    cut_short += added < kNew || caught.contains(kAcme) || !zoe_changed;
+
+    const testing::CommandRun again = cardoro(scene, "", "--sync-import");
+    EXPECT_EQ(again.status, 0) << again.err;
+    const std::size_t still = kNew - added;
+    EXPECT_TRUE(again.out.starts_with(
+        "Imported from " + scene.folder_path + ": " + std::to_string(still) +
+        (still == 1 ? " record" : " records") + " added, " + (zoe_changed ? "0" : "1") +
+        " changed, " + (caught.contains(kAcme) ? "1" : "0") +
+        " deleted; the names file now holds " + std::to_string(all) + " records.\n"))
+        << again.out;
+    EXPECT_EQ(scene.records().size(), all);
+    const testing::CommandRun out = cardoro(scene, "", "--with-notecards --sync-export");
+    EXPECT_EQ(out.out, "Exported to " + scene.folder_path +
+                           ": 0 new cards, 0 changed cards, 0 cards removed, " +
+                           std::to_string(all) + " as they were.\n")
+        << out.err;
+    EXPECT_EQ(scene.cards(), server);
+    expect_no_card_doubled(scene.cards());
+    scene.expect_loads_and_nothing_outside();
+  }
+  // Kills that all came after the end would have tested nothing.
+  EXPECT_GT(cut_short, 0);
+  std::printf("sync imports killed: 20, of which cut short: %d\n", cut_short);
 }
 
 // --- The state lost or damaged ---
