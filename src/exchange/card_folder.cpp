@@ -135,9 +135,13 @@ std::string CardFolder::free_card_file(std::string_view uid,
 SyncState CardFolder::read_state(std::string_view names_file_id) const {
   SyncState state;
   if (!dir_.exists(sync_state_name)) return state;
+  std::set<std::string_view> files;
   const std::string bytes = dir_.read_head(sync_state_name, kStateReadLimit + 1);
   if (bytes.size() > kStateReadLimit) throw damaged_state(path(), 1);
   const std::vector<std::string_view> lines = record_lines(bytes);
+  // Every line is written whole with its line end: a state cut short could name a card by part
+  // of its file's name, and its card would then be taken for one deleted on the other side.
+  if (!bytes.ends_with('\n')) throw damaged_state(path(), std::max<std::size_t>(lines.size(), 1));
   for (std::size_t number = 1; number <= lines.size(); ++number) {
     const std::string_view line = lines[number - 1];
     if (number == 1) {
@@ -153,9 +157,13 @@ SyncState CardFolder::read_state(std::string_view names_file_id) const {
     if (fields.size() != 5 || (fields[2] != "0" && fields[2] != "1") ||
         !is_keepable_uid(fields[3]) || !is_plain_file_name(fields[4]))
       throw damaged_state(path(), number);
+    // Two cards of one file, or one UID twice: the round could take one of them for a card
+    // deleted on the other side.
+    if (!files.emplace(fields[4]).second) throw damaged_state(path(), number);
     SyncedCard card{std::string(fields[4]), std::string(fields[0]),
                     fields[1] == "-" ? "" : std::string(fields[1]), fields[2] == "1"};
-    state.cards.emplace(std::string(fields[3]), std::move(card));
+    if (!state.cards.emplace(std::string(fields[3]), std::move(card)).second)
+      throw damaged_state(path(), number);
   }
   if (state.names_file_id.empty()) throw damaged_state(path(), 1);
   if (state.names_file_id != names_file_id)

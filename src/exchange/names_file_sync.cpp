@@ -2,6 +2,7 @@
 
 #include "exchange/card_folder.hpp"
 #include "exchange/contact_file.hpp"
+#include "exchange/sync_in_step.hpp"
 #include "exchange/sync_tool.hpp"
 #include "exchange/text_lines.hpp"
 #include "exchange/vdirsyncer_pairs.hpp"
@@ -67,6 +68,16 @@ void run_sync(DataDirectory& dir, const std::string& folder_path, std::string_vi
   // Held for the whole round, so that nothing changes the names file between its export and
   // the import of what came back.
   open_names_file(state, dir);
+  make_card_folder(folder_path);
+  if (!folder_in_step(state, CardFolder(folder_path))) {
+    // The export would stop there: what came in first goes into the names file.
+    std::fputs((folder_path +
+                " holds changes that were not imported (a round cut short, or vdirsyncer run on "
+                "its own): they are imported first.\n")
+                   .c_str(),
+               out);
+    import_from(state, folder_path, system_date, out);
+  }
   export_into(state, folder_path, out, options);
   std::fflush(out);
   const ToolRun sync = run_tool(command);

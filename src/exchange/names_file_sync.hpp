@@ -61,6 +61,9 @@ struct SyncImportReport {
   std::vector<NamedSlot> kept_from_folder, kept_from_names_file;
   std::vector<std::string> nameless_files;  // cards without any name, not added
   std::vector<LeftAloneFile> left_alone;    // every entry named as a card file but not a plain file
+  // Cards matched to records by their UIDs in a folder without a record of the last sync (lost,
+  // or removed by the person): none of those records could be taken for a deletion.
+  std::size_t matched_without_state = 0;
 };
 
 // Applies what the folder holds that differs from the last sync: a card added there is added

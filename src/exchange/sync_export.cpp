@@ -4,38 +4,17 @@
 #include "exchange/names_file_sync.hpp"
 #include "exchange/record_identity.hpp"
 #include "exchange/sync_cards.hpp"
+#include "exchange/sync_in_step.hpp"
 #include "text/plurals.hpp"
 
 namespace cardoro {
-
-namespace {
-
-// Cards the folder holds that are not as the last sync left them: the other side's changes. A
-// card whose file is not a plain file is no change: it is left alone, as the import leaves it.
-std::size_t cards_not_in_step(const CardFolder& folder, const CardFolderListing& listing,
-                              const SyncState& synced) {
-  const std::set<std::string> present(listing.cards.begin(), listing.cards.end());
-  const auto not_cards = by_file(listing.others);
-  std::set<std::string> tracked;
-  std::size_t pending = 0;
-  for (const auto& [uid, card] : synced.cards) {
-    tracked.insert(card.file);
-    if (not_cards.contains(card.file)) continue;
-    if (!present.contains(card.file) || card_hash(folder.read(card.file)) != card.card_hash)
-      ++pending;
-  }
-  for (const std::string& file : listing.cards)
-    if (!tracked.contains(file)) ++pending;
-  return pending;
-}
-
-}  // namespace
 
 SyncExportReport sync_export(State& state, CardFolder& folder, const SyncExportOptions& options) {
   NamesFileIdentity identity = load_identity(*state.data_dir);
   SyncState synced = folder.read_state(identity.names_file_id);
   const CardFolderListing listing = folder.card_files();
-  if (const std::size_t pending = cards_not_in_step(folder, listing, synced); pending > 0)
+  if (const std::size_t pending = cards_not_in_step(state, folder, listing, synced, identity);
+      pending > 0)
     throw Stop{folder.path() + " holds " + plural(pending, "card") +
                    " added, changed or deleted on the other side since the last sync: run "
                    "cardoro --sync-import " +

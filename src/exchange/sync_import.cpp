@@ -6,6 +6,7 @@
 #include "exchange/record_contacts.hpp"
 #include "exchange/record_identity.hpp"
 #include "exchange/sync_cards.hpp"
+#include "exchange/sync_in_step.hpp"
 #include "exchange/vcard_reader.hpp"
 #include "store/date_stamps.hpp"
 #include "text/plurals.hpp"
@@ -93,14 +94,20 @@ SyncImportReport sync_import(State& state, CardFolder& folder, std::string_view 
     FittedRecord fitted = fit_contact(card.contact, state.CategoryTable);
     if (record != live_by_uid.end()) {
       const LiveRecord& stored = *record->second;
+      if (!known && synced.names_file_id.empty()) ++report.matched_without_state;
+      if (same_content(fitted.record, stored.record)) {
+        // Already in step: taken in by a round cut short before it wrote the state, or the same
+        // on both sides. Nothing to apply, and nothing for the export to send.
+        next.cards[uid] = synced_in_step(card.file, card.hash, stored, state.CategoryTable);
+        continue;
+      }
       if (known && !entry.names_hash.empty() && names_hash(stored) != entry.names_hash) {
         // Changed here since the last sync as well: the names file's copy goes out next time.
         report.kept_from_names_file.push_back(named(stored, state.CategoryTable));
       } else {
         if (known && seen->second.written)
           report.kept_from_folder.push_back(named(stored, state.CategoryTable));
-        if (!same_content(fitted.record, stored.record))
-          report.import.updated.push_back({stored.slot, std::move(fitted)});
+        report.import.updated.push_back({stored.slot, std::move(fitted)});
       }
     } else if (!fitted.has_name) {
       report.nameless_files.push_back(in_folder(folder, card.file));
@@ -154,6 +161,9 @@ SyncImportReport sync_import(State& state, CardFolder& folder, std::string_view 
                    ". Nothing was applied.",
                1};
 
+  // The state names the names file by its identity, which must then be on the disk, or the next
+  // round would take the folder for another names file's.
+  if (!identity.on_disk) save_identity(*state.data_dir, identity);
   const std::string today = today_stamp(system_date);
   std::set<std::string> touched;
   for (int slot : deletions) delete_in_slot(state, slot);

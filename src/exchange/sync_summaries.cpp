@@ -46,6 +46,11 @@ std::string sync_import_summary(const SyncImportReport& report, std::string_view
                     std::to_string(import.updated.size()) + " changed, " +
                     std::to_string(report.deleted.size()) + " deleted; the names file now holds " +
                     plural(static_cast<std::size_t>(import.live_records), "record") + ".\n";
+  if (report.matched_without_state > 0)
+    out += std::string(folder) +
+           " held no record of the last sync: " + plural(report.matched_without_state, "card") +
+           " matched to the records of their UIDs, each record taken as its card has it, and "
+           "none deleted for want of a card.\n";
   std::vector<NamedSlot> added, updated;
   for (const ImportedRecord& record : import.added)
     added.push_back({record.slot, record.fitted.label});
