@@ -11,8 +11,8 @@
 
 #include "exchange/names_file_exchange.hpp"
 #include "exchange/record_identity.hpp"
-#include "exchange/record_lines.hpp"
 #include "state/stop.hpp"
+#include "store/text_file_lines.hpp"
 
 namespace cardoro {
 

@@ -27,7 +27,7 @@ void for_each_live_record(const State& state, const NamesFileIdentity& identity,
   read_live_slots(state, live.record, [&](int slot) {
     live.slot = slot;
     live.record.resort.assign(state.KeyIndex[static_cast<std::size_t>(slot)].resort);
-    assign_record_uid(live.uid, identity, slot, live.record.date_added);
+    assign_record_uid(live.uid, identity, slot, live.record);
     take(live);
   });
 }

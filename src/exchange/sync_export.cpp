@@ -41,7 +41,11 @@ SyncExportReport sync_export(State& state, CardFolder& folder, const SyncExportO
                    "cardoro --sync-import " +
                    folder.path() + " first. Nothing was written.",
                1};
-  if (!identity.on_disk) save_identity(*state.data_dir, identity);
+  const std::vector<LiveRecord> live_records = read_live_records(state, identity);
+  bool given = false;
+  for (const LiveRecord& live : live_records)
+    given |= keep_given_uid(identity, live.slot, live.record.date_added, live.uid);
+  save_given_uids(*state.data_dir, identity, given);
   synced.names_file_id = identity.names_file_id;
 
   SyncExportReport report;
@@ -53,7 +57,7 @@ SyncExportReport sync_export(State& state, CardFolder& folder, const SyncExportO
   std::set<std::string> live_uids;
   std::set<std::string> taken;
   for (const auto& [uid, card] : synced.cards) taken.insert(card.file);
-  for (const LiveRecord& live : read_live_records(state, identity)) {
+  for (const LiveRecord& live : live_records) {
     live_uids.insert(live.uid);
     const std::string card = card_of(live, state.CategoryTable);
     const std::string hash = card_hash(card);

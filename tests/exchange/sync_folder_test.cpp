@@ -66,6 +66,14 @@ struct SyncedNamesFile {
   std::string card_of(int slot, const std::string& added) {
     return testing::files_in(path())[fixture_uid(slot, added) + ".vcf"];
   }
+  // The UID the record in `slot` goes out with.
+  std::string uid_of(int slot) {
+    for (const LiveRecord& live : read_live_records(state(), load_identity(names.h.data_dir())))
+      if (live.slot == slot) return live.uid;
+    ADD_FAILURE() << "slot " << slot << " is not live";
+    return {};
+  }
+  std::string card_of(const std::string& uid) { return testing::files_in(path())[uid + ".vcf"]; }
   void put(const std::string& name, const std::string& bytes) { folder.write(name, bytes); }
   // The live record in `slot`, as read from the names file.
   NameRecord record(int slot) {
@@ -107,7 +115,7 @@ TEST(SyncFolder, ExportWritesACardForEachRecordNamedByItsUidAndLaterOnlyWhatChan
   EXPECT_EQ(sync.cards().size(), 3u);
   EXPECT_NE(sync.card_of(1, "123189").find("TEL:555-0199"), std::string::npos);
   EXPECT_EQ(sync.card_of(3, "010290"), "");
-  EXPECT_NE(sync.card_of(2, "030590").find("FN:Later"), std::string::npos);
+  EXPECT_NE(sync.card_of(sync.uid_of(2)).find("FN:Later"), std::string::npos);
   EXPECT_EQ(sync.exported(kWithNotecards),
             "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, 3 as they were.\n");
 }
@@ -466,7 +474,8 @@ TEST(SyncFolder, AnyUidGoesOutAsACardInsideTheFolderUnderANameNotTakenAndComesBa
       EXPECT_FALSE(file.starts_with('.')) << c.what;
       const ParsedContacts parsed = parse_vcard(bytes);
       ASSERT_EQ(parsed.contacts.size(), 1u) << c.what;
-      EXPECT_EQ(parsed.contacts[0].uid, c.keepable ? uid : fixture_uid(2, "030590")) << c.what;
+      EXPECT_EQ(parsed.contacts[0].uid, c.keepable ? uid : sync.uid_of(2)) << c.what;
+      EXPECT_TRUE(is_keepable_uid(parsed.contacts[0].uid)) << c.what;
 
       EXPECT_EQ(
           sync.imported(),
