@@ -24,6 +24,9 @@ struct SyncedCard {
   std::string card_hash;   // of the file's bytes
   std::string names_hash;  // of the card the names file gives its record; empty: no record
   bool written = false;    // the last --sync-export wrote a change of it
+  // A new card the names file had no room for: no change of the other side's, and the next
+  // import tries it again.
+  bool waiting_for_room = false;
 };
 
 struct SyncState {

@@ -61,15 +61,25 @@ struct SyncImportReport {
   std::vector<NamedSlot> kept_from_folder, kept_from_names_file;
   std::vector<std::string> nameless_files;  // cards without any name, not added
   std::vector<LeftAloneFile> left_alone;    // every entry named as a card file but not a plain file
+  // Cards not applied, new or changed since the last sync, each with the reason: "DIR/b.vcf, line
+  // 5: ..." (a malformed card, a file of several cards, a UID the names file cannot keep or one
+  // that another card has too). They stay in the folder as they are.
+  std::vector<std::string> not_applied;
+  // New cards the names file had no room for, named at the first round they wait; they stay in
+  // the folder, and later rounds add them once there is room. `still_waiting`: those named before.
+  std::vector<std::string> no_room;
+  std::size_t still_waiting = 0;
 };
 
 // Applies what the folder holds that differs from the last sync: a card added there is added
 // (keeping its UID), a card changed there changes its record as Change would, a card gone from
 // there deletes its record, but only a record that was in the last sync and has not changed
 // since. Only plain files are read: a link, a FIFO or a directory in place of a card is named and
-// left alone, and its record is kept and followed as before. Every card is read and checked first:
-// a malformed card, a card without a UID, a UID in two cards, or more new cards than the names file
-// has room for, is a Stop before anything is written.
+// left alone, and its record is kept and followed as before. A card the import cannot apply is
+// named and left as it is while the others are applied: a malformed card, a UID in two cards (the
+// one the last sync followed is applied), and the new cards past the room of the names file, which
+// are added in the order of their names as far as there is room. A card without a UID is known by
+// its file name.
 SyncImportReport sync_import(State& state, CardFolder& folder, std::string_view system_date);
 
 std::string sync_export_summary(const SyncExportReport& report, std::string_view folder);

@@ -66,6 +66,15 @@ std::string sync_import_summary(const SyncImportReport& report, std::string_view
            "Not added, duplicates of a record of the same type, key, name and phone: ", duplicates);
   if (!report.nameless_files.empty())
     out += "Not added, for want of any name: " + joined(report.nameless_files, ", ") + ".\n";
+  if (!report.no_room.empty())
+    out += "Not added, for want of room in the names file (they stay in " + std::string(folder) +
+           " and come in at a later round once there is room): " + joined(report.no_room, ", ") +
+           ".\n";
+  if (report.still_waiting > 0)
+    out += "Still waiting in " + std::string(folder) +
+           " for room in the names file: " + plural(report.still_waiting, "contact") + ".\n";
+  for (const std::string& card : report.not_applied)
+    out += "Not applied, left as it is: " + card + ".\n";
   add_left_alone(out, report.left_alone);
   if (import.added.empty() && import.updated.empty() && report.deleted.empty())
     return out + "Nothing in the names file was changed.\n";

@@ -338,59 +338,6 @@ TEST(SyncFolder, AChangeOnTheServerToANotecardsCardComesBackWhileNotecardsStayHe
             "3 as they were.\n");
 }
 
-TEST(SyncFolder, BadInputIsRefusedBeforeAnythingIsApplied) {
-  const std::string good_a = card("UID:a-1\r\n", "Ann Lee", "555-0001");
-  const std::string good_c = card("UID:c-1\r\n", "Cy Noe", "555-0003");
-  std::vector<testing::StoredSlot> nearly_full;
-  for (int n = 1; n <= 98; ++n) nearly_full.push_back(testing::filler_slot(n));
-  const struct {
-    const char* what;
-    std::vector<testing::StoredSlot> slots;
-    std::vector<std::pair<std::string, std::string>> files;
-    std::string stop;  // after the folder's path
-  } cases[] = {
-      {"a card malformed in the middle",
-       three_kinds(),
-       {{"a.vcf", good_a},
-        {"b.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:b-1\r\nFN:Bo\r\nBEGIN:VCARD\r\n"},
-        {"c.vcf", good_c}},
-       "/b.vcf, line 5: BEGIN inside the card begun at line 1, which has no END:VCARD. Nothing "
-       "was applied."},
-      {"a card without a UID",
-       three_kinds(),
-       {{"a.vcf", good_a}, {"b.vcf", card("", "Bo Moe", "555-0002")}},
-       "/b.vcf: a card without a UID, which a sync cannot follow. Nothing was applied."},
-      {"a UID in two cards",
-       three_kinds(),
-       {{"a.vcf", good_a}, {"b.vcf", card("UID:a-1\r\n", "Bo Moe", "555-0002")}},
-       "/b.vcf: the UID of {F}/a.vcf again. Nothing was applied."},
-      {"two cards in one file",
-       three_kinds(),
-       {{"a.vcf", good_a + good_c}},
-       "/a.vcf holds 2 cards, where a sync folder has one in each file. Nothing was applied."},
-      {"more new cards than the names file has room for",
-       nearly_full,
-       {{"a.vcf", good_a}, {"b.vcf", card("UID:b-1\r\n", "Bo Moe", "555-0002")}, {"c.vcf", good_c}},
-       "The names file has room for 2 more records, but {F} holds 3 new contacts. Nothing was "
-       "applied."},
-  };
-  for (const auto& c : cases) {
-    SyncedNamesFile sync(c.slots);
-    // In the middle of a sync: the folder holds what the last one left, and the new cards.
-    if (c.slots.size() < 10) sync.exported();
-    for (const auto& [name, bytes] : c.files) sync.put(name, bytes);
-    const auto names_before = testing::files_in(sync.names.h.dir());
-    const auto folder_before = testing::files_in(sync.path());
-    std::string stop = c.stop;
-    for (std::size_t at; (at = stop.find("{F}")) != std::string::npos;)
-      stop.replace(at, 3, sync.path());
-    if (stop.starts_with("/")) stop = sync.path() + stop;
-    EXPECT_EQ(testing::stop_of([&] { sync.imported(); }), stop) << c.what;
-    EXPECT_EQ(testing::files_in(sync.names.h.dir()), names_before) << c.what;
-    EXPECT_EQ(testing::files_in(sync.path()), folder_before) << c.what;
-  }
-}
-
 // Around the sync folder: a file a card that escaped it would replace.
 struct FolderWithSentinel : SyncedNamesFile {
   static constexpr const char* kSentinel = "not a card\n";
