@@ -133,6 +133,13 @@ std::string CardFolder::free_card_file(std::string_view uid,
 }
 
 SyncState CardFolder::read_state(std::string_view names_file_id) const {
+  SyncState state = read_any_state();
+  if (!state.names_file_id.empty() && state.names_file_id != names_file_id)
+    throw Stop{path() + " is kept in step with another names file. Nothing was done.", 1};
+  return state;
+}
+
+SyncState CardFolder::read_any_state() const {
   SyncState state;
   if (!dir_.exists(sync_state_name)) return state;
   const std::string bytes = dir_.read_head(sync_state_name, kStateReadLimit + 1);
@@ -159,8 +166,6 @@ SyncState CardFolder::read_state(std::string_view names_file_id) const {
     state.cards.emplace(std::string(fields[3]), std::move(card));
   }
   if (state.names_file_id.empty()) throw damaged_state(path(), 1);
-  if (state.names_file_id != names_file_id)
-    throw Stop{path() + " is kept in step with another names file. Nothing was done.", 1};
   return state;
 }
 
@@ -168,9 +173,9 @@ void CardFolder::write_state(const SyncState& state) {
   std::string bytes = std::string(kHeading) + state.names_file_id + "\r\n";
   for (const auto& [uid, card] : state.cards)
     bytes += card.card_hash + " " + (card.names_hash.empty() ? "-" : card.names_hash) + " " +
-             (card.waiting_for_room ? "r"
-              : card.written        ? "1"
-                                    : "0") +
+             (card.waiting   ? "r"
+              : card.written ? "1"
+                             : "0") +
              " " + uid + " " + card.file + "\r\n";
   dir_.replace_file(sync_state_name, bytes);
 }

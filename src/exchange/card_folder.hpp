@@ -24,9 +24,10 @@ struct SyncedCard {
   std::string card_hash;   // of the file's bytes
   std::string names_hash;  // of the card the names file gives its record; empty: no record
   bool written = false;    // the last --sync-export wrote a change of it
-  // A new card the names file had no room for: no change of the other side's, and the next
-  // import tries it again.
-  bool waiting_for_room = false;
+  // A card the names file has not taken yet (one past its room, or one of a folder taken over by
+  // a names file restored without its identity): no change of the other side's, and the next
+  // import tries it again as a new card.
+  bool waiting = false;
 };
 
 struct SyncState {
@@ -68,6 +69,8 @@ class CardFolder {
   // The record of the last sync, empty when there is none. A record of another names file is a
   // Stop: its cards are not this names file's.
   SyncState read_state(std::string_view names_file_id) const;
+  // The same, of whichever names file it is.
+  SyncState read_any_state() const;
   void write_state(const SyncState& state);
 
  private:

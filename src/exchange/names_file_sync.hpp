@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,18 @@ class CardFolder;
 struct NamedSlot {
   int slot = 0;
   std::string label;
+};
+
+// Records of a names file that had lost their UIDs, or were never given one, matched to the cards
+// of the folder that hold what they hold.
+struct RecordMatches {
+  std::size_t matched = 0;
+  // Records that more than one card fits, or that fit a card another record fits too: no UID is
+  // taken by guess, and each goes out as a new card.
+  std::vector<NamedSlot> unsure;
+  // The UIDs of matched cards that hold something other than their records: the other side's
+  // newer copy, which the import takes into the record as a change made there.
+  std::set<std::string, std::less<>> changed_there;
 };
 
 // An entry named as a card file that is not a plain file, left as it is.
@@ -36,6 +49,7 @@ struct SyncExportReport {
   std::vector<LeftAloneFile> left_alone;
   // Notecards not sent: new or changed here; and the cards of those deleted here, kept.
   std::size_t notecards_kept = 0, deleted_notecards_kept = 0;
+  RecordMatches matches;
 };
 
 // Notecards are notes, not people: without `with_notecards` one never synced stays here, and the
@@ -69,6 +83,7 @@ struct SyncImportReport {
   // the folder, and later rounds add them once there is room. `still_waiting`: those named before.
   std::vector<std::string> no_room;
   std::size_t still_waiting = 0;
+  RecordMatches matches;
 };
 
 // Applies what the folder holds that differs from the last sync: a card added there is added

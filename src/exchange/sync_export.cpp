@@ -4,6 +4,7 @@
 #include "exchange/names_file_sync.hpp"
 #include "exchange/record_identity.hpp"
 #include "exchange/sync_cards.hpp"
+#include "exchange/sync_matching.hpp"
 #include "text/plurals.hpp"
 
 namespace cardoro {
@@ -33,22 +34,28 @@ std::size_t cards_not_in_step(const CardFolder& folder, const CardFolderListing&
 
 SyncExportReport sync_export(State& state, CardFolder& folder, const SyncExportOptions& options) {
   NamesFileIdentity identity = load_identity(*state.data_dir);
-  SyncState synced = folder.read_state(identity.names_file_id);
   const CardFolderListing listing = folder.card_files();
-  if (const std::size_t pending = cards_not_in_step(folder, listing, synced); pending > 0)
+  std::vector<LiveRecord> live_records = read_live_records(state, identity);
+  SyncExportReport report;
+  SyncState synced =
+      read_state_matching(state, folder, listing, identity, live_records, report.matches);
+  // A matched card that the import takes into its record is no change the export could write
+  // over: the export writes only records changed here since.
+  SyncState in_step = synced;
+  for (const std::string& uid : report.matches.changed_there)
+    in_step.cards[uid].card_hash = card_hash(folder.read(in_step.cards[uid].file));
+  if (const std::size_t pending = cards_not_in_step(folder, listing, in_step); pending > 0)
     throw Stop{folder.path() + " holds " + plural(pending, "card") +
                    " added, changed or deleted on the other side since the last sync: run "
                    "cardoro --sync-import " +
                    folder.path() + " first. Nothing was written.",
                1};
-  const std::vector<LiveRecord> live_records = read_live_records(state, identity);
   bool given = false;
   for (const LiveRecord& live : live_records)
     given |= keep_given_uid(identity, live.slot, live.record.date_added, live.uid);
   save_given_uids(*state.data_dir, identity, given);
   synced.names_file_id = identity.names_file_id;
 
-  SyncExportReport report;
   const auto not_cards = by_file(listing.others);
   const auto leave_alone = [&](const std::string& file, std::string outcome) {
     report.left_alone.push_back(

@@ -7,6 +7,7 @@
 #include "exchange/record_contacts.hpp"
 #include "exchange/record_identity.hpp"
 #include "exchange/sync_cards.hpp"
+#include "exchange/sync_matching.hpp"
 #include "exchange/vcard_reader.hpp"
 #include "store/date_stamps.hpp"
 #include "text/plurals.hpp"
@@ -109,18 +110,19 @@ FolderCards read_folder_cards(const CardFolder& folder, const std::vector<std::s
 
 SyncImportReport sync_import(State& state, CardFolder& folder, std::string_view system_date) {
   NamesFileIdentity identity = load_identity(*state.data_dir);
-  const SyncState synced = folder.read_state(identity.names_file_id);
   const CardFolderListing listing = folder.card_files();
+  std::vector<LiveRecord> live = read_live_records(state, identity);
+  SyncImportReport report;
+  const SyncState synced =
+      read_state_matching(state, folder, listing, identity, live, report.matches);
   FolderCards read = read_folder_cards(folder, listing.cards, synced);
   std::vector<FolderCard>& cards = read.cards;
-  const std::vector<LiveRecord> live = read_live_records(state, identity);
   std::map<std::string, const LiveRecord*, std::less<>> live_by_uid;
   for (const LiveRecord& record : live) live_by_uid.emplace(record.uid, &record);
   const auto names_hash = [&state](const LiveRecord& record) {
     return card_hash(card_of(record, state.CategoryTable));
   };
 
-  SyncImportReport report;
   SyncState next;
   next.names_file_id = identity.names_file_id;
   struct Addition {
@@ -139,9 +141,9 @@ SyncImportReport sync_import(State& state, CardFolder& folder, std::string_view 
     entry.file = card.file;
     entry.card_hash = card.hash;
     entry.written = false;
-    entry.waiting_for_room = false;
+    entry.waiting = false;
     const bool changed_there =
-        !known || seen->second.card_hash != card.hash || seen->second.waiting_for_room;
+        !known || seen->second.card_hash != card.hash || seen->second.waiting;
     const auto record = live_by_uid.find(uid);
     if (!changed_there) {
       next.cards[uid] = entry;
@@ -166,9 +168,8 @@ SyncImportReport sync_import(State& state, CardFolder& folder, std::string_view 
       report.import.duplicates.push_back({twin->slot, std::move(fitted)});
       entry.names_hash.clear();
     } else {
-      additions.push_back(
-          {std::move(fitted), uid,
-           known && seen->second.waiting_for_room && seen->second.card_hash == card.hash});
+      additions.push_back({std::move(fitted), uid,
+                           known && seen->second.waiting && seen->second.card_hash == card.hash});
     }
     next.cards[uid] = entry;
   }
@@ -181,7 +182,7 @@ SyncImportReport sync_import(State& state, CardFolder& folder, std::string_view 
     entry.file = card.file;
     entry.card_hash = card.hash;
     entry.written = false;
-    entry.waiting_for_room = false;
+    entry.waiting = false;
     next.cards[card.uid] = entry;
     in_folder_now.insert(card.uid);
   }
@@ -228,7 +229,7 @@ SyncImportReport sync_import(State& state, CardFolder& folder, std::string_view 
     });
     for (auto waiting = additions.begin() + static_cast<std::ptrdiff_t>(room);
          waiting != additions.end(); ++waiting) {
-      next.cards[waiting->uid].waiting_for_room = true;
+      next.cards[waiting->uid].waiting = true;
       if (waiting->named_before) {
         ++report.still_waiting;
       } else {

@@ -11,6 +11,17 @@ void add_list(std::string& out, std::string_view heading, const std::vector<Name
   if (!records.empty()) out += std::string(heading) + slots_by_name(records) + ".\n";
 }
 
+// "Matched 3 records to the cards F holds for them; they keep those cards' UIDs."
+void add_matches(std::string& out, const RecordMatches& matches, std::string_view folder) {
+  if (matches.matched > 0)
+    out += "Matched " + plural(matches.matched, "record") + " to the cards " + std::string(folder) +
+           " holds for them; they keep those cards' UIDs.\n";
+  add_list(out,
+           "Not matched, as more than one card or record holds the same (each goes out as a new "
+           "card): ",
+           matches.unsure);
+}
+
 // "Left alone: DIR/a.vcf is a symbolic link, not a card file; its record, Ann Lee (slot 2), is
 // kept."
 void add_left_alone(std::string& out, const std::vector<LeftAloneFile>& files) {
@@ -26,6 +37,7 @@ std::string sync_export_summary(const SyncExportReport& report, std::string_view
       "Exported to " + std::string(folder) + ": " + plural(report.added.size(), "new card") + ", " +
       plural(report.changed.size(), "changed card") + ", " + plural(report.removed.size(), "card") +
       " removed, " + std::to_string(report.unchanged) + " as they were.\n";
+  add_matches(out, report.matches, folder);
   add_list(out, "New: ", report.added);
   add_list(out, "Changed: ", report.changed);
   if (!report.removed.empty()) out += "Removed: " + joined(report.removed, ", ") + ".\n";
@@ -51,6 +63,7 @@ std::string sync_import_summary(const SyncImportReport& report, std::string_view
     added.push_back({record.slot, record.fitted.label});
   for (const ImportedRecord& record : import.updated)
     updated.push_back({record.slot, record.fitted.label});
+  add_matches(out, report.matches, folder);
   add_list(out, "Added: ", added);
   add_list(out, "Changed: ", updated);
   add_list(out, "Deleted: ", report.deleted);
