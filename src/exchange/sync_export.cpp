@@ -41,10 +41,15 @@ SyncExportReport sync_export(State& state, CardFolder& folder, const SyncExportO
       read_state_matching(state, folder, listing, identity, live_records, report.matches);
   // A matched card that the import takes into its record is no change the export could write
   // over: the export writes only records changed here since.
-  SyncState in_step = synced;
-  for (const std::string& uid : report.matches.changed_there)
-    in_step.cards[uid].card_hash = card_hash(folder.read(in_step.cards[uid].file));
-  if (const std::size_t pending = cards_not_in_step(folder, listing, in_step); pending > 0)
+  SyncState in_step;
+  if (!report.matches.changed_there.empty()) {
+    in_step = synced;
+    for (const std::string& uid : report.matches.changed_there)
+      in_step.cards[uid].card_hash = card_hash(folder.read(in_step.cards[uid].file));
+  }
+  if (const std::size_t pending = cards_not_in_step(
+          folder, listing, report.matches.changed_there.empty() ? synced : in_step);
+      pending > 0)
     throw Stop{folder.path() + " holds " + plural(pending, "card") +
                    " added, changed or deleted on the other side since the last sync: run "
                    "cardoro --sync-import " +
