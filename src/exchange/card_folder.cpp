@@ -95,8 +95,12 @@ CardFolderListing CardFolder::card_files() const {
   return files;
 }
 
+std::string CardFolder::read_head(std::string_view file) const {
+  return dir_.read_head(file, max_contact_file_bytes + 1);
+}
+
 std::string CardFolder::read(std::string_view file) const {
-  std::string bytes = dir_.read_head(file, max_contact_file_bytes + 1);
+  std::string bytes = read_head(file);
   if (bytes.size() > max_contact_file_bytes)
     throw Stop{path() + "/" + std::string(file) + " is larger than " +
                    std::to_string(max_contact_file_bytes >> 20) +

@@ -58,6 +58,9 @@ class CardFolder {
   CardFolderListing card_files() const;
   // The bytes of a card file; a file larger than max_contact_file_bytes is a Stop.
   std::string read(std::string_view file) const;
+  // The bytes of a card file, up to one more than max_contact_file_bytes: a file that gives more
+  // than the bound is no card, yet it can be told from what it was.
+  std::string read_head(std::string_view file) const;
   // Both take only a plain file name of the folder (see is_plain_file_name): anything else is a
   // fault of the program, stopped before it reaches the disk.
   void write(std::string_view file, std::string_view bytes);

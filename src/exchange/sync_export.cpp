@@ -22,7 +22,7 @@ std::size_t cards_not_in_step(const CardFolder& folder, const CardFolderListing&
   for (const auto& [uid, card] : synced.cards) {
     tracked.insert(card.file);
     if (not_cards.contains(card.file)) continue;
-    if (!present.contains(card.file) || card_hash(folder.read(card.file)) != card.card_hash)
+    if (!present.contains(card.file) || card_hash(folder.read_head(card.file)) != card.card_hash)
       ++pending;
   }
   for (const std::string& file : listing.cards)
@@ -45,7 +45,7 @@ SyncExportReport sync_export(State& state, CardFolder& folder, const SyncExportO
   if (!report.matches.changed_there.empty()) {
     in_step = synced;
     for (const std::string& uid : report.matches.changed_there)
-      in_step.cards[uid].card_hash = card_hash(folder.read(in_step.cards[uid].file));
+      in_step.cards[uid].card_hash = card_hash(folder.read_head(in_step.cards[uid].file));
   }
   if (const std::size_t pending = cards_not_in_step(
           folder, listing, report.matches.changed_there.empty() ? synced : in_step);

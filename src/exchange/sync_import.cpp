@@ -56,12 +56,17 @@ FolderCards read_folder_cards(const CardFolder& folder, const std::vector<std::s
   std::map<std::string, std::vector<std::size_t>, std::less<>> cards_of_uid;
   for (const std::string& file : files) {
     const std::string where = in_folder(folder, file);
-    const std::string bytes = folder.read(file);
+    const std::string bytes = folder.read_head(file);
     const std::string hash = card_hash(bytes);
-    ParsedContacts parsed = parse_vcard(bytes);
     const auto unapplied = [&](const std::string& why) {
       read.unapplied.push_back({file, hash, followed_as(file), where + why});
     };
+    if (bytes.size() > max_contact_file_bytes) {
+      unapplied(" is larger than " + std::to_string(max_contact_file_bytes >> 20) +
+                " MB: not a card");
+      continue;
+    }
+    ParsedContacts parsed = parse_vcard(bytes);
     if (parsed.error) {
       unapplied(", line " + std::to_string(parsed.error->line) + ": " + parsed.error->message);
       continue;

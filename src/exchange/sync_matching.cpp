@@ -35,7 +35,8 @@ std::vector<CandidateCard> candidate_cards(const State& state, const CardFolder&
     if (!taken_over && tracked != uid_of_file.end() &&
         !synced.cards.find(tracked->second)->second.waiting)
       continue;
-    std::string bytes = folder.read(file);
+    std::string bytes = folder.read_head(file);
+    if (bytes.size() > max_contact_file_bytes) continue;
     ParsedContacts parsed = parse_vcard(bytes);
     if (parsed.error || parsed.contacts.size() != 1) continue;
     const Contact& contact = parsed.contacts[0];
@@ -132,7 +133,7 @@ SyncState read_state_matching(State& state, CardFolder& folder, const CardFolder
         entry = synced.cards.erase(entry);
         continue;
       }
-      card.card_hash = card_hash(folder.read(card.file));
+      card.card_hash = card_hash(folder.read_head(card.file));
       card.names_hash.clear();
       card.written = false;
       card.waiting = true;

@@ -113,6 +113,14 @@ TEST(SyncRounds, WhatCannotBeAppliedIsNamedOnceAndLeftInTheFolderWhileTheRestIsA
        "longer than 255, which the names file cannot keep.\n"
        "Nothing in the names file was changed.\n",
        {"Zoë Ann Dupré", "Acme Tools; Dies", "Codes"}},
+      {"a file larger than any card",
+       {{"a.vcf", kAnn}, {"big.vcf", std::string(max_contact_file_bytes + 1, 'x')}},
+       "Imported from F: 1 record added, 0 changed, 0 deleted; the names file now holds 4 "
+       "records.\n"
+       "Added: Ann Lee (slot 2).\n"
+       "Not applied, left as it is: F/big.vcf is larger than 64 MB: not a card.\n"
+       "Nothing was cut or replaced.\n",
+       {"Zoë Ann Dupré", "Ann Lee", "Acme Tools; Dies", "Codes"}},
       {"a card without a UID is known by its file name",
        {{"no-uid.vcf", card("", "Ann Lee", "555-0001")}},
        "Imported from F: 1 record added, 0 changed, 0 deleted; the names file now holds 4 "
@@ -151,6 +159,36 @@ TEST(SyncRounds, WhatCannotBeAppliedIsNamedOnceAndLeftInTheFolderWhileTheRestIsA
       }
     }
   }
+}
+
+// The other side damaged the card of a record that was in step: the record is kept as it is, and a
+// change made to it here goes out in its place.
+TEST(SyncRounds, ARecordWhoseCardWasDamagedThereIsKeptAndItsChangeHereGoesOut) {
+  Rounds sync(three_kinds());
+  sync.exported();
+  const std::string file = testing::fixture_uid(1, "123189") + ".vcf";
+  const std::string damaged = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Zo\r\n";
+  sync.folder.write(file, damaged);
+  EXPECT_EQ(sync.imported(),
+            "Imported from F: 0 records added, 0 changed, 0 deleted; the names file now holds 3 "
+            "records.\n"
+            "Not applied, left as it is: F/" +
+                file +
+                ", line 1: the card begun here has no END:VCARD.\n"
+                "Nothing in the names file was changed.\n");
+  EXPECT_EQ(sync.records(), (Names{"Zoë Ann Dupré", "Acme Tools; Dies", "Codes"}));
+  EXPECT_EQ(sync.exported(),
+            "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, 3 as they were.\n");
+  EXPECT_EQ(sync.cards().at(file), damaged);
+
+  NameRecord zoe =
+      read_live_records(sync.state(), load_identity(sync.names.h.data_dir()))[0].record;
+  zoe.phone = "555-0199";
+  change_in_slot(sync.state(), 1, zoe, "030590");
+  EXPECT_EQ(sync.exported(),
+            "Exported to F: 0 new cards, 1 changed card, 0 cards removed, 2 as they were.\n"
+            "Changed: Zoë Ann Dupré (slot 1).\n");
+  EXPECT_NE(sync.cards().at(file).find("TEL:555-0199"), std::string::npos);
 }
 
 TEST(SyncRounds, TheCardTheLastSyncFollowedKeepsItsUidWhenAnotherCardComesWithIt) {
