@@ -1,5 +1,6 @@
 #include "exchange/sync_matching.hpp"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -70,10 +71,10 @@ SyncState read_state_matching(State& state, CardFolder& folder, const CardFolder
       unknown.empty() ? std::vector<CandidateCard>{}
                       : candidate_cards(state, folder, listing, synced, taken_over, live);
 
-  // Which cards each record fits, and which records each card fits: the card the names file gave
-  // the record at the last sync, a card that gives a record what it holds, or, where no card does,
-  // one of the same contact (an import takes such a card for a duplicate).
-  enum class Fit { None, AsLastSynced, SameContent, SameContact };
+  // How well a card fits a record, best first: the card the names file gave the record at the
+  // last sync, a card that gives a record what it holds, a card of the same contact (one an import
+  // takes for a duplicate).
+  enum class Fit { AsLastSynced, SameContent, SameContact, None };
   const auto fit_of = [&](const LiveRecord& record, const CandidateCard& card) {
     const auto seen = synced.cards.find(card.uid);
     if (seen != synced.cards.end() && !seen->second.names_hash.empty() &&
@@ -83,14 +84,25 @@ SyncState read_state_matching(State& state, CardFolder& folder, const CardFolder
     if (same_content(card.fitted, record.record)) return Fit::SameContent;
     return is_same_contact(card.fitted, record.record) ? Fit::SameContact : Fit::None;
   };
+  // A record and a card go together where each fits the other best; a record that more than one
+  // card fits as well, or a card that more than one record does, is matched to none.
+  std::vector<std::vector<Fit>> fits_of(unknown.size(), std::vector<Fit>(cards.size(), Fit::None));
+  std::vector<Fit> record_best(unknown.size(), Fit::None), card_best(cards.size(), Fit::None);
+  for (std::size_t r = 0; r < unknown.size(); ++r) {
+    for (std::size_t c = 0; c < cards.size(); ++c) {
+      fits_of[r][c] = fit_of(*unknown[r], cards[c]);
+      record_best[r] = std::min(record_best[r], fits_of[r][c]);
+      card_best[c] = std::min(card_best[c], fits_of[r][c]);
+    }
+  }
   std::map<const LiveRecord*, std::vector<std::pair<std::size_t, Fit>>> fits;
   std::vector<std::size_t> fitted_by(cards.size(), 0);
-  for (const LiveRecord* record : unknown) {
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-      if (const Fit fit = fit_of(*record, cards[i]); fit != Fit::None) {
-        fits[record].emplace_back(i, fit);
-        ++fitted_by[i];
-      }
+  for (std::size_t r = 0; r < unknown.size(); ++r) {
+    for (std::size_t c = 0; c < cards.size(); ++c) {
+      const Fit fit = fits_of[r][c];
+      if (fit == Fit::None || fit != record_best[r] || fit != card_best[c]) continue;
+      fits[unknown[r]].emplace_back(c, fit);
+      ++fitted_by[c];
     }
   }
   std::set<std::string> matched_uids;

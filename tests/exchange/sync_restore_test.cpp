@@ -198,6 +198,27 @@ TEST(SyncRestore, ACardThatTwoRecordsHoldIsMatchedToNeither) {
   EXPECT_TRUE(r.cards().contains(fixture_uid(1, "123189") + ".vcf"));
 }
 
+// A record that holds what the card holds is that card's, rather than another record that is
+// only the same contact.
+TEST(SyncRestore, ACardGoesToTheRecordThatHoldsWhatItHoldsBeforeOneOfTheSameContact) {
+  Restore r;
+  std::vector<testing::StoredSlot> near_copy = three_kinds();
+  near_copy[1] = near_copy[0];
+  near_copy[1].data = testing::person_data({.name = "Zo\x89 Ann",
+                                            .phone = "555-0100",
+                                            .address1 = "1 Rue; Haute",
+                                            .address3 = "Paris, 75001",
+                                            .comment1 = "a copy of her",
+                                            .added = "123189"});
+  r.restored.install(near_copy);
+  ASSERT_EQ(::unlink((r.restored.h.dir() + "/IDENTITY.TXT").c_str()), 0);
+  EXPECT_EQ(export_summary(r.restored.h.state, r.folder),
+            "Exported to F: 1 new card, 0 changed cards, 0 cards removed, 3 as they were.\n" +
+                kMatchedThree + "New: Zoë Ann Dupré (slot 2).\n");
+  const Names records = r.records(r.restored);
+  EXPECT_EQ(records, (Names{kZoe, "2 (new) Zoë Ann Dupré", kAcme, kCodes}));
+}
+
 TEST(SyncRestore, ANamesFileWithAnIdentityOfItsOwnStillLeavesAnotherNamesFilesFolderAlone) {
   Restore r;
   r.back_up();
