@@ -157,7 +157,7 @@ SyncState CardFolder::read_any_state() const {
       continue;
     }
     if (line.empty()) continue;
-    // "CARD-HASH NAMES-HASH|- WRITTEN|r UID FILE", r for a card waiting for room
+    // "CARD-HASH NAMES-HASH|- WRITTEN|r UID FILE", r for a card the next import takes as new
     const std::vector<std::string_view> fields = words(line, 5);
     // The UID holds no blank (a names file keeps no other), so a file name with blanks, as a
     // person may give the other side's card, is the rest of the line.
