@@ -157,15 +157,19 @@ SyncState CardFolder::read_any_state() const {
       continue;
     }
     if (line.empty()) continue;
-    // "CARD-HASH NAMES-HASH|- WRITTEN|r UID FILE", r for a card the next import takes as new
+    // "CARD-HASH NAMES-HASH|- WRITTEN UID FILE"; in place of WRITTEN, n for a card the next
+    // import takes as new, r for one that is also named as waiting for room
     const std::vector<std::string_view> fields = words(line, 5);
     // The UID holds no blank (a names file keeps no other), so a file name with blanks, as a
     // person may give the other side's card, is the rest of the line.
-    if (fields.size() != 5 || (fields[2] != "0" && fields[2] != "1" && fields[2] != "r") ||
-        !is_keepable_uid(fields[3]) || !is_plain_file_name(fields[4]))
+    if (fields.size() != 5 || fields[2].find_first_not_of("01nr") != std::string_view::npos ||
+        fields[2].size() != 1 || !is_keepable_uid(fields[3]) || !is_plain_file_name(fields[4]))
       throw damaged_state(path(), number);
-    SyncedCard card{std::string(fields[4]), std::string(fields[0]),
-                    fields[1] == "-" ? "" : std::string(fields[1]), fields[2] == "1",
+    SyncedCard card{std::string(fields[4]),
+                    std::string(fields[0]),
+                    fields[1] == "-" ? "" : std::string(fields[1]),
+                    fields[2] == "1",
+                    fields[2] == "n" || fields[2] == "r",
                     fields[2] == "r"};
     state.cards.emplace(std::string(fields[3]), std::move(card));
   }
@@ -177,9 +181,10 @@ void CardFolder::write_state(const SyncState& state) {
   std::string bytes = std::string(kHeading) + state.names_file_id + "\r\n";
   for (const auto& [uid, card] : state.cards)
     bytes += card.card_hash + " " + (card.names_hash.empty() ? "-" : card.names_hash) + " " +
-             (card.waiting   ? "r"
-              : card.written ? "1"
-                             : "0") +
+             (card.named_for_room ? "r"
+              : card.waiting      ? "n"
+              : card.written      ? "1"
+                                  : "0") +
              " " + uid + " " + card.file + "\r\n";
   dir_.replace_file(sync_state_name, bytes);
 }

@@ -28,6 +28,7 @@ struct SyncedCard {
   // a names file restored without its identity): no change of the other side's, and the next
   // import tries it again as a new card.
   bool waiting = false;
+  bool named_for_room = false;  // waiting, and named once as left there for want of room
 };
 
 struct SyncState {

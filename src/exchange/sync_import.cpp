@@ -146,7 +146,7 @@ SyncImportReport sync_import(State& state, CardFolder& folder, std::string_view 
     entry.file = card.file;
     entry.card_hash = card.hash;
     entry.written = false;
-    entry.waiting = false;
+    entry.waiting = entry.named_for_room = false;
     const bool changed_there =
         !known || seen->second.card_hash != card.hash || seen->second.waiting;
     const auto record = live_by_uid.find(uid);
@@ -173,8 +173,9 @@ SyncImportReport sync_import(State& state, CardFolder& folder, std::string_view 
       report.import.duplicates.push_back({twin->slot, std::move(fitted)});
       entry.names_hash.clear();
     } else {
-      additions.push_back({std::move(fitted), uid,
-                           known && seen->second.waiting && seen->second.card_hash == card.hash});
+      additions.push_back(
+          {std::move(fitted), uid,
+           known && seen->second.named_for_room && seen->second.card_hash == card.hash});
     }
     next.cards[uid] = entry;
   }
@@ -187,7 +188,7 @@ SyncImportReport sync_import(State& state, CardFolder& folder, std::string_view 
     entry.file = card.file;
     entry.card_hash = card.hash;
     entry.written = false;
-    entry.waiting = false;
+    entry.waiting = entry.named_for_room = false;
     next.cards[card.uid] = entry;
     in_folder_now.insert(card.uid);
   }
@@ -234,7 +235,7 @@ SyncImportReport sync_import(State& state, CardFolder& folder, std::string_view 
     });
     for (auto waiting = additions.begin() + static_cast<std::ptrdiff_t>(room);
          waiting != additions.end(); ++waiting) {
-      next.cards[waiting->uid].waiting = true;
+      next.cards[waiting->uid].waiting = next.cards[waiting->uid].named_for_room = true;
       if (waiting->named_before) {
         ++report.still_waiting;
       } else {

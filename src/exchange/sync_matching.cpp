@@ -149,6 +149,7 @@ SyncState read_state_matching(State& state, CardFolder& folder, const CardFolder
       card.names_hash.clear();
       card.written = false;
       card.waiting = true;
+      card.named_for_room = false;
       ++entry;
     }
   }

@@ -219,6 +219,37 @@ TEST(SyncRestore, ACardGoesToTheRecordThatHoldsWhatItHoldsBeforeOneOfTheSameCont
   EXPECT_EQ(records, (Names{kZoe, "2 (new) Zoë Ann Dupré", kAcme, kCodes}));
 }
 
+// The cards of the lost names file that no record took are new to the restored one, and one it
+// has no room for is named as waiting, as any new card is.
+TEST(SyncRestore, ACardOfTheLostNamesFileWithoutRoomInTheRestoredOneIsNamedAsWaiting) {
+  Restore r;
+  std::vector<testing::StoredSlot> full = three_kinds();
+  for (int n = 1; n <= 96; ++n) full.push_back(testing::filler_slot(n));
+  r.original.install(full);
+  export_summary(r.original.h.state, r.folder);
+  r.back_up();
+  r.folder.write("phone-1.vcf",
+                 "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:phone-1\r\nFN:Nina "
+                 "Park\r\nTEL:555-0123\r\nEND:VCARD\r\n");
+  import_summary(r.original.h.state, r.folder);
+  NamesFileIdentity identity = load_identity(r.restored.h.data_dir());
+  NameRecord later = r.record(r.restored, 1);
+  later.name = "Later";
+  ASSERT_EQ(add_with_uid(r.restored.h.state, identity, later, "", "030590"), 2);
+
+  const std::string exported = export_summary(r.restored.h.state, r.folder);
+  EXPECT_NE(exported.find("\nMatched 99 records to the cards F holds for them"), std::string::npos)
+      << exported;
+  const std::string imported = import_summary(r.restored.h.state, r.folder);
+  EXPECT_NE(imported.find("\nNot added, for want of room in the names file (they stay in F and "
+                          "come in at a later round once there is room): Nina Park.\n"),
+            std::string::npos)
+      << imported;
+  EXPECT_NE(import_summary(r.restored.h.state, r.folder)
+                .find("\nStill waiting in F for room in the names file: 1 contact.\n"),
+            std::string::npos);
+}
+
 TEST(SyncRestore, ANamesFileWithAnIdentityOfItsOwnStillLeavesAnotherNamesFilesFolderAlone) {
   Restore r;
   r.back_up();
