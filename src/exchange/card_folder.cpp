@@ -11,8 +11,8 @@
 
 #include "exchange/names_file_exchange.hpp"
 #include "exchange/record_identity.hpp"
-#include "exchange/record_lines.hpp"
 #include "state/stop.hpp"
+#include "store/text_file_lines.hpp"
 
 namespace cardoro {
 
@@ -95,8 +95,12 @@ CardFolderListing CardFolder::card_files() const {
   return files;
 }
 
+std::string CardFolder::read_head(std::string_view file) const {
+  return dir_.read_head(file, max_contact_file_bytes + 1);
+}
+
 std::string CardFolder::read(std::string_view file) const {
-  std::string bytes = dir_.read_head(file, max_contact_file_bytes + 1);
+  std::string bytes = read_head(file);
   if (bytes.size() > max_contact_file_bytes)
     throw Stop{path() + "/" + std::string(file) + " is larger than " +
                    std::to_string(max_contact_file_bytes >> 20) +
@@ -133,6 +137,13 @@ std::string CardFolder::free_card_file(std::string_view uid,
 }
 
 SyncState CardFolder::read_state(std::string_view names_file_id) const {
+  SyncState state = read_any_state();
+  if (!state.names_file_id.empty() && state.names_file_id != names_file_id)
+    throw Stop{path() + " is kept in step with another names file. Nothing was done.", 1};
+  return state;
+}
+
+SyncState CardFolder::read_any_state() const {
   SyncState state;
   if (!dir_.exists(sync_state_name)) return state;
   std::set<std::string_view> files;
@@ -150,24 +161,27 @@ SyncState CardFolder::read_state(std::string_view names_file_id) const {
       continue;
     }
     if (line.empty()) continue;
-    // "CARD-HASH NAMES-HASH|- WRITTEN UID FILE"
+    // "CARD-HASH NAMES-HASH|- WRITTEN UID FILE"; in place of WRITTEN, n for a card the next
+    // import takes as new, r for one that is also named as waiting for room
     const std::vector<std::string_view> fields = words(line, 5);
     // The UID holds no blank (a names file keeps no other), so a file name with blanks, as a
     // person may give the other side's card, is the rest of the line.
-    if (fields.size() != 5 || (fields[2] != "0" && fields[2] != "1") ||
-        !is_keepable_uid(fields[3]) || !is_plain_file_name(fields[4]))
+    if (fields.size() != 5 || fields[2].find_first_not_of("01nr") != std::string_view::npos ||
+        fields[2].size() != 1 || !is_keepable_uid(fields[3]) || !is_plain_file_name(fields[4]))
       throw damaged_state(path(), number);
     // Two cards of one file, or one UID twice: the round could take one of them for a card
     // deleted on the other side.
     if (!files.emplace(fields[4]).second) throw damaged_state(path(), number);
-    SyncedCard card{std::string(fields[4]), std::string(fields[0]),
-                    fields[1] == "-" ? "" : std::string(fields[1]), fields[2] == "1"};
+    SyncedCard card{std::string(fields[4]),
+                    std::string(fields[0]),
+                    fields[1] == "-" ? "" : std::string(fields[1]),
+                    fields[2] == "1",
+                    fields[2] == "n" || fields[2] == "r",
+                    fields[2] == "r"};
     if (!state.cards.emplace(std::string(fields[3]), std::move(card)).second)
       throw damaged_state(path(), number);
   }
   if (state.names_file_id.empty()) throw damaged_state(path(), 1);
-  if (state.names_file_id != names_file_id)
-    throw Stop{path() + " is kept in step with another names file. Nothing was done.", 1};
   return state;
 }
 
@@ -175,7 +189,11 @@ void CardFolder::write_state(const SyncState& state) {
   std::string bytes = std::string(kHeading) + state.names_file_id + "\r\n";
   for (const auto& [uid, card] : state.cards)
     bytes += card.card_hash + " " + (card.names_hash.empty() ? "-" : card.names_hash) + " " +
-             (card.written ? "1" : "0") + " " + uid + " " + card.file + "\r\n";
+             (card.named_for_room ? "r"
+              : card.waiting      ? "n"
+              : card.written      ? "1"
+                                  : "0") +
+             " " + uid + " " + card.file + "\r\n";
   dir_.replace_file(sync_state_name, bytes);
 }
 

@@ -24,6 +24,11 @@ struct SyncedCard {
   std::string card_hash;   // of the file's bytes
   std::string names_hash;  // of the card the names file gives its record; empty: no record
   bool written = false;    // the last --sync-export wrote a change of it
+  // A card the names file has not taken yet (one past its room, or one of a folder taken over by
+  // a names file restored without its identity): no change of the other side's, and the next
+  // import tries it again as a new card.
+  bool waiting = false;
+  bool named_for_room = false;  // waiting, and named once as left there for want of room
 };
 
 struct SyncState {
@@ -54,6 +59,9 @@ class CardFolder {
   CardFolderListing card_files() const;
   // The bytes of a card file; a file larger than max_contact_file_bytes is a Stop.
   std::string read(std::string_view file) const;
+  // The bytes of a card file, up to one more than max_contact_file_bytes: a file that gives more
+  // than the bound is no card, yet it can be told from what it was.
+  std::string read_head(std::string_view file) const;
   // Both take only a plain file name of the folder (see is_plain_file_name): anything else is a
   // fault of the program, stopped before it reaches the disk.
   void write(std::string_view file, std::string_view bytes);
@@ -65,6 +73,8 @@ class CardFolder {
   // The record of the last sync, empty when there is none. A record of another names file is a
   // Stop: its cards are not this names file's.
   SyncState read_state(std::string_view names_file_id) const;
+  // The same, of whichever names file it is.
+  SyncState read_any_state() const;
   void write_state(const SyncState& state);
 
  private:

@@ -27,7 +27,7 @@ void for_each_live_record(const State& state, const NamesFileIdentity& identity,
   read_live_slots(state, live.record, [&](int slot) {
     live.slot = slot;
     live.record.resort.assign(state.KeyIndex[static_cast<std::size_t>(slot)].resort);
-    assign_record_uid(live.uid, identity, slot, live.record.date_added);
+    assign_record_uid(live.uid, identity, slot, live.record);
     take(live);
   });
 }
@@ -60,13 +60,14 @@ bool same_content(const NameRecord& fitted, const NameRecord& stored) {
          fitted.address_lines == stored.address_lines;
 }
 
+bool is_same_contact(const NameRecord& fitted, const NameRecord& stored) {
+  if (fitted.record_type != stored.record_type || fitted.key != stored.key) return false;
+  return is_notecard(stored) || (fitted.name == stored.name && fitted.phone == stored.phone);
+}
+
 const LiveRecord* duplicate_of(const NameRecord& fitted, const std::vector<LiveRecord>& records) {
-  for (const LiveRecord& live : records) {
-    const NameRecord& stored = live.record;
-    if (fitted.record_type != stored.record_type || fitted.key != stored.key) continue;
-    if (is_notecard(stored) || (fitted.name == stored.name && fitted.phone == stored.phone))
-      return &live;
-  }
+  for (const LiveRecord& live : records)
+    if (is_same_contact(fitted, live.record)) return &live;
   return nullptr;
 }
 

@@ -34,6 +34,10 @@ std::map<std::string, int, std::less<>> slots_by_uid(const std::vector<LiveRecor
 // text lines, categories and re-sort text (not the dates).
 bool same_content(const NameRecord& fitted, const NameRecord& stored);
 
+// True when the fitted record has the stored one's type, key, name and phone (a notecard: type
+// and key): an import takes it for the same contact.
+bool is_same_contact(const NameRecord& fitted, const NameRecord& stored);
+
 // The first live record of the same type, key, name and phone, or null.
 const LiveRecord* duplicate_of(const NameRecord& fitted, const std::vector<LiveRecord>& records);
 

@@ -141,8 +141,8 @@ Stop too_large_to_import(const std::string& path) {
               1};
 }
 
-// The names file's identity, written when it is missing: the UIDs given out are made from its
-// identifier, and every later export must give the same.
+// The names file's identity, written when it is missing before any card goes out, so that an
+// export that cannot keep its UIDs writes none.
 NamesFileIdentity identity_for_export(State& state) {
   NamesFileIdentity identity = load_identity(*state.data_dir);
   if (!identity.on_disk) save_identity(*state.data_dir, identity);
@@ -153,34 +153,42 @@ NamesFileIdentity identity_for_export(State& state) {
 // `piece` bytes or more, and may empty it. A card needs nothing of the other records, so each is
 // written as soon as its record is read.
 template <typename Full>
-void export_vcards(State& state, const NamesFileIdentity& identity, std::string& out,
-                   std::size_t piece, Full full) {
+void export_vcards(State& state, NamesFileIdentity& identity, std::string& out, std::size_t piece,
+                   Full full) {
   VcardAppender cards(out);
   // One contact made over and over, in the room of the one before.
   Contact contact;
+  bool given = false;
   for_each_live_record(state, identity, [&](LiveRecord& live) {
+    given |= keep_given_uid(identity, live.slot, live.record.date_added, live.uid);
     contact_of_record(live.record, state.CategoryTable, contact);
     std::swap(contact.uid, live.uid);
     cards.append(contact);
     if (out.size() >= piece) full(out);
   });
+  // Kept after the one pass over the records: a UID given out is made from the record alone, so
+  // an export whose keeping fails gives the same ones again until the record changes.
+  save_given_uids(*state.data_dir, identity, given);
 }
 
 // The CSV file's header names the columns that all the records together need.
-std::string export_csv(State& state, const NamesFileIdentity& identity) {
+std::string export_csv(State& state, NamesFileIdentity& identity) {
   std::vector<Contact> contacts;
   contacts.reserve(static_cast<std::size_t>(live_records(state)));
+  bool given = false;
   for_each_live_record(state, identity, [&](LiveRecord& live) {
+    given |= keep_given_uid(identity, live.slot, live.record.date_added, live.uid);
     Contact& contact = contacts.emplace_back(contact_of_record(live.record, state.CategoryTable));
     contact.uid = std::move(live.uid);
   });
+  save_given_uids(*state.data_dir, identity, given);
   return write_csv(contacts);
 }
 
 }  // namespace
 
 std::string export_names_file(State& state, ExchangeFormat format) {
-  const NamesFileIdentity identity = identity_for_export(state);
+  NamesFileIdentity identity = identity_for_export(state);
   if (format == ExchangeFormat::Csv) return export_csv(state, identity);
   std::string out;
   out.reserve(static_cast<std::size_t>(live_records(state)) * vcard_bytes_per_card);
@@ -386,7 +394,7 @@ void run_export(DataDirectory& dir, ExchangeFormat format, std::FILE* out) {
     std::string text = export_names_file(state, format);
     write(text);
   } else {
-    const NamesFileIdentity identity = identity_for_export(state);
+    NamesFileIdentity identity = identity_for_export(state);
     std::string text;
     text.reserve(kExportPiece + 2 * vcard_bytes_per_card);
     export_vcards(state, identity, text, kExportPiece, write);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,18 @@ class CardFolder;
 struct NamedSlot {
   int slot = 0;
   std::string label;
+};
+
+// Records of a names file that had lost their UIDs, or were never given one, matched to the cards
+// of the folder that hold what they hold.
+struct RecordMatches {
+  std::size_t matched = 0;
+  // Records that more than one card fits, or that fit a card another record fits too: no UID is
+  // taken by guess, and each goes out as a new card.
+  std::vector<NamedSlot> unsure;
+  // The UIDs of matched cards that hold something other than their records: the other side's
+  // newer copy, which the import takes into the record as a change made there.
+  std::set<std::string, std::less<>> changed_there;
 };
 
 // An entry named as a card file that is not a plain file, left as it is.
@@ -36,6 +49,7 @@ struct SyncExportReport {
   std::vector<LeftAloneFile> left_alone;
   // Notecards not sent: new or changed here; and the cards of those deleted here, kept.
   std::size_t notecards_kept = 0, deleted_notecards_kept = 0;
+  RecordMatches matches;
 };
 
 // Notecards are notes, not people: without `with_notecards` one never synced stays here, and the
@@ -64,15 +78,26 @@ struct SyncImportReport {
   // Cards matched to records by their UIDs in a folder without a record of the last sync (lost,
   // or removed by the person): none of those records could be taken for a deletion.
   std::size_t matched_without_state = 0;
+  // Cards not applied, new or changed since the last sync, each with the reason: "DIR/b.vcf, line
+  // 5: ..." (a malformed card, a file of several cards, a UID the names file cannot keep or one
+  // that another card has too). They stay in the folder as they are.
+  std::vector<std::string> not_applied;
+  // New cards the names file had no room for, named at the first round they wait; they stay in
+  // the folder, and later rounds add them once there is room. `still_waiting`: those named before.
+  std::vector<std::string> no_room;
+  std::size_t still_waiting = 0;
+  RecordMatches matches;
 };
 
 // Applies what the folder holds that differs from the last sync: a card added there is added
 // (keeping its UID), a card changed there changes its record as Change would, a card gone from
 // there deletes its record, but only a record that was in the last sync and has not changed
 // since. Only plain files are read: a link, a FIFO or a directory in place of a card is named and
-// left alone, and its record is kept and followed as before. Every card is read and checked first:
-// a malformed card, a card without a UID, a UID in two cards, or more new cards than the names file
-// has room for, is a Stop before anything is written.
+// left alone, and its record is kept and followed as before. A card the import cannot apply is
+// named and left as it is while the others are applied: a malformed card, a UID in two cards (the
+// one the last sync followed is applied), and the new cards past the room of the names file, which
+// are added in the order of their names as far as there is room. A card without a UID is known by
+// its file name.
 SyncImportReport sync_import(State& state, CardFolder& folder, std::string_view system_date);
 
 std::string sync_export_summary(const SyncExportReport& report, std::string_view folder);

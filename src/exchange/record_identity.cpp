@@ -7,19 +7,16 @@
 #include <charconv>
 #include <iterator>
 
-#include "exchange/record_lines.hpp"
-#include "state/state.hpp"
+#include "exchange/card_folder.hpp"
+#include "state/stop.hpp"
 #include "store/data_directory.hpp"
 
 namespace cardoro {
 
 namespace {
 
-constexpr std::string_view kHeading = "Cardoro names file ";
 constexpr std::size_t kIdDigits = 32;
-constexpr std::size_t kMaxUidLength = 255;
-// The heading and a kept UID for each of the hundred slots, with room to spare.
-constexpr std::size_t kReadLimit = 64 * 1024;
+constexpr std::string_view kPrefix = "cardoro-";
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
@@ -31,10 +28,6 @@ std::string hex_of(std::string_view bytes) {
     text += kHexDigits[byte & 15];
   }
   return text;
-}
-
-bool is_hex_id(std::string_view text) {
-  return text.size() == kIdDigits && text.find_first_not_of(kHexDigits) == std::string_view::npos;
 }
 
 std::string new_names_file_id() {
@@ -59,92 +52,92 @@ std::string stamp_text(std::string_view stamp) {
   return digits ? std::string(stamp) : "x" + hex_of(stamp);
 }
 
-Stop damaged_file(std::size_t line) {
-  return file_stop("Not a Cardoro identity file, line " + std::to_string(line), identity_file_name);
+const KeptUid* kept_for(const NamesFileIdentity& identity, int slot, std::string_view stamp) {
+  for (const KeptUid& kept : identity.kept)
+    if (kept.slot == slot && kept.added == stamp) return &kept;
+  return nullptr;
 }
 
-// "7 030590 UID"
-AdoptedUid parse_kept_line(std::string_view line, std::size_t number) {
-  const std::size_t first = line.find(' ');
-  const std::size_t second = first == std::string_view::npos ? first : line.find(' ', first + 1);
-  if (second == std::string_view::npos) throw damaged_file(number);
-  const std::string_view slot_text = line.substr(0, first);
-  AdoptedUid kept;
-  kept.added = std::string(line.substr(first + 1, second - first - 1));
-  kept.uid = std::string(line.substr(second + 1));
-  if (slot_text.empty() || slot_text.size() > 3 ||
-      slot_text.find_first_not_of("0123456789") != std::string_view::npos)
-    throw damaged_file(number);
-  kept.slot = std::stoi(std::string(slot_text));
-  if (kept.slot < 1 || kept.slot > names_file_capacity || kept.added.empty() ||
-      !is_keepable_uid(kept.uid))
-    throw damaged_file(number);
-  return kept;
+// What the record holds when it is given its UID: two records added to two copies of a names
+// directory in the same slot on the same day are told apart by it, while a record copied along
+// before its first export is given the same UID in both copies.
+std::string record_fingerprint(const NamesFileIdentity& identity, int slot, std::string_view stamp,
+                               const NameRecord& record) {
+  std::string text = identity.names_file_id + '\x1f' + std::to_string(slot) + '\x1f';
+  text.append(stamp);
+  for (const std::string* field : {&record.record_type, &record.key, &record.name, &record.phone,
+                                   &record.categories, &record.resort})
+    text.append(1, '\x1f').append(*field);
+  for (const std::string& line : record.address_lines) text.append(1, '\x1f').append(line);
+  for (const std::string& line : record.text_lines) text.append(1, '\x1f').append(line);
+  return card_hash(text);
 }
 
 }  // namespace
 
 NamesFileIdentity load_identity(const DataDirectory& dir) {
   NamesFileIdentity identity;
-  if (!dir.exists(identity_file_name)) {
+  std::optional<IdentityFile> file = read_identity_file(dir);
+  if (!file) {
     identity.names_file_id = new_names_file_id();
     return identity;
   }
-  const std::string bytes = dir.read_head(identity_file_name, kReadLimit + 1);
-  if (bytes.size() > kReadLimit) throw file_stop("File too long", identity_file_name);
-  const std::vector<std::string_view> lines = record_lines(bytes);
-  for (std::size_t number = 1; number <= lines.size(); ++number) {
-    const std::string_view line = lines[number - 1];
-    if (number == 1) {
-      if (!line.starts_with(kHeading) || !is_hex_id(line.substr(kHeading.size())))
-        throw damaged_file(number);
-      identity.names_file_id = std::string(line.substr(kHeading.size()));
-    } else if (!line.empty()) {
-      identity.adopted.push_back(parse_kept_line(line, number));
-    }
-  }
-  if (identity.names_file_id.empty()) throw damaged_file(1);
+  identity.names_file_id = std::move(file->names_file_id);
+  identity.every_uid_kept = file->every_uid_kept;
+  identity.kept = std::move(file->kept);
   identity.on_disk = true;
   return identity;
 }
 
 void save_identity(DataDirectory& dir, NamesFileIdentity& identity) {
-  std::string bytes = std::string(kHeading) + identity.names_file_id + "\r\n";
-  for (const AdoptedUid& kept : identity.adopted)
-    bytes += std::to_string(kept.slot) + " " + kept.added + " " + kept.uid + "\r\n";
-  dir.replace_file(identity_file_name, bytes);
+  write_identity_file(dir, {identity.names_file_id, identity.every_uid_kept, identity.kept});
   identity.on_disk = true;
 }
 
-std::string record_uid(const NamesFileIdentity& identity, int slot, std::string_view added) {
+std::string record_uid(const NamesFileIdentity& identity, int slot, const NameRecord& record) {
   std::string uid;
-  assign_record_uid(uid, identity, slot, added);
+  assign_record_uid(uid, identity, slot, record);
   return uid;
 }
 
 void assign_record_uid(std::string& uid, const NamesFileIdentity& identity, int slot,
-                       std::string_view added) {
-  const std::string stamp = stamp_text(added);
-  for (const AdoptedUid& kept : identity.adopted)
-    if (kept.slot == slot && kept.added == stamp) {
-      uid = kept.uid;
-      return;
-    }
-  constexpr std::string_view kPrefix = "cardoro-";
+                       const NameRecord& record) {
+  const std::string stamp = stamp_text(record.date_added);
+  if (const KeptUid* kept = kept_for(identity, slot, stamp)) {
+    uid = kept->uid;
+    return;
+  }
+  uid.assign(kPrefix).append(identity.names_file_id).append(1, '-');
+  if (identity.every_uid_kept) {
+    uid.append(record_fingerprint(identity, slot, stamp, record));
+    return;
+  }
   char slot_text[12];
   const auto slot_end = std::to_chars(slot_text, std::end(slot_text), slot).ptr;
-  uid.assign(kPrefix).append(identity.names_file_id).append(1, '-');
   uid.append(slot_text, slot_end).append(1, '-').append(stamp);
 }
 
-bool is_keepable_uid(std::string_view uid) {
-  return !uid.empty() && uid.size() <= kMaxUidLength &&
-         std::all_of(uid.begin(), uid.end(), [](char c) { return c > ' ' && c < 127; });
+bool has_kept_uid(const NamesFileIdentity& identity, int slot, std::string_view added) {
+  return kept_for(identity, slot, stamp_text(added)) != nullptr;
 }
 
 void keep_uid(NamesFileIdentity& identity, int slot, std::string_view added, std::string_view uid) {
-  std::erase_if(identity.adopted, [slot](const AdoptedUid& kept) { return kept.slot == slot; });
-  identity.adopted.push_back({slot, stamp_text(added), std::string(uid)});
+  std::erase_if(identity.kept, [slot](const KeptUid& kept) { return kept.slot == slot; });
+  identity.kept.push_back({slot, stamp_text(added), std::string(uid)});
+}
+
+bool keep_given_uid(NamesFileIdentity& identity, int slot, std::string_view added,
+                    std::string_view uid) {
+  if (has_kept_uid(identity, slot, added)) return false;
+  keep_uid(identity, slot, added, uid);
+  return true;
+}
+
+void save_given_uids(DataDirectory& dir, NamesFileIdentity& identity, bool given) {
+  if (!given && identity.on_disk && identity.every_uid_kept) return;
+  // From here on a record without a kept UID was never given one.
+  identity.every_uid_kept = true;
+  save_identity(dir, identity);
 }
 
 }  // namespace cardoro

@@ -1,33 +1,32 @@
 // The identity a record has in other address books: the UID of its card, the same at every
-// export while the record lives.
+// export while the record lives, and no other record's.
 //
-// A record's slot and added date tell it apart from every other record of its names file, but
-// nothing in the five data files tells one names file from another: two names files begun on
-// the same day hold records of the same slots and dates. So each names file gets a random
-// identifier, kept in a small file of its own beside the data files (which stay exactly as they
-// are). The same file also keeps the UIDs that records brought with them from another address
-// book, so that a contact made on a phone keeps its identity once it is in the names file.
+// Nothing in the five data files tells one names file from another, nor a record from the one
+// that filled its slot again on the same day, nor the records two copies of a names directory
+// each added. So each names file gets a random identifier, kept in IDENTITY.TXT beside the data
+// files (which stay exactly as they are), and each record is given a UID at its first export,
+// made of that identifier and a hash of the record as it then is, and kept in the same file by
+// its slot and added date. A delete forgets it. The same file keeps the UIDs that records brought
+// with them from another address book, so that a contact made on a phone keeps its identity.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "state/state.hpp"
+#include "store/identity_file.hpp"
+
 namespace cardoro {
 
 class DataDirectory;
 
-inline constexpr std::string_view identity_file_name = "IDENTITY.TXT";
-
-struct AdoptedUid {
-  int slot = 0;
-  std::string added;  // the record's added stamp as written in the file (see stamp_text)
-  std::string uid;
-};
-
 struct NamesFileIdentity {
   std::string names_file_id;  // 32 hexadecimal digits
-  std::vector<AdoptedUid> adopted;
+  // Every UID given out is among `kept`; false for a file of an earlier Cardoro, which gave a
+  // record without a kept UID one made of its slot and added date.
+  bool every_uid_kept = true;
+  std::vector<KeptUid> kept;
   bool on_disk = false;  // false: made for this run, not yet written
 };
 
@@ -39,18 +38,27 @@ NamesFileIdentity load_identity(const DataDirectory& dir);
 // Writes the identity (atomically), so that the UIDs given out stay the same.
 void save_identity(DataDirectory& dir, NamesFileIdentity& identity);
 
-// The UID of the record in `slot` added on `added` (its MMDDYY stamp): the one it brought along,
-// or "cardoro-" + names file id + "-" + slot + "-" + stamp.
-std::string record_uid(const NamesFileIdentity& identity, int slot, std::string_view added);
+// The UID of the record in `slot`: the one kept for it, else the one its first export gives it
+// (an earlier Cardoro's: "cardoro-" + names file id + "-" + slot + "-" + added stamp).
+std::string record_uid(const NamesFileIdentity& identity, int slot, const NameRecord& record);
 // The same into `uid`, in the room it has: the export makes one for every record.
 void assign_record_uid(std::string& uid, const NamesFileIdentity& identity, int slot,
-                       std::string_view added);
+                       const NameRecord& record);
 
-// A UID the names file can keep for a record: 1 to 255 printable ASCII characters, no blanks.
-bool is_keepable_uid(std::string_view uid);
+// True when a UID is kept for the record in `slot` added on `added`.
+bool has_kept_uid(const NamesFileIdentity& identity, int slot, std::string_view added);
 
 // The record added in `slot` on `added` keeps `uid` from now on; an earlier record of the slot
 // loses what it had kept.
 void keep_uid(NamesFileIdentity& identity, int slot, std::string_view added, std::string_view uid);
+
+// The record in `slot` added on `added` goes out with `uid`: it keeps it from now on, where it
+// keeps none yet. True when it kept none.
+bool keep_given_uid(NamesFileIdentity& identity, int slot, std::string_view added,
+                    std::string_view uid);
+
+// Writes the identity when a UID was given out, or the identity is new or an earlier Cardoro's,
+// so that every later export gives the same UIDs.
+void save_given_uids(DataDirectory& dir, NamesFileIdentity& identity, bool given);
 
 }  // namespace cardoro

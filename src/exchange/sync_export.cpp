@@ -5,25 +5,41 @@
 #include "exchange/record_identity.hpp"
 #include "exchange/sync_cards.hpp"
 #include "exchange/sync_in_step.hpp"
+#include "exchange/sync_matching.hpp"
 #include "text/plurals.hpp"
 
 namespace cardoro {
 
 SyncExportReport sync_export(State& state, CardFolder& folder, const SyncExportOptions& options) {
   NamesFileIdentity identity = load_identity(*state.data_dir);
-  SyncState synced = folder.read_state(identity.names_file_id);
   const CardFolderListing listing = folder.card_files();
-  if (const std::size_t pending = cards_not_in_step(state, folder, listing, synced, identity);
-      pending > 0)
+  std::vector<LiveRecord> live_records = read_live_records(state, identity);
+  SyncExportReport report;
+  SyncState synced =
+      read_state_matching(state, folder, listing, identity, live_records, report.matches);
+  // A matched card that the import takes into its record is no change the export could write
+  // over: the export writes only records changed here since. It keeps its old hash in the state,
+  // so that the import takes it in.
+  std::map<std::string, std::string> hash_before_match;
+  for (const std::string& uid : report.matches.changed_there) {
+    SyncedCard& card = synced.cards[uid];
+    hash_before_match.emplace(uid, card.card_hash);
+    card.card_hash = card_hash(folder.read_head(card.file));
+  }
+  const std::size_t pending = cards_not_in_step(state, folder, listing, synced, identity);
+  for (const auto& [uid, hash] : hash_before_match) synced.cards[uid].card_hash = hash;
+  if (pending > 0)
     throw Stop{folder.path() + " holds " + plural(pending, "card") +
                    " added, changed or deleted on the other side since the last sync: run "
                    "cardoro --sync-import " +
                    folder.path() + " first. Nothing was written.",
                1};
-  if (!identity.on_disk) save_identity(*state.data_dir, identity);
+  bool given = false;
+  for (const LiveRecord& live : live_records)
+    given |= keep_given_uid(identity, live.slot, live.record.date_added, live.uid);
+  save_given_uids(*state.data_dir, identity, given);
   synced.names_file_id = identity.names_file_id;
 
-  SyncExportReport report;
   const auto not_cards = by_file(listing.others);
   const auto leave_alone = [&](const std::string& file, std::string outcome) {
     report.left_alone.push_back(
@@ -32,7 +48,7 @@ SyncExportReport sync_export(State& state, CardFolder& folder, const SyncExportO
   std::set<std::string> live_uids;
   std::set<std::string> taken;
   for (const auto& [uid, card] : synced.cards) taken.insert(card.file);
-  for (const LiveRecord& live : read_live_records(state, identity)) {
+  for (const LiveRecord& live : live_records) {
     live_uids.insert(live.uid);
     const std::string card = card_of(live, state.CategoryTable);
     const std::string hash = card_hash(card);

@@ -46,12 +46,17 @@ std::size_t cards_not_in_step(const State& state, const CardFolder& folder,
   std::size_t pending = 0;
   std::vector<std::pair<std::string, SyncedCard>> in_step;
   for (const std::string& file : listing.cards) {
-    const std::string bytes = folder.read(file);
+    // A file beyond the bound is no card, but one the import has named stays as it was.
+    const std::string bytes = folder.read_head(file);
     const std::string hash = card_hash(bytes);
     const auto tracked = uid_of_file.find(file);
     if (tracked != uid_of_file.end() &&
         synced.cards.find(tracked->second)->second.card_hash == hash)
       continue;
+    if (bytes.size() > max_contact_file_bytes) {
+      ++pending;
+      continue;
+    }
     const ParsedContacts parsed = parse_vcard(bytes);
     const Contact* card =
         !parsed.error && parsed.contacts.size() == 1 ? &parsed.contacts[0] : nullptr;

@@ -11,6 +11,17 @@ void add_list(std::string& out, std::string_view heading, const std::vector<Name
   if (!records.empty()) out += std::string(heading) + slots_by_name(records) + ".\n";
 }
 
+// "Matched 3 records to the cards F holds for them; they keep those cards' UIDs."
+void add_matches(std::string& out, const RecordMatches& matches, std::string_view folder) {
+  if (matches.matched > 0)
+    out += "Matched " + plural(matches.matched, "record") + " to the cards " + std::string(folder) +
+           " holds for them; they keep those cards' UIDs.\n";
+  add_list(out,
+           "Not matched, as more than one card or record holds the same (each goes out as a new "
+           "card): ",
+           matches.unsure);
+}
+
 // "Left alone: DIR/a.vcf is a symbolic link, not a card file; its record, Ann Lee (slot 2), is
 // kept."
 void add_left_alone(std::string& out, const std::vector<LeftAloneFile>& files) {
@@ -26,6 +37,7 @@ std::string sync_export_summary(const SyncExportReport& report, std::string_view
       "Exported to " + std::string(folder) + ": " + plural(report.added.size(), "new card") + ", " +
       plural(report.changed.size(), "changed card") + ", " + plural(report.removed.size(), "card") +
       " removed, " + std::to_string(report.unchanged) + " as they were.\n";
+  add_matches(out, report.matches, folder);
   add_list(out, "New: ", report.added);
   add_list(out, "Changed: ", report.changed);
   if (!report.removed.empty()) out += "Removed: " + joined(report.removed, ", ") + ".\n";
@@ -56,6 +68,7 @@ std::string sync_import_summary(const SyncImportReport& report, std::string_view
     added.push_back({record.slot, record.fitted.label});
   for (const ImportedRecord& record : import.updated)
     updated.push_back({record.slot, record.fitted.label});
+  add_matches(out, report.matches, folder);
   add_list(out, "Added: ", added);
   add_list(out, "Changed: ", updated);
   add_list(out, "Deleted: ", report.deleted);
@@ -71,6 +84,15 @@ std::string sync_import_summary(const SyncImportReport& report, std::string_view
            "Not added, duplicates of a record of the same type, key, name and phone: ", duplicates);
   if (!report.nameless_files.empty())
     out += "Not added, for want of any name: " + joined(report.nameless_files, ", ") + ".\n";
+  if (!report.no_room.empty())
+    out += "Not added, for want of room in the names file (they stay in " + std::string(folder) +
+           " and come in at a later round once there is room): " + joined(report.no_room, ", ") +
+           ".\n";
+  if (report.still_waiting > 0)
+    out += "Still waiting in " + std::string(folder) +
+           " for room in the names file: " + plural(report.still_waiting, "contact") + ".\n";
+  for (const std::string& card : report.not_applied)
+    out += "Not applied, left as it is: " + card + ".\n";
   add_left_alone(out, report.left_alone);
   if (import.added.empty() && import.updated.empty() && report.deleted.empty())
     return out + "Nothing in the names file was changed.\n";

@@ -4,6 +4,7 @@
 #include "store/data_directory.hpp"
 #include "store/data_files.hpp"
 #include "store/data_record.hpp"
+#include "store/identity_file.hpp"
 #include "store/index_file.hpp"
 #include "store/index_key.hpp"
 
@@ -106,6 +107,7 @@ void mark_slot_deleted(State& state) {
   entry.key.clear();
   write_index_entry(state);
   ++state.DeletedCount;
+  forget_kept_uid(*state.data_dir, state.current_record);
 }
 
 }  // namespace cardoro

@@ -48,7 +48,7 @@ int add_record(State& state, const NameRecord& record, std::string_view date_add
 void save_changed_record(State& state, const NameRecord& record, std::string_view date_changed);
 
 // Marks current_record deleted in the KeyIndex and in INDEX.ZD0, keeping its re-sort text; the
-// DATA record keeps its bytes.
+// DATA record keeps its bytes. The UID IDENTITY.TXT kept for the slot is forgotten after.
 void mark_slot_deleted(State& state);
 
 }  // namespace cardoro

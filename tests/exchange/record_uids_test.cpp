@@ -2,6 +2,10 @@
 // for another record or another names file, and the one a contact brought when it came in.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
+#include "core/start_up.hpp"
 #include "exchange/names_file_changes.hpp"
 #include "exchange/record_identity.hpp"
 #include "exchange_fixture.hpp"
@@ -32,7 +36,14 @@ void copy_data_files(const ExchangeNamesFile& from, ExchangeNamesFile& to) {
   load_names_file(to.h.state);
 }
 
-TEST(RecordUids, AFirstExportGivesTheNamesFileAnIdentityThatLaterExportsAndCopiesKeep) {
+// "cardoro-" + the names file's identifier + "-" + 16 hexadecimal digits.
+bool is_given_uid(const std::string& uid, const std::string& id) {
+  const std::string prefix = "cardoro-" + id + "-";
+  return uid.size() == prefix.size() + 16 && uid.starts_with(prefix) &&
+         uid.find_first_not_of("0123456789abcdef", prefix.size()) == std::string::npos;
+}
+
+TEST(RecordUids, AFirstExportGivesEachRecordAUidOfItsOwnThatLaterExportsAndCopiesKeep) {
   ExchangeNamesFile original;
   original.install(three_kinds());
   ExchangeNamesFile names;
@@ -42,20 +53,28 @@ TEST(RecordUids, AFirstExportGivesTheNamesFileAnIdentityThatLaterExportsAndCopie
   const std::string first = export_names_file(names.h.state, ExchangeFormat::Vcard);
   ASSERT_TRUE(names.h.has_file("IDENTITY.TXT"));
   const std::string identity = names.h.file("IDENTITY.TXT");
+  const std::string id = identity.substr(19, 32);
   const Lines uids = uids_in(first);
   ASSERT_EQ(uids.size(), 3u);
-  const std::string prefix = "cardoro-" + identity.substr(19, 32);
-  EXPECT_EQ(uids, (Lines{prefix + "-1-123189", prefix + "-3-010290", prefix + "-4-070105"}));
-  EXPECT_EQ(identity, "Cardoro names file " + identity.substr(19, 32) + "\r\n");
+  for (const std::string& uid : uids) EXPECT_TRUE(is_given_uid(uid, id)) << uid;
+  EXPECT_EQ(std::set<std::string>(uids.begin(), uids.end()).size(), 3u);
+  EXPECT_EQ(identity, "Cardoro names file " + id + "\r\nuids 2\r\n1 123189 " + uids[0] +
+                          "\r\n3 010290 " + uids[1] + "\r\n4 070105 " + uids[2] + "\r\n");
 
   EXPECT_EQ(export_names_file(names.h.state, ExchangeFormat::Vcard), first);
   EXPECT_EQ(names.h.file("IDENTITY.TXT"), identity);
+  // A change keeps the UID it was given.
+  NameRecord changed =
+      read_live_records(names.h.state, load_identity(names.h.data_dir()))[0].record;
+  changed.phone = "555-0199";
+  change_in_slot(names.h.state, 1, changed, "020290");
+  EXPECT_EQ(uids_in(export_names_file(names.h.state, ExchangeFormat::Vcard)), uids);
 
   // A copy of the whole directory is the same names file.
   ExchangeNamesFile copy;
   copy_data_files(names, copy);
   copy.h.write_file("IDENTITY.TXT", identity);
-  EXPECT_EQ(export_names_file(copy.h.state, ExchangeFormat::Vcard), first);
+  EXPECT_EQ(uids_in(export_names_file(copy.h.state, ExchangeFormat::Vcard)), uids);
 
   // Another names file with the same records is not.
   ExchangeNamesFile other;
@@ -63,6 +82,91 @@ TEST(RecordUids, AFirstExportGivesTheNamesFileAnIdentityThatLaterExportsAndCopie
   const Lines other_uids = uids_in(export_names_file(other.h.state, ExchangeFormat::Vcard));
   ASSERT_EQ(other_uids.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_NE(other_uids[i], uids[i]);
+}
+
+// The cards an earlier Cardoro exported carry UIDs made of the slot and the added date: a server
+// holds them, so its records keep them.
+TEST(RecordUids, AnEarlierCardorosIdentityFileKeepsTheUidsItGaveAndALaterRecordGetsOneOfItsOwn) {
+  ExchangeNamesFile names;
+  names.install(three_kinds());
+  const Lines earlier = {fixture_uid(1, "123189"), fixture_uid(3, "010290"),
+                         fixture_uid(4, "070105")};
+  EXPECT_EQ(uids_in(export_names_file(names.h.state, ExchangeFormat::Vcard)), earlier);
+  EXPECT_EQ(names.h.file("IDENTITY.TXT"),
+            std::string("Cardoro names file ") + testing::kNamesFileId + "\r\nuids 2\r\n1 123189 " +
+                earlier[0] + "\r\n3 010290 " + earlier[1] + "\r\n4 070105 " + earlier[2] + "\r\n");
+
+  NamesFileIdentity identity = load_identity(names.h.data_dir());
+  NameRecord later = read_live_records(names.h.state, identity)[1].record;
+  later.name = "Later Ltd";
+  ASSERT_EQ(add_with_uid(names.h.state, identity, later, "", "123189"), 2);
+  const Lines uids = uids_in(export_names_file(names.h.state, ExchangeFormat::Vcard));
+  ASSERT_EQ(uids.size(), 4u);
+  EXPECT_EQ((Lines{uids[0], uids[2], uids[3]}), earlier);
+  EXPECT_TRUE(is_given_uid(uids[1], testing::kNamesFileId)) << uids[1];
+}
+
+// Two copies of one names directory, on a laptop and a desktop, each add a record in the same
+// slot on the same day; a record added before the copy was made and not exported yet is one
+// record in both.
+TEST(RecordUids, CopiesOfADirectoryGiveTheRecordsEachAddedUidsOfTheirOwn) {
+  ExchangeNamesFile laptop;
+  laptop.install(three_kinds());
+  export_names_file(laptop.h.state, ExchangeFormat::Vcard);
+  NamesFileIdentity identity = load_identity(laptop.h.data_dir());
+  NameRecord shared = read_live_records(laptop.h.state, identity)[1].record;
+  shared.name = "Before The Copy";
+  ASSERT_EQ(add_with_uid(laptop.h.state, identity, shared, "", "030590"), 2);
+  ExchangeNamesFile desktop;
+  copy_data_files(laptop, desktop);
+  desktop.h.write_file("IDENTITY.TXT", laptop.h.file("IDENTITY.TXT"));
+
+  const auto add_one = [](ExchangeNamesFile& names, const std::string& name) {
+    NamesFileIdentity kept = load_identity(names.h.data_dir());
+    NameRecord record = read_live_records(names.h.state, kept)[1].record;
+    record.name = name;
+    EXPECT_EQ(add_with_uid(names.h.state, kept, record, "", "030590"), 5);
+  };
+  add_one(laptop, "Ann Lee");
+  add_one(desktop, "Bo Moe");
+  const Lines on_laptop = uids_in(export_names_file(laptop.h.state, ExchangeFormat::Vcard));
+  const Lines on_desktop = uids_in(export_names_file(desktop.h.state, ExchangeFormat::Vcard));
+  ASSERT_EQ(on_laptop.size(), 5u);
+  ASSERT_EQ(on_desktop.size(), 5u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(on_laptop[i], on_desktop[i]) << i;
+  EXPECT_NE(on_laptop[4], on_desktop[4]);
+}
+
+TEST(RecordUids, ASlotDeletedAndFilledAgainOnTheSameDayGivesTheNewRecordAUidOfItsOwn) {
+  const struct {
+    const char* what;
+    std::function<void(ExchangeNamesFile&)> delete_first;
+  } deletes[] = {
+      {"deleted on the screen",
+       [](ExchangeNamesFile& names) {
+         names.h.type("x");
+         names.h.type("321{Enter}y{F1}Q");
+         EXPECT_EQ(testing::stop_of([&] { start_up(names.h.state); }), "(no stop)");
+         EXPECT_TRUE(is_deleted(names.h.state.KeyIndex[1]));
+       }},
+      {"deleted by a sync", [](ExchangeNamesFile& names) { delete_in_slot(names.h.state, 1); }},
+  };
+  for (const auto& d : deletes) {
+    ExchangeNamesFile names;
+    names.install(three_kinds());
+    const Lines before = uids_in(export_names_file(names.h.state, ExchangeFormat::Vcard));
+    const std::string identity = names.h.file("IDENTITY.TXT");
+    d.delete_first(names);
+    EXPECT_EQ(names.h.file("IDENTITY.TXT").find("\r\n1 123189 "), std::string::npos) << d.what;
+    NamesFileIdentity kept = load_identity(names.h.data_dir());
+    NameRecord again = read_live_records(names.h.state, kept)[0].record;
+    again.name = "Someone Else";
+    ASSERT_EQ(add_with_uid(names.h.state, kept, again, "", "123189"), 1) << d.what;
+    const Lines after = uids_in(export_names_file(names.h.state, ExchangeFormat::Vcard));
+    ASSERT_EQ(after.size(), 3u) << d.what;
+    EXPECT_NE(after[0], before[0]) << d.what;
+    EXPECT_EQ((Lines{after[1], after[2]}), (Lines{before[1], before[2]})) << d.what;
+  }
 }
 
 TEST(RecordUids, AChangeKeepsTheUidAndASlotReusedOnALaterDayGetsANewOne) {
@@ -100,11 +204,12 @@ TEST(RecordUids, ARecordKeepsTheUidItCameWithUntilItsSlotIsReused) {
                    fixture_uid(4, "070105")}));
 
   delete_in_slot(names.h.state, 2);
+  EXPECT_EQ(names.h.file("IDENTITY.TXT").find("phone-4711"), std::string::npos);
   NamesFileIdentity identity = load_identity(names.h.data_dir());
   NameRecord record = read_live_records(names.h.state, identity)[0].record;
-  ASSERT_EQ(add_with_uid(names.h.state, identity, record, "", "030690"), 2);
-  EXPECT_EQ(uids_in(export_names_file(names.h.state, ExchangeFormat::Vcard))[1],
-            fixture_uid(2, "030690"));
+  ASSERT_EQ(add_with_uid(names.h.state, identity, record, "", "030590"), 2);
+  EXPECT_TRUE(is_given_uid(uids_in(export_names_file(names.h.state, ExchangeFormat::Vcard))[1],
+                           testing::kNamesFileId));
 }
 
 TEST(RecordUids, AnIdentityFileCardoroDidNotWriteStopsTheExportAndStaysAsItIs) {

@@ -66,6 +66,14 @@ struct SyncedNamesFile {
   std::string card_of(int slot, const std::string& added) {
     return testing::files_in(path())[fixture_uid(slot, added) + ".vcf"];
   }
+  // The UID the record in `slot` goes out with.
+  std::string uid_of(int slot) {
+    for (const LiveRecord& live : read_live_records(state(), load_identity(names.h.data_dir())))
+      if (live.slot == slot) return live.uid;
+    ADD_FAILURE() << "slot " << slot << " is not live";
+    return {};
+  }
+  std::string card_of(const std::string& uid) { return testing::files_in(path())[uid + ".vcf"]; }
   void put(const std::string& name, const std::string& bytes) { folder.write(name, bytes); }
   // The live record in `slot`, as read from the names file.
   NameRecord record(int slot) {
@@ -107,7 +115,7 @@ TEST(SyncFolder, ExportWritesACardForEachRecordNamedByItsUidAndLaterOnlyWhatChan
   EXPECT_EQ(sync.cards().size(), 3u);
   EXPECT_NE(sync.card_of(1, "123189").find("TEL:555-0199"), std::string::npos);
   EXPECT_EQ(sync.card_of(3, "010290"), "");
-  EXPECT_NE(sync.card_of(2, "030590").find("FN:Later"), std::string::npos);
+  EXPECT_NE(sync.card_of(sync.uid_of(2)).find("FN:Later"), std::string::npos);
   EXPECT_EQ(sync.exported(kWithNotecards),
             "Exported to F: 0 new cards, 0 changed cards, 0 cards removed, 3 as they were.\n");
 }
@@ -330,59 +338,6 @@ TEST(SyncFolder, AChangeOnTheServerToANotecardsCardComesBackWhileNotecardsStayHe
             "3 as they were.\n");
 }
 
-TEST(SyncFolder, BadInputIsRefusedBeforeAnythingIsApplied) {
-  const std::string good_a = card("UID:a-1\r\n", "Ann Lee", "555-0001");
-  const std::string good_c = card("UID:c-1\r\n", "Cy Noe", "555-0003");
-  std::vector<testing::StoredSlot> nearly_full;
-  for (int n = 1; n <= 98; ++n) nearly_full.push_back(testing::filler_slot(n));
-  const struct {
-    const char* what;
-    std::vector<testing::StoredSlot> slots;
-    std::vector<std::pair<std::string, std::string>> files;
-    std::string stop;  // after the folder's path
-  } cases[] = {
-      {"a card malformed in the middle",
-       three_kinds(),
-       {{"a.vcf", good_a},
-        {"b.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:b-1\r\nFN:Bo\r\nBEGIN:VCARD\r\n"},
-        {"c.vcf", good_c}},
-       "/b.vcf, line 5: BEGIN inside the card begun at line 1, which has no END:VCARD. Nothing "
-       "was applied."},
-      {"a card without a UID",
-       three_kinds(),
-       {{"a.vcf", good_a}, {"b.vcf", card("", "Bo Moe", "555-0002")}},
-       "/b.vcf: a card without a UID, which a sync cannot follow. Nothing was applied."},
-      {"a UID in two cards",
-       three_kinds(),
-       {{"a.vcf", good_a}, {"b.vcf", card("UID:a-1\r\n", "Bo Moe", "555-0002")}},
-       "/b.vcf: the UID of {F}/a.vcf again. Nothing was applied."},
-      {"two cards in one file",
-       three_kinds(),
-       {{"a.vcf", good_a + good_c}},
-       "/a.vcf holds 2 cards, where a sync folder has one in each file. Nothing was applied."},
-      {"more new cards than the names file has room for",
-       nearly_full,
-       {{"a.vcf", good_a}, {"b.vcf", card("UID:b-1\r\n", "Bo Moe", "555-0002")}, {"c.vcf", good_c}},
-       "The names file has room for 2 more records, but {F} holds 3 new contacts. Nothing was "
-       "applied."},
-  };
-  for (const auto& c : cases) {
-    SyncedNamesFile sync(c.slots);
-    // In the middle of a sync: the folder holds what the last one left, and the new cards.
-    if (c.slots.size() < 10) sync.exported();
-    for (const auto& [name, bytes] : c.files) sync.put(name, bytes);
-    const auto names_before = testing::files_in(sync.names.h.dir());
-    const auto folder_before = testing::files_in(sync.path());
-    std::string stop = c.stop;
-    for (std::size_t at; (at = stop.find("{F}")) != std::string::npos;)
-      stop.replace(at, 3, sync.path());
-    if (stop.starts_with("/")) stop = sync.path() + stop;
-    EXPECT_EQ(testing::stop_of([&] { sync.imported(); }), stop) << c.what;
-    EXPECT_EQ(testing::files_in(sync.names.h.dir()), names_before) << c.what;
-    EXPECT_EQ(testing::files_in(sync.path()), folder_before) << c.what;
-  }
-}
-
 // Around the sync folder: a file a card that escaped it would replace.
 struct FolderWithSentinel : SyncedNamesFile {
   static constexpr const char* kSentinel = "not a card\n";
@@ -466,7 +421,8 @@ TEST(SyncFolder, AnyUidGoesOutAsACardInsideTheFolderUnderANameNotTakenAndComesBa
       EXPECT_FALSE(file.starts_with('.')) << c.what;
       const ParsedContacts parsed = parse_vcard(bytes);
       ASSERT_EQ(parsed.contacts.size(), 1u) << c.what;
-      EXPECT_EQ(parsed.contacts[0].uid, c.keepable ? uid : fixture_uid(2, "030590")) << c.what;
+      EXPECT_EQ(parsed.contacts[0].uid, c.keepable ? uid : sync.uid_of(2)) << c.what;
+      EXPECT_TRUE(is_keepable_uid(parsed.contacts[0].uid)) << c.what;
 
       EXPECT_EQ(
           sync.imported(),

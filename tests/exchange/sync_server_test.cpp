@@ -150,7 +150,16 @@ struct ServerRound {
     return count;
   }
   std::string server_card(int slot, const std::string& added) {
-    return http("", fixture_uid(slot, added) + ".vcf").out;
+    return server_card(fixture_uid(slot, added));
+  }
+  std::string server_card(const std::string& uid) { return http("", uid + ".vcf").out; }
+  // The UID the record in `slot` went out with.
+  std::string uid_of(int slot) {
+    for (const LiveRecord& live :
+         read_live_records(names.h.state, load_identity(names.h.data_dir())))
+      if (live.slot == slot) return live.uid;
+    ADD_FAILURE() << "slot " << slot << " is not live";
+    return {};
   }
   NameRecord record(int slot) {
     for (const LiveRecord& live :
@@ -245,7 +254,10 @@ TEST(SyncWithServer, ChangesGoBothWaysThroughVdirsyncerAndRadicaleWithoutDoublin
             std::string::npos)
       << deleted_here.out;
   EXPECT_EQ(s.server_cards(), 3u);
-  EXPECT_NE(s.server_card(2, "030590").find("FN:Added here"), std::string::npos);
+  // Added after the first export, it was given a UID of its own.
+  const std::string added_uid = s.uid_of(2);
+  EXPECT_NE(added_uid, fixture_uid(2, "030590"));
+  EXPECT_NE(s.server_card(added_uid).find("FN:Added here"), std::string::npos);
   EXPECT_NE(s.server_card(1, "123189").find("TEL:555-0111"), std::string::npos);
   EXPECT_EQ(s.server_card(3, "010290").find("BEGIN:VCARD"), std::string::npos);
 
@@ -255,7 +267,7 @@ TEST(SyncWithServer, ChangesGoBothWaysThroughVdirsyncerAndRadicaleWithoutDoublin
         "TEL;TYPE=CELL:555-0123\r\nEND:VCARD\r\n");
   s.put(fixture_uid(4, "070105") + ".vcf",
         replaced(s.server_card(4, "070105"), "NOTE:ESC 27", "NOTE:ESC 64"));
-  s.http("-X DELETE -o /dev/null", fixture_uid(2, "030590") + ".vcf");
+  s.http("-X DELETE -o /dev/null", added_uid + ".vcf");
   EXPECT_EQ(s.three_steps(),
             "Imported from " + s.folder +
                 ": 1 record added, 1 changed, 1 deleted; the names file now holds 3 records.\n"

@@ -477,10 +477,15 @@ void expect_the_export_finished(Scene& scene, const ExportStart& start) {
 
 TEST(SyncCutShort, AnExportStoppedAtAnyCallIsFinishedByTheNextOneWithoutDoublingACard) {
   const std::vector<Call> calls = calls_of(prepare_export, export_command);
-  // Zoë's card rewritten, Nina's new, then the state; the notecard's card is removed in between.
-  EXPECT_EQ(files_of(calls),
-            (std::set<std::string>{kZoe + ".vcf", fixture_uid(2, "030590") + ".vcf",
-                                   std::string(sync_state_name)}));
+  Scene scene;
+  prepare_export(scene);
+  std::string nina;
+  for (const auto& [uid, record] : scene.records())
+    if (record.record.name == "Nina") nina = uid;
+  // The UID given to Nina kept, Zoë's card rewritten, Nina's new, then the state; the notecard's
+  // card is removed in between.
+  EXPECT_EQ(files_of(calls), (std::set<std::string>{"IDENTITY.TXT", kZoe + ".vcf", nina + ".vcf",
+                                                    std::string(sync_state_name)}));
   EXPECT_EQ(calls.back().file, sync_state_name);
   cut_short_at_every_call(prepare_export, export_command, false, expect_the_export_finished);
 }
@@ -691,7 +696,9 @@ TEST(SyncStateLost, AnImportThatAddsNothingKeepsTheIdentityTheStateNames) {
   scene.put("zoe.vcf",
             "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:zoe-phone\r\nFN:Zoë Ann Dupré\r\nN:Dupré;Zoë "
             "Ann;;;\r\nTEL:555-0100\r\nEND:VCARD\r\n");
-  EXPECT_NE(summary_of_import(scene).find("Not added, duplicates"), std::string::npos);
+  // Taken for the record it holds: the names file has no identity to tell its own cards by.
+  EXPECT_NE(summary_of_import(scene).find("Matched 1 record"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(scene.names.h.dir() + "/IDENTITY.TXT"));
   EXPECT_EQ(stop_of([&] { scene.exported(); }), "");
   EXPECT_EQ(stop_of([&] { scene.imported(); }), "");
 }

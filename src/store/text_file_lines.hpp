@@ -1,4 +1,5 @@
-// The lines of the small text files the exchange keeps for itself (IDENTITY.TXT, .cardoro-sync).
+// The lines of the small text files kept beside the data files and in a sync folder (IDENTITY.TXT,
+// .cardoro-sync).
 #pragma once
 
 #include <algorithm>
