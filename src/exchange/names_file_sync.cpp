@@ -69,7 +69,28 @@ void run_sync(DataDirectory& dir, const std::string& folder_path, std::string_vi
   // the import of what came back.
   open_names_file(state, dir);
   make_card_folder(folder_path);
-  if (!folder_in_step(state, CardFolder(folder_path))) {
+  const auto run_vdirsyncer = [&] {
+    std::fflush(out);
+    const ToolRun sync = run_tool(command);
+    if (sync.status != 0)
+      throw Stop{"vdirsyncer sync failed: " + failure_line(sync) +
+                     ". Nothing was applied to the names file.",
+                 1};
+    for (const std::string& line : decision_lines(sync.output))
+      std::fputs(("vdirsyncer: " + line + "\n").c_str(), out);
+  };
+  CardFolder folder(folder_path);
+  if (!folder.directory().exists(sync_state_name)) {
+    // A names file restored without its identity, or a second computer, would otherwise send
+    // each contact the server already holds as a new one.
+    std::fputs(
+        (folder_path + " was never synced: the server's contacts are fetched and matched first, so "
+                       "that none goes out twice.\n")
+            .c_str(),
+        out);
+    run_vdirsyncer();
+    import_from(state, folder_path, system_date, out);
+  } else if (!folder_in_step(state, folder)) {
     // The export would stop there: what came in first goes into the names file.
     std::fputs((folder_path +
                 " holds changes that were not imported (a round cut short, or vdirsyncer run on "
@@ -79,14 +100,7 @@ void run_sync(DataDirectory& dir, const std::string& folder_path, std::string_vi
     import_from(state, folder_path, system_date, out);
   }
   export_into(state, folder_path, out, options);
-  std::fflush(out);
-  const ToolRun sync = run_tool(command);
-  if (sync.status != 0)
-    throw Stop{"vdirsyncer sync failed: " + failure_line(sync) +
-                   ". Nothing was applied to the names file.",
-               1};
-  for (const std::string& line : decision_lines(sync.output))
-    std::fputs(("vdirsyncer: " + line + "\n").c_str(), out);
+  run_vdirsyncer();
   import_from(state, folder_path, system_date, out);
 }
 
