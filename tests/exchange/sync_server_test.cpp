@@ -262,14 +262,12 @@ TEST(SyncWithServer, ChangesGoBothWaysThroughVdirsyncerAndRadicaleWithoutDoublin
                 "Added: Nina Park (slot 2).\n"
                 "Changed: Codes (slot 4).\n"
                 "Deleted: Added here (slot 2).\n"
-                "Put into comment lines:\n"
-                "  line 1, Nina Park: mobile: 555-0123\n"
                 "Nothing was cut or replaced.\n");
   // The deleted record's slot is the lowest free one, and the newcomer takes it. Her only phone
-  // is a mobile: it is her record's phone, and stays a mobile on the server through the comment
-  // line that keeps its kind.
+  // is a mobile: it is her record's phone, and its card, which stays in the folder, keeps its
+  // kind without a comment line.
   EXPECT_EQ(s.record(2).phone, "555-0123");
-  EXPECT_EQ(strip_trailing_blanks(s.record(2).text_lines[0]), "mobile: 555-0123");
+  EXPECT_EQ(strip_trailing_blanks(s.record(2).text_lines[0]), "");
   EXPECT_EQ(strip_trailing_blanks(s.record(4).text_lines[0]), "ESC 64");
   EXPECT_TRUE(is_deleted(s.names.h.state.KeyIndex[3]));
   // Nothing doubled: another round finds everything in step on both sides.
