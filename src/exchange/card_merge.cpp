@@ -11,6 +11,7 @@
 #include "exchange/vcard_text.hpp"
 #include "exchange/vcard_writer.hpp"
 #include "text/letter_case.hpp"
+#include "text/text_fields.hpp"
 
 namespace cardoro {
 
@@ -334,6 +335,14 @@ std::string categories_not_held(const Contact& card, const CategoryTable& catego
   return items;
 }
 
+// How many of the two records' comment lines read alike.
+std::size_t same_lines(const NameRecord& a, const NameRecord& b) {
+  std::size_t same = 0;
+  for (std::size_t i = 0; i < a.text_lines.size() && i < b.text_lines.size(); ++i)
+    if (before_trailing_blanks(a.text_lines[i]) == before_trailing_blanks(b.text_lines[i])) ++same;
+  return same;
+}
+
 }  // namespace
 
 std::string merged_card(std::string_view last_card, std::string_view record_card,
@@ -345,7 +354,15 @@ std::string merged_card(std::string_view last_card, std::string_view record_card
       parsed.contacts[0].kind == ContactKind::Group)
     return std::string(record_card);
   const Contact& card = parsed.contacts[0];
-  const Contact before = as_record_holds(card, categories);
+  // A record imported while a mobile's kind went into a comment line as well holds the card as
+  // that fitting made it: what it had no room for then is no deletion now.
+  const NameRecord plain = fit_contact(card, categories).record;
+  const NameRecord with_kind_line =
+      fit_contact(card, categories, OwnPhoneKind::InACommentLine).record;
+  const Contact before = contact_of_record(
+      same_lines(with_kind_line, live.record) > same_lines(plain, live.record) ? with_kind_line
+                                                                               : plain,
+      categories);
   const Contact now = contact_of_record(live.record, categories);
   Merge merge(last_card, std::move(*card_lines), std::move(*record_lines));
 
