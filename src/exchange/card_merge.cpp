@@ -322,17 +322,17 @@ class Merge {
   bool changed_ = false;
 };
 
-// The card's categories that match none of the table's: the record never held them.
-std::string categories_not_held(const Contact& card, const CategoryTable& categories) {
-  std::string items;
-  for (const std::string& category : card.categories) {
-    Contact alone;
-    alone.categories = {category};
-    if (!fit_contact(alone, categories).record.categories.empty()) continue;
-    if (!items.empty()) items += ',';
-    items += escape_vcard_text(category);
+// The card's items that the record never held (a category the table has no code for, a nickname
+// it had no room for), escaped and parted by commas, to stay beside the record's own.
+std::string items_not_held(const std::vector<std::string>& items,
+                           const std::function<bool(const std::string&)>& held) {
+  std::string kept;
+  for (const std::string& item : items) {
+    if (held(item)) continue;
+    if (!kept.empty()) kept += ',';
+    kept += escape_vcard_text(item);
   }
-  return items;
+  return kept;
 }
 
 // How many of the two records' comment lines read alike.
@@ -407,7 +407,15 @@ std::string merged_card(std::string_view last_card, std::string_view record_card
   merge.replace_items({"TITLE"}, "TITLE", items_of(before.titles), items_of(now.titles),
                       forms(&Contact::titles));
   merge.replace_whole({"BDAY"}, "BDAY", before.birthday != now.birthday);
-  merge.replace_whole({"NICKNAME"}, "NICKNAME", before.nicknames != now.nicknames);
+  merge.replace_whole({"NICKNAME"}, "NICKNAME", before.nicknames != now.nicknames, {},
+                      items_not_held(card.nicknames, [&](const std::string& nickname) {
+                        Contact alone;
+                        alone.nicknames = {nickname};
+                        const Contact held = as_record_holds(alone, categories);
+                        return !held.nicknames.empty() &&
+                               std::find(before.nicknames.begin(), before.nicknames.end(),
+                                         held.nicknames[0]) != before.nicknames.end();
+                      }));
   merge.replace_taken({"ADR", "LABEL"}, "ADR", before.addresses != now.addresses,
                       [&](std::size_t i) {
                         const Contact alone = as_record_holds(merge.contact_of_line(i), categories);
@@ -416,9 +424,13 @@ std::string merged_card(std::string_view last_card, std::string_view record_card
                       });
   merge.replace_whole({"NOTE"}, "NOTE", before.note_lines != now.note_lines);
   merge.replace_whole({"CATEGORIES"}, "CATEGORIES", before.categories != now.categories, {},
-                      categories_not_held(card, categories));
+                      items_not_held(card.categories, [&](const std::string& category) {
+                        Contact alone;
+                        alone.categories = {category};
+                        return !fit_contact(alone, categories).record.categories.empty();
+                      }));
   merge.replace_whole({"X-CARDORO-RESORT"}, "X-CARDORO-RESORT", before.resort != now.resort);
-  // Another card's REV may be a date of its own form: the record's card gives one of each form.
+  // A record without dates gives no REV: the card's stays.
   if (merge.changed() && !merge.record_lines("REV").empty())
     merge.replace_whole({"REV"}, "REV", true);
   return merge.merged();

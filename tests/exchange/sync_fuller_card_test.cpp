@@ -199,6 +199,10 @@ TEST(FullerCard, OnlyThePropertiesTheRecordHoldsAndChangedAreWrittenAnew) {
          comment_line_changed(r, "birthday: 1980-04-12", "birthday: 1980-04-13");
        },
        card30("FN:田中 太郎\r\nN:田中;太郎;;;\r\nNICKNAME:Taro\r\nBDAY:19800413\r\n")},
+      {"a nickname changed, the one it had no room for kept",
+       card30(person + "NICKNAME:Annie,Lee-Lee\r\nNOTE:one\\ntwo\\nthree\r\n"),
+       [](NameRecord& r) { comment_line_changed(r, "nickname: Annie", "nickname: Nan"); },
+       card30(person + "NICKNAME:Nan,Lee-Lee\r\nNOTE:one\\ntwo\\nthree\r\n"), false},
       {"a category it holds changed, one it has no code for kept",
        card30(person + "CATEGORIES:Family,Chess club\r\n"),
        [](NameRecord& r) { r.categories = "W"; },
