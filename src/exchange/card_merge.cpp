@@ -228,7 +228,8 @@ class Merge {
       // A phone of no kind here is of the kind its card gives it.
       if (is_phone && !now[n].label.empty() && now[n].label != line_form[k]->label &&
           n < theirs.size())
-        rewrite(mine[k], card_.lines[mine[k]].value, in_group(mine[k], theirs[n]->head));
+        rewrite(mine[k], without_tel_scheme(card_.lines[mine[k]].value),
+                in_group(mine[k], theirs[n]->head));
     }
     std::size_t next_freed = 0;
     for (std::size_t n = 0; n < now.size() && n < theirs.size(); ++n) {
@@ -296,6 +297,10 @@ class Merge {
                               : line.head.substr(0, line.group.size() + 1) + std::string(head);
   }
 
+  // The number of a tel URI, for a head without the VALUE=uri that made it one.
+  static std::string without_tel_scheme(std::string_view value) {
+    return std::string(equals_ignoring_case(value.substr(0, 4), "tel:") ? value.substr(4) : value);
+  }
   // A number as a tel URI holds it, for a line whose value is one: without blanks.
   static std::string tel_uri(std::string_view number) {
     std::string uri = "tel:";

@@ -147,6 +147,23 @@ TEST(FullerCard, OnlyThePropertiesTheRecordHoldsAndChangedAreWrittenAnew) {
        "BEGIN:VCARD\nVERSION:3.0\nUID:c1\nFN:Ann Lee\nN:Lee;Ann;;;\nTEL;TYPE=CELL:555-0100\n"
        "TEL;TYPE=WORK:555-0199\nTEL;TYPE=HOME:555-0103\nNOTE:A note long enough to be fol\n"
        " ded\nREV:19900305T000000\nEND:VCARD\n"},
+      {"a phone's kind changed here, its number kept",
+       "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:c1\r\nFN:Ann Lee\r\nN:Lee;Ann;;;\r\n"
+       "TEL;VALUE=uri;TYPE=cell:tel:+1-555-0100\r\nitem1.TEL;VALUE=uri;TYPE=work:tel:+1-555-"
+       "0102\r\n"
+       "END:VCARD\r\n",
+       [](NameRecord& r) { comment_line_changed(r, "work: +1-555-0102", "home: +1-555-0102"); },
+       "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:c1\r\nFN:Ann Lee\r\nN:Lee;Ann;;;\r\n"
+       "TEL;VALUE=uri;TYPE=cell:tel:+1-555-0100\r\nitem1.TEL;TYPE=home:+1-555-0102\r\n"
+       "END:VCARD\r\n"},
+      {"a phone and an address line it holds cut stay whole through a change of the name",
+       card30(person + "TEL:+49 (0) 30 1234 5678 99\r\nADR:;;Flat 12\\, The Old Mill House by the "
+                       "River;Bath;;;\r\n"),
+       [](NameRecord& r) { r.name = "Anne"; },
+       card30("FN:Anne Lee\r\nN:Lee;Anne;;;\r\n"
+              "TEL:+49 (0) 30 1234 5678 99\r\nADR:;;Flat 12\\, The Old Mill House by the "
+              "River;Bath;;;\r\n"),
+       false},
       {"an e-mail address deleted here, the one it had no room for kept",
        card30(person + "EMAIL:ann@example.org\r\nEMAIL:ann.lee@work.example.com\r\n"
                        "EMAIL:a.lee.and.a.very.long.name@mail.example.com\r\n"
