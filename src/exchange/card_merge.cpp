@@ -290,11 +290,14 @@ class Merge {
     if (!out.ends_with('\n') && !out.ends_with('\r')) out += "\r\n";
   }
 
-  // A head of the record's card put in the group of the card's line, so that its label stays.
-  std::string in_group(std::size_t i, std::string_view head) const {
+  // A head of the record's card for a phone of another kind, put in the group of the card's line.
+  // Apple's label of the group named the kind it had, and would still be read before TYPE: it goes.
+  std::string in_group(std::size_t i, std::string_view head) {
     const CardLine& line = card_.lines[i];
-    return line.group.empty() ? std::string(head)
-                              : line.head.substr(0, line.group.size() + 1) + std::string(head);
+    if (line.group.empty()) return std::string(head);
+    for (std::size_t k = 0; k < card_.lines.size(); ++k)
+      if (card_.lines[k].group == line.group && card_.lines[k].name == "X-ABLABEL") drop(k);
+    return line.head.substr(0, line.group.size() + 1) + std::string(head);
   }
 
   // The number of a tel URI, for a head without the VALUE=uri that made it one.

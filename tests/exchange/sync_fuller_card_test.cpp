@@ -147,10 +147,10 @@ TEST(FullerCard, OnlyThePropertiesTheRecordHoldsAndChangedAreWrittenAnew) {
        "BEGIN:VCARD\nVERSION:3.0\nUID:c1\nFN:Ann Lee\nN:Lee;Ann;;;\nTEL;TYPE=CELL:555-0100\n"
        "TEL;TYPE=WORK:555-0199\nTEL;TYPE=HOME:555-0103\nNOTE:A note long enough to be fol\n"
        " ded\nREV:19900305T000000\nEND:VCARD\n"},
-      {"a phone's kind changed here, its number kept",
+      {"a phone's kind changed here, its number kept and the label of the old kind gone",
        "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:c1\r\nFN:Ann Lee\r\nN:Lee;Ann;;;\r\n"
-       "TEL;VALUE=uri;TYPE=cell:tel:+1-555-0100\r\nitem1.TEL;VALUE=uri;TYPE=work:tel:+1-555-"
-       "0102\r\n"
+       "TEL;VALUE=uri;TYPE=cell:tel:+1-555-0100\r\n"
+       "item1.TEL;VALUE=uri;TYPE=work:tel:+1-555-0102\r\nitem1.X-ABLabel:_$!<Work>!$_\r\n"
        "END:VCARD\r\n",
        [](NameRecord& r) { comment_line_changed(r, "work: +1-555-0102", "home: +1-555-0102"); },
        "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:c1\r\nFN:Ann Lee\r\nN:Lee;Ann;;;\r\n"
