@@ -384,7 +384,13 @@ std::string merged_card(std::string_view last_card, std::string_view record_card
                       before.family_name != now.family_name || before.given_name != now.given_name,
                       name_place);
   merge.replace_whole({"ORG"}, "ORG", before.organization != now.organization, name_place);
-  merge.replace_whole({"X-CARDORO-KEY"}, "X-CARDORO-KEY", before.key != now.key, name_place);
+  // A card without a key of its own gives a business or a notecard the key of its name: one
+  // whose name changes here keeps its key only by naming it.
+  const bool implicit_key_moves =
+      merge.lines_of({"X-CARDORO-KEY"}).empty() &&
+      (before.organization != now.organization || before.full_name != now.full_name);
+  merge.replace_whole({"X-CARDORO-KEY"}, "X-CARDORO-KEY",
+                      before.key != now.key || implicit_key_moves, name_place);
 
   const auto forms = [&](std::vector<std::string> Contact::*list) {
     return [&merge, &categories, list](std::size_t i) {

@@ -156,6 +156,11 @@ TEST(FullerCard, OnlyThePropertiesTheRecordHoldsAndChangedAreWrittenAnew) {
        "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:c1\r\nFN:Ann Lee\r\nN:Lee;Ann;;;\r\n"
        "TEL;VALUE=uri;TYPE=cell:tel:+1-555-0100\r\nitem1.TEL;TYPE=home:+1-555-0102\r\n"
        "END:VCARD\r\n"},
+      {"a business's name changed, the key its old name gave it named, Apple's mark kept",
+       card30("FN:Acme Tools\r\nORG:Acme Tools;Sales\r\nX-ABShowAs:COMPANY\r\n"),
+       [](NameRecord& r) { r.name = "Acme Works"; },
+       card30("FN:Acme Works\r\nORG:Acme Works\r\nX-CARDORO-KEY:Acme Tools\\, Sales\r\n"
+              "X-ABShowAs:COMPANY\r\n")},
       {"a phone and an address line it holds cut stay whole through a change of the name",
        card30(person + "TEL:+49 (0) 30 1234 5678 99\r\nADR:;;Flat 12\\, The Old Mill House by the "
                        "River;Bath;;;\r\n"),
