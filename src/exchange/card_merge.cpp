@@ -58,8 +58,9 @@ std::string without_encoding(std::string_view head) {
 }
 
 // A content line as vCard 2.1 writes it, from a value escaped as 4.0 escapes it: 2.1 escapes only
-// the semicolon, and a value beyond ASCII or with line breaks is quoted-printable UTF-8, whose
-// long lines end in soft breaks rather than folds.
+// the semicolon, and a value beyond ASCII or with line breaks is quoted-printable UTF-8. Its line
+// is not broken: Python's vobject (and so Radicale) reads a long quoted-printable line, but not
+// one continued after a soft line break.
 std::string version21_line(std::string_view head, std::string_view value) {
   std::string text;
   for (std::size_t i = 0; i < value.size(); ++i) {
@@ -80,18 +81,13 @@ std::string version21_line(std::string_view head, std::string_view value) {
                   [](char c) { return (c & 0x80) == 0 && c != '\r' && c != '\n'; }))
     return line + ":" + text;
   line += ";CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:";
-  constexpr std::size_t kLongest = 75;  // and the "=" of the soft break
-  std::size_t line_start = 0;
   for (const char c : text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     const auto byte = static_cast<unsigned char>(c);
-    const std::string piece =
-        is_hex_safe(byte) ? std::string(1, c) : std::string{'=', kHex[byte >> 4], kHex[byte & 15]};
-    if (line.size() - line_start + piece.size() > kLongest) {
-      line += "=\r\n";
-      line_start = line.size();
-    }
-    line += piece;
+    if (is_hex_safe(byte))
+      line += c;
+    else
+      line.append({'=', kHex[byte >> 4], kHex[byte & 15]});
   }
   return line;
 }

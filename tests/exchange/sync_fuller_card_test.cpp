@@ -207,15 +207,15 @@ TEST(FullerCard, OnlyThePropertiesTheRecordHoldsAndChangedAreWrittenAnew) {
        "Zo=C3=AB;;;"
        "\r\nFN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Zo=C3=AB Smith\r\nTEL;CELL;PREF:555-0100\r\n"
        "END:VCARD\r\n"},
-      {"a vCard 2.1 note changed, longer than a line, with a line break",
+      {"a vCard 2.1 note changed, longer than a fold, with a line break, on one line",
        "BEGIN:VCARD\r\nVERSION:2.1\r\nUID:c21\r\nN:Smith;Ann\r\nNOTE:Old note\r\nEND:VCARD\r\n",
        [](NameRecord& r) {
          r.text_lines[0] = "Caf\x82 on the corner, Mondays";
          r.text_lines[1] = "Ask about the spring meeting";
        },
        "BEGIN:VCARD\r\nVERSION:2.1\r\nUID:c21\r\nN:Smith;Ann\r\n"
-       "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Caf=C3=A9 on the corner, Monda=\r\n"
-       "ys=0D=0AAsk about the spring meeting\r\nEND:VCARD\r\n"},
+       "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Caf=C3=A9 on the corner, "
+       "Mondays=0D=0AAsk about the spring meeting\r\nEND:VCARD\r\n"},
   };
   for (const SmallCase& c : cases) {
     SCOPED_TRACE(c.name);
