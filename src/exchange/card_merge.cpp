@@ -195,11 +195,14 @@ class Merge {
     std::vector<std::optional<Item>> line_form(mine.size());
     std::vector<bool> line_held(mine.size(), false);
     std::vector<std::size_t> held_line;  // of each item before, mine.size() for none
+    // Each line is read once, however many items it is compared with.
+    std::vector<std::optional<std::vector<Item>>> line_forms(mine.size());
     for (const Item& item : before) {
       std::size_t found = mine.size();
       for (std::size_t k = 0; k < mine.size() && found == mine.size(); ++k) {
         if (line_held[k]) continue;
-        for (const Item& form : forms(mine[k]))
+        if (!line_forms[k]) line_forms[k] = forms(mine[k]);
+        for (const Item& form : *line_forms[k])
           if (form.value == item.value) {
             found = k;
             line_form[k] = form;
