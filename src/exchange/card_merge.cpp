@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exchange/record_contacts.hpp"
+#include "exchange/text_lines.hpp"
 #include "exchange/vcard_reader.hpp"
 #include "exchange/vcard_text.hpp"
 #include "exchange/vcard_writer.hpp"
@@ -134,7 +135,8 @@ class Merge {
   // the labels of its group).
   Contact contact_of_line(std::size_t i) const {
     std::string alone = "BEGIN:VCARD\r\n";
-    if (!card_.version.empty()) alone += "VERSION:" + card_.version + "\r\n";
+    if (const std::string version = version_at(i); !version.empty())
+      alone += "VERSION:" + version + "\r\n";
     const CardLine& line = card_.lines[i];
     if (!line.group.empty())
       for (std::size_t k = 0; k < card_.lines.size(); ++k)
@@ -149,7 +151,7 @@ class Merge {
 
   // The line's value replaced, its head kept, or `head` in its place.
   void rewrite(std::size_t i, std::string_view value, std::optional<std::string> head = {}) {
-    replaced_[i] = written(head ? *head : card_.lines[i].head, value);
+    replaced_[i] = written(head ? *head : card_.lines[i].head, value, version_at(i));
     changed_ = true;
   }
   void drop(std::size_t i) {
@@ -157,7 +159,7 @@ class Merge {
     changed_ = true;
   }
   void insert(std::size_t before, std::string_view head, std::string_view value) {
-    inserted_[before] += written(head, value);
+    inserted_[before] += written(head, value, version_at(before));
     changed_ = true;
   }
 
@@ -176,9 +178,9 @@ class Merge {
       rewrite(mine[0], value);
     } else {
       // KIND is vCard 4.0's; before it, Apple's property says the same.
-      const bool kind = record_name == "KIND" && card_.version != "4.0";
-      insert(place ? *place : place_for(mine),
-             kind ? std::string_view("X-ADDRESSBOOKSERVER-KIND") : theirs[0]->head, value);
+      const std::size_t at = place ? *place : place_for(mine);
+      const bool kind = record_name == "KIND" && version_at(at) != "4.0";
+      insert(at, kind ? std::string_view("X-ADDRESSBOOKSERVER-KIND") : theirs[0]->head, value);
     }
   }
 
@@ -310,8 +312,16 @@ class Merge {
     return uri;
   }
 
-  std::string written(std::string_view head, std::string_view value) const {
-    std::string line = card_.version == "2.1"
+  // The version a line at `i` is read in: a VERSION line holds for the lines after it.
+  std::string version_at(std::size_t i) const {
+    for (std::size_t k = std::min(i, card_.lines.size()); k-- > 0;)
+      if (card_.lines[k].name == "VERSION") return std::string(trim_blanks(card_.lines[k].value));
+    return {};
+  }
+
+  std::string written(std::string_view head, std::string_view value,
+                      std::string_view version) const {
+    std::string line = version == "2.1"
                            ? version21_line(head, value)
                            : fold_vcard_line(std::string(head) + ":" + std::string(value));
     if (line_end_ != "\r\n")

@@ -599,7 +599,6 @@ std::optional<CardLines> first_card_lines(std::string_view bytes) {
     card.lines.push_back({logical.begin + mark, logical.end + mark, content.group, content.name,
                           logical.text.substr(0, colon), std::string(content.value)});
     if (content.name == "BEGIN") begun = true;
-    if (content.name == "VERSION") card.version = trim_blanks(content.value);
     if (content.name == "END") return begun ? std::optional(std::move(card)) : std::nullopt;
   }
   return std::nullopt;

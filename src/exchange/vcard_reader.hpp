@@ -28,7 +28,6 @@ struct CardLine {
 
 struct CardLines {
   std::vector<CardLine> lines;  // BEGIN:VCARD to END:VCARD, both included
-  std::string version;          // as VERSION gives it
 };
 
 // The lines of the file's first card; none where they cannot be told apart (a line without a
