@@ -223,7 +223,7 @@ ImportReport import_contacts(State& state, std::string_view file_name, std::stri
   };
   std::vector<Addition> additions;
   for (const Contact& contact : parsed.contacts) {
-    FittedRecord record = fit_contact(contact, state.CategoryTable);
+    FittedRecord record = fit_contact(contact, state.CategoryTable, OwnPhoneKind::InACommentLine);
     if (contact.kind == ContactKind::Group) {
       report.groups.push_back(std::move(record));
       continue;

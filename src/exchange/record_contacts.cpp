@@ -439,7 +439,8 @@ void contact_of_record(const NameRecord& record, const CategoryTable& categories
   if (!record.date_changed.starts_with("99")) contact.changed = iso_date(record.date_changed);
 }
 
-FittedRecord fit_contact(const Contact& contact, const CategoryTable& categories) {
+FittedRecord fit_contact(const Contact& contact, const CategoryTable& categories,
+                         OwnPhoneKind own_phone_kind) {
   FittedRecord fitted;
   fitted.line = contact.line;
   NameRecord& record = fitted.record;
@@ -491,9 +492,11 @@ FittedRecord fit_contact(const Contact& contact, const CategoryTable& categories
       return {};
     };
     // The first phone is the record's phone, whatever its kind, since that is the one the screens,
-    // the lists and the labels show. One of a kind such as mobile keeps its kind in a labelled
-    // comment line as well, which the export folds back into it.
-    const bool has_own_phone = !contact.phones.empty() && is_own_phone_label(phone_label(0));
+    // the lists and the labels show. Where no card keeps the kind of one such as a mobile, a
+    // labelled comment line keeps it as well, which the export folds back into it.
+    const bool has_own_phone =
+        !contact.phones.empty() &&
+        (own_phone_kind == OwnPhoneKind::KeptByTheCard || is_own_phone_label(phone_label(0)));
     if (!contact.phones.empty()) record.phone = fit.phone(contact.phones[0]);
     const auto comment = [&](std::string_view label, std::string_view value, bool is_phone) {
       fit.comment(label, value, is_phone, lines, comment_line_count);

@@ -56,6 +56,15 @@ struct FittedRecord {
   FitNotes notes;
 };
 
+// Where the first phone's kind is kept when it is neither home nor work, such as a mobile.
+enum class OwnPhoneKind {
+  // The card it came from stays in the sync folder, and the record's changes go out into it.
+  KeptByTheCard,
+  // Also in a labelled comment line, which the export folds back into the phone: an export of the
+  // names file has no card to start from.
+  InACommentLine,
+};
+
 // A person (from N, else FN; see person_name), a business (ORG, else FN; the key it carries, else
 // its name) or a notecard (the key it carries, else FN); a contact that does not say which is a
 // person when it has a person's name, else a business when it has an organisation. Every field
@@ -63,11 +72,13 @@ struct FittedRecord {
 // line wrap at blanks; category names are matched to the table by description, then by
 // description in any letter case, then by code. A phone longer than its field first loses its
 // dots, hyphens and parentheses, then its blanks only if it must. The first phone goes into the
-// phone field; when it is of a kind other than home or work (is_own_phone_label), such as a mobile,
-// it also takes a labelled comment line, which keeps its kind. After the note lines, each e-mail
-// address, other phone, web address, birthday, title and nickname takes a free comment line of its
-// own in its labelled form; one that is too long for a line, or finds none free, is left out and
-// noted. What the contact holds beyond those (Contact::unplaced) is named as left out.
-FittedRecord fit_contact(const Contact& contact, const CategoryTable& categories);
+// phone field; when it is of a kind other than home or work (is_own_phone_label) and
+// `own_phone_kind` asks for it, it also takes a labelled comment line, which keeps its kind. After
+// the note lines, each e-mail address, other phone, web address, birthday, title and nickname takes
+// a free comment line of its own in its labelled form; one that is too long for a line, or finds
+// none free, is left out and noted. What the contact holds beyond those (Contact::unplaced) is
+// named as left out.
+FittedRecord fit_contact(const Contact& contact, const CategoryTable& categories,
+                         OwnPhoneKind own_phone_kind = OwnPhoneKind::KeptByTheCard);
 
 }  // namespace cardoro

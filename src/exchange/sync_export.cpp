@@ -1,6 +1,7 @@
 #include <set>
 
 #include "exchange/card_folder.hpp"
+#include "exchange/card_merge.hpp"
 #include "exchange/names_file_sync.hpp"
 #include "exchange/record_identity.hpp"
 #include "exchange/sync_cards.hpp"
@@ -45,6 +46,7 @@ SyncExportReport sync_export(State& state, CardFolder& folder, const SyncExportO
     report.left_alone.push_back(
         {in_folder(folder, file), not_cards.find(file)->second->kind, std::move(outcome)});
   };
+  const std::set<std::string> present(listing.cards.begin(), listing.cards.end());
   std::set<std::string> live_uids;
   std::set<std::string> taken;
   for (const auto& [uid, card] : synced.cards) taken.insert(card.file);
@@ -78,9 +80,17 @@ SyncExportReport sync_export(State& state, CardFolder& folder, const SyncExportO
     const std::string file =
         seen != synced.cards.end() ? seen->second.file : folder.free_card_file(live.uid, taken);
     taken.insert(file);
-    folder.write(file, card);
+    // The other side's card is the fuller copy: only what the record holds and changed goes into
+    // it. A card that is still the record's own as the last sync wrote it is written anew.
+    std::string written = card;
+    if (!is_new && present.contains(file)) {
+      const std::string last = folder.read(file);
+      if (card_hash(last) != seen->second.names_hash)
+        written = merged_card(last, card, live, state.CategoryTable);
+    }
+    folder.write(file, written);
     // A new card cannot meet a change on the other side; a changed one can.
-    synced.cards[live.uid] = {file, hash, hash, !is_new};
+    synced.cards[live.uid] = {file, card_hash(written), hash, !is_new};
     (is_new ? report.added : report.changed).push_back(named(live, state.CategoryTable));
   }
   for (auto card = synced.cards.begin(); card != synced.cards.end();) {

@@ -22,10 +22,12 @@ namespace cardoro {
 
 namespace {
 
-// A line after unfolding, with the number of its first physical line.
+// A line after unfolding, with the number of its first physical line and the bytes it took in the
+// file, its continuations and its line end included.
 struct LogicalLine {
   std::size_t line;
   std::string text;
+  std::size_t begin = 0, end = 0;
 };
 
 struct Parameter {
@@ -117,7 +119,7 @@ Unfolded unfold(std::string_view bytes) {
         else if (head.find("BASE64") != std::string::npos)
           encoded = Encoded::Base64;
       }
-      result.lines.push_back({line, std::string(physical)});
+      result.lines.push_back({line, std::string(physical), pos, pos});
       may_continue = true;
     } else {
       may_continue = false;
@@ -126,6 +128,7 @@ Unfolded unfold(std::string_view bytes) {
         bytes[end + 1] == '\n')
       ++end;
     pos = end + 1;
+    if (may_continue) result.lines.back().end = std::min(pos, bytes.size());
     ++line;
   }
   return result;
@@ -579,6 +582,26 @@ ParsedContacts parse_vcard(std::string_view bytes) {
   }
   if (card) return fail(card_line, "the card begun here has no END:VCARD");
   return result;
+}
+
+std::optional<CardLines> first_card_lines(std::string_view bytes) {
+  const std::size_t mark = bytes.size() - without_byte_order_mark(bytes).size();
+  Unfolded unfolded = unfold(bytes.substr(mark));
+  if (unfolded.error) return std::nullopt;
+  CardLines card;
+  bool begun = false;
+  for (const LogicalLine& logical : unfolded.lines) {
+    if (trim_blanks(logical.text).empty()) continue;
+    const ParsedLine parsed = parse_content_line(logical.text);
+    if (parsed.error) return std::nullopt;
+    const ContentLine& content = parsed.content;
+    const std::size_t colon = logical.text.size() - content.value.size() - 1;
+    card.lines.push_back({logical.begin + mark, logical.end + mark, content.group, content.name,
+                          logical.text.substr(0, colon), std::string(content.value)});
+    if (content.name == "BEGIN") begun = true;
+    if (content.name == "END") return begun ? std::optional(std::move(card)) : std::nullopt;
+  }
+  return std::nullopt;
 }
 
 }  // namespace cardoro

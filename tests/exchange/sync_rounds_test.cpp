@@ -233,7 +233,9 @@ TEST(SyncRounds, ARecordOfACardWithoutAUidGoesOutIntoTheSameFile) {
   EXPECT_EQ(cards.size(), 4u);
   const ParsedContacts parsed = parse_vcard(cards.at("no-uid.vcf"));
   ASSERT_EQ(parsed.contacts.size(), 1u);
-  EXPECT_EQ(parsed.contacts[0].uid, "no-uid");
+  // The card as the other side made it, but for the phone: still without a UID, known by its
+  // file name.
+  EXPECT_EQ(parsed.contacts[0].uid, "");
   EXPECT_EQ(parsed.contacts[0].phones.at(0), "555-0123");
   EXPECT_EQ(sync.imported(),
             "Imported from F: 0 records added, 0 changed, 0 deleted; the names file now holds 4 "
