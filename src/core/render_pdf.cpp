@@ -52,14 +52,15 @@ class DrawingSink final : public paper::SheetSink {
  public:
   explicit DrawingSink(ModulePdf& pdf) : pdf_(pdf) {}
   void sheet(paper::Sheet&& sheet) override { pdf_.draw_sheet(sheet); }
-  void note(const std::string& text) override { std::fprintf(stderr, "cardoro: %s\n", text.c_str()); }
+  void note(const std::string& text) override {
+    std::fprintf(stderr, "cardoro: %s\n", text.c_str());
+  }
 
  private:
   ModulePdf& pdf_;
 };
 
-void draw(int in, const std::string& in_name, const RenderPdfRequest& request,
-          PdfOutput& output) {
+void draw(int in, const std::string& in_name, const RenderPdfRequest& request, PdfOutput& output) {
   ModulePdf pdf(paper::sheet_width(request.setup.paper), paper::sheet_height(request.setup.paper),
                 PdfOutput::write, &output);
   DrawingSink drawing(pdf);

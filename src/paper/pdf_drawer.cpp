@@ -242,8 +242,8 @@ struct PdfDocument::Drawing {
       const cardoro_pdf_run& run = runs[*k];
       const double left = run.x * kPointsPerInch;
       for (std::size_t i = 0; i < run.length; ++i) {
-        glyphs.push_back({glyph_index(face, run.text[i]),
-                          left + static_cast<double>(i) * advance, baseline});
+        glyphs.push_back(
+            {glyph_index(face, run.text[i]), left + static_cast<double>(i) * advance, baseline});
       }
     }
     cairo_set_scaled_font(cr, sized_font(face, advance));
@@ -267,9 +267,8 @@ PdfDocument::PdfDocument(double sheet_width, double sheet_height, cardoro_pdf_wr
   Drawing& d = *drawing_;
   for (std::size_t i = 0; i < d.metrics.size(); ++i) d.metrics[i] = metrics_of(d.faces.cairo[i]);
   d.target = {write, closure};
-  d.surface = cairo_pdf_surface_create_for_stream(write_through, &d.target,
-                                                  sheet_width * kPointsPerInch,
-                                                  sheet_height * kPointsPerInch);
+  d.surface = cairo_pdf_surface_create_for_stream(
+      write_through, &d.target, sheet_width * kPointsPerInch, sheet_height * kPointsPerInch);
   check(cairo_surface_status(d.surface));
   d.cr = cairo_create(d.surface);
   check(cairo_status(d.cr));

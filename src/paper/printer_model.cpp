@@ -179,17 +179,23 @@ class Printer {
     }
   }
 
-  // Whether one more character fits the printer's bounds; at the first that does not, says so.
+  // Whether one more character fits the printer's bounds; the first time one does not, says so.
   bool room_for_character() {
     if (line_characters_ >= kLineCharacterLimit) {
-      note("a line longer than " + std::to_string(kLineCharacterLimit) +
-           " characters was cut after its " + std::to_string(kLineCharacterLimit) + "th");
+      if (!line_cut_) {
+        line_cut_ = true;
+        note("a line longer than " + std::to_string(kLineCharacterLimit) +
+             " characters was cut after its " + std::to_string(kLineCharacterLimit) + "th");
+      }
       return false;
     }
     const std::size_t on_sheet = sheet_ + 1 == sheets_made_ ? sheet_characters_ : 0;
     if (on_sheet + line_characters_ >= kSheetCharacterLimit) {
-      note("a sheet of more than " + std::to_string(kSheetCharacterLimit) +
-           " characters was cut after its " + std::to_string(kSheetCharacterLimit) + "th");
+      if (!sheet_cut_) {
+        sheet_cut_ = true;
+        note("a sheet of more than " + std::to_string(kSheetCharacterLimit) +
+             " characters was cut after its " + std::to_string(kSheetCharacterLimit) + "th");
+      }
       return false;
     }
     ++line_characters_;
@@ -462,6 +468,8 @@ class Printer {
   std::size_t sheets_made_ = 0;
   std::size_t sheet_characters_ = 0;
   std::size_t line_characters_ = 0;
+  bool line_cut_ = false;
+  bool sheet_cut_ = false;
   std::vector<std::string> notes_;
 
   Pitch pitch_ = Pitch::Pica;

@@ -46,8 +46,8 @@ TEST(PdfModule, ABinaryWithoutItsRendererFailsNamingItAndKeepsTheOldPdf) {
   // The binary finds its directory through the kernel, which resolves links.
   const std::string where = std::filesystem::canonical(dir.path()).string();
   EXPECT_EQ(run.status, ExitStatus::exit_code(1));
-  EXPECT_EQ(run.err, "cardoro: cannot load the PDF renderer: no cardoro-pdf.so beside " + where +
-                         "\n");
+  EXPECT_EQ(run.err,
+            "cardoro: cannot load the PDF renderer: no cardoro-pdf.so beside " + where + "\n");
   EXPECT_EQ(read_file(dir.path() + "/out.pdf"), "the PDF of the run before");
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
