@@ -56,8 +56,14 @@ PdfOutput::PdfOutput(const std::string& name) : name_(name) {
                         (slash == std::string::npos ? name : name.substr(slash + 1)) + ".XXXXXX";
   fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd_ < 0) fail(errno);
+  if (::fchmod(fd_, mode_for(exists ? &info : nullptr)) != 0) {
+    // No destructor runs for an object that was never made.
+    const int error = errno;
+    ::close(fd_);
+    ::unlink(pattern.c_str());
+    fail(error);
+  }
   temporary_ = pattern;
-  if (::fchmod(fd_, mode_for(exists ? &info : nullptr)) != 0) fail(errno);
 }
 
 PdfOutput::~PdfOutput() {
