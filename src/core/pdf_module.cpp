@@ -10,6 +10,7 @@
 
 #include "paper/module_runs.hpp"
 #include "paper/pdf_module_entry.hpp"
+#include "ui/command_environment.hpp"
 
 namespace cardoro {
 
@@ -18,11 +19,9 @@ namespace {
 // The directory of the running binary: the module is found from there, never through the
 // library path or the working directory, so that a file planted there cannot be loaded.
 std::string binary_directory() {
-  std::string path(4096, '\0');
-  const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
-  if (n <= 0 || static_cast<std::size_t>(n) >= path.size())
+  const std::string path = running_program_path();
+  if (path.empty())
     throw std::runtime_error("cannot find the program's own file to load the PDF renderer");
-  path.resize(static_cast<std::size_t>(n));
   return path.substr(0, path.rfind('/'));
 }
 
