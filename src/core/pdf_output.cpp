@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -31,6 +34,40 @@ mode_t mode_for(const struct stat* replaced) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
+}
+
+// The temporary file, for a stop signal to take away: Ctrl-C, or the screen program ending the
+// command of a half-sent run, would otherwise leave a piece of a PDF beside the file.
+char removed_at_a_stop[PATH_MAX];
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction stop_actions_before[std::size(kStopSignals)];
+
+void remove_and_stop(int signal_number) {
+  if (removed_at_a_stop[0] != '\0') ::unlink(removed_at_a_stop);
+  ::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);
+}
+
+// A signal the program was started to ignore (a command run in the background) stays ignored.
+void remove_at_a_stop(const std::string& path) {
+  if (path.size() >= sizeof removed_at_a_stop) return;
+  path.copy(removed_at_a_stop, path.size());
+  removed_at_a_stop[path.size()] = '\0';
+  for (std::size_t k = 0; k < std::size(kStopSignals); ++k) {
+    struct sigaction action {};
+    action.sa_handler = remove_and_stop;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(kStopSignals[k], nullptr, &stop_actions_before[k]);
+    if (stop_actions_before[k].sa_handler != SIG_IGN)
+      ::sigaction(kStopSignals[k], &action, nullptr);
+  }
+}
+
+void keep_at_a_stop() {
+  if (removed_at_a_stop[0] == '\0') return;
+  for (std::size_t k = 0; k < std::size(kStopSignals); ++k)
+    ::sigaction(kStopSignals[k], &stop_actions_before[k], nullptr);
+  removed_at_a_stop[0] = '\0';
 }
 
 }  // namespace
@@ -64,11 +101,15 @@ PdfOutput::PdfOutput(const std::string& name) : name_(name) {
     fail(error);
   }
   temporary_ = pattern;
+  remove_at_a_stop(temporary_);
 }
 
 PdfOutput::~PdfOutput() {
   if (fd_ >= 0 && !standard_output_) ::close(fd_);
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (!temporary_.empty()) {
+    ::unlink(temporary_.c_str());
+    keep_at_a_stop();
+  }
 }
 
 bool PdfOutput::onto_terminal() const {
@@ -111,6 +152,7 @@ void PdfOutput::commit() {
   if (temporary_.empty()) return;
   if (::rename(temporary_.c_str(), final_.c_str()) != 0) fail(errno);
   temporary_.clear();
+  keep_at_a_stop();
   const int directory = ::open(directory_of(final_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory < 0) fail(errno);
   const bool synced = ::fsync(directory) == 0;

@@ -190,6 +190,37 @@ TEST_F(RenderPdfOutput, AWholePdfReplacesTheFileKeepingItsPermissions) {
   EXPECT_EQ(files(), (std::vector<std::string>{"LPT1.PRN", "print.pdf"}));
 }
 
+// The screen program ends the command of a half-sent run with SIGTERM; Ctrl-C ends a run at the
+// shell. Neither leaves a piece of the PDF beside the file.
+TEST_F(RenderPdfOutput, AStoppedRunLeavesNoPieceOfItsPdf) {
+  write_file(path("print.pdf"), "the run before");
+  for (const int stop : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(stop);
+    int input[2];
+    ASSERT_EQ(::pipe(input), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(input[0], 0);
+      ::close(input[1]);
+      if (::chdir(dir_.path().c_str()) != 0) ::_exit(120);
+      ::execl(CARDORO_BINARY, CARDORO_BINARY, "--render-pdf", "-o", "print.pdf", nullptr);
+      ::_exit(121);
+    }
+    ::close(input[0]);
+    ASSERT_EQ(::write(input[1], "Smith\r\n\f", 8), 8);
+    // Waits for the temporary file, the sign that the PDF has begun.
+    for (int tries = 0; tries < 500 && files().size() < 2; ++tries) ::usleep(10000);
+    EXPECT_EQ(files().size(), 2u);
+    ::kill(pid, stop);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(input[1]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stop) << status;
+    EXPECT_EQ(files(), std::vector<std::string>{"print.pdf"});
+    EXPECT_EQ(read_file(path("print.pdf")), "the run before");
+  }
+}
+
 TEST_F(RenderPdfOutput, APdfIsNotWrittenOntoATerminal) {
   write_file(path("LPT1.PRN"), "Smith\r\n");
   Command command;
