@@ -344,54 +344,108 @@ bool print_checks(const ProgramFigures& program) {
 // The software printer must draw the address book and every labels run well under a second.
 constexpr double kRenderCeilingSeconds = 0.5;
 
-// Each run's time for all the streams together.
-std::vector<double> run_totals(const std::vector<RenderedStream>& rendered,
-                               std::vector<double> RenderedStream::*times) {
+// Each run's time for all the demo names file's streams together.
+std::vector<double> run_totals(
+    const std::vector<RenderedStream>& rendered,
+    const std::function<const std::vector<double>&(const RenderedStream&)>& times) {
   std::vector<double> totals;
   for (const RenderedStream& stream : rendered) {
-    const std::vector<double>& values = stream.*times;
+    const std::vector<double>& values = times(stream);
     if (totals.size() < values.size()) totals.resize(values.size());
     for (std::size_t run = 0; run < values.size(); ++run) totals[run] += values[run];
   }
   return totals;
 }
 
-void print_render_row(const std::string& what, const std::string& bytes, const std::string& sheets,
-                      const std::vector<double>& own, const std::vector<double>& peer) {
-  const double ratio = peer.empty() || median(own) <= 0 ? 0 : median(peer) / median(own);
-  std::printf("| %s | %s | %s | %s | %s | %s |\n", what.c_str(), bytes.c_str(), sheets.c_str(),
-              duration_text(median(own)).c_str(),
-              peer.empty() ? "not installed" : duration_text(median(peer)).c_str(),
-              ratio > 0 ? format("%.1f", ratio).c_str() : "–");
+// The fastest installed peer's median over cardoro's, or 0 when none is installed.
+double fastest_peer_ratio(const std::vector<double>& own,
+                          const std::vector<std::vector<double>>& peers) {
+  double fastest = 0;
+  for (const std::vector<double>& peer : peers) {
+    if (!peer.empty() && (fastest == 0 || median(peer) < fastest)) fastest = median(peer);
+  }
+  return fastest > 0 && median(own) > 0 ? fastest / median(own) : 0;
 }
 
-// The software printer beside its peer on the same printer streams; each figure the median of
+void print_render_row(const std::string& what, const std::string& bytes, const std::string& sheets,
+                      const std::vector<double>& own,
+                      const std::vector<std::vector<double>>& peers) {
+  std::printf("| %s | %s | %s | %s |", what.c_str(), bytes.c_str(), sheets.c_str(),
+              duration_text(median(own)).c_str());
+  for (const std::vector<double>& peer : peers)
+    std::printf(" %s |", peer.empty() ? "not installed" : duration_text(median(peer)).c_str());
+  const double ratio = fastest_peer_ratio(own, peers);
+  std::printf(" %s |\n", ratio > 0 ? format("%.1f", ratio).c_str() : "–");
+}
+
+// The software printer beside its peers on the same printer streams; each figure the median of
 // the runs, from starting the program (or the pipeline) to its end.
-void print_render_table(const std::vector<RenderedStream>& rendered) {
-  std::printf(
-      "\n| Printer stream of the demo names file | Bytes | Sheets | `cardoro --render-pdf` | "
-      "`enscript \\| ps2pdf` | Peer / cardoro |\n"
-      "|---|--:|--:|--:|--:|--:|\n");
+void print_render_table(const RenderFigures& figures) {
+  std::printf("\n| Printer stream | Bytes | Sheets | `cardoro --render-pdf` |");
+  for (const RenderPeer& peer : figures.peers) std::printf(" %s |", peer.name);
+  std::printf(" Fastest peer / cardoro |\n|---|--:|--:|--:|");
+  for (std::size_t n = 0; n < figures.peers.size(); ++n) std::printf("--:|");
+  std::printf("--:|\n");
   std::size_t bytes = 0;
   int sheets = 0;
-  for (const RenderedStream& stream : rendered) {
+  std::vector<RenderedStream> demo;
+  for (const RenderedStream& stream : figures.streams) {
     print_render_row(stream.name, bytes_text(static_cast<double>(stream.bytes)),
                      std::to_string(stream.sheets), stream.seconds, stream.peer_seconds);
+    if (stream.name.find("100 records") != std::string::npos) continue;
+    demo.push_back(stream);
     bytes += stream.bytes;
     sheets += stream.sheets;
   }
-  print_render_row("All of them", bytes_text(static_cast<double>(bytes)), std::to_string(sheets),
-                   run_totals(rendered, &RenderedStream::seconds),
-                   run_totals(rendered, &RenderedStream::peer_seconds));
+  std::vector<std::vector<double>> peer_totals;
+  for (std::size_t peer = 0; peer < figures.peers.size(); ++peer) {
+    peer_totals.push_back(run_totals(
+        demo, [peer](const RenderedStream& stream) -> const auto& {
+          return stream.peer_seconds[peer];
+        }));
+  }
+  print_render_row(
+      "All of the demo names file's", bytes_text(static_cast<double>(bytes)),
+      std::to_string(sheets),
+      run_totals(
+          demo, [](const RenderedStream& stream) -> const auto& { return stream.seconds; }),
+      peer_totals);
 }
 
-bool print_render_check(const std::vector<RenderedStream>& rendered) {
-  const double total = median(run_totals(rendered, &RenderedStream::seconds));
-  const bool holds = total < kRenderCeilingSeconds;
+bool print_render_checks(const RenderFigures& figures) {
+  std::vector<RenderedStream> demo;
+  for (const RenderedStream& stream : figures.streams) {
+    if (stream.name.find("100 records") == std::string::npos) demo.push_back(stream);
+  }
+  const double total = median(run_totals(
+      demo, [](const RenderedStream& stream) -> const auto& { return stream.seconds; }));
+  const bool quick = total < kRenderCeilingSeconds;
   std::printf("The address book and every labels run render in under %s: %s (%s)\n",
-              duration_text(kRenderCeilingSeconds).c_str(), holds ? "holds" : "DOES NOT HOLD",
+              duration_text(kRenderCeilingSeconds).c_str(), quick ? "holds" : "DOES NOT HOLD",
               duration_text(total).c_str());
-  return holds;
+  // The closest a peer came, as a share of its own time that cardoro took; a peer not installed
+  // cannot be beaten.
+  bool fastest = true;
+  std::string closest;
+  double closest_share = 0;
+  for (const RenderedStream& stream : figures.streams) {
+    for (std::size_t peer = 0; peer < figures.peers.size(); ++peer) {
+      const std::vector<double>& times = stream.peer_seconds[peer];
+      const double share = times.empty() ? 0 : median(stream.seconds) / median(times);
+      if (times.empty() || share >= 1) fastest = false;
+      if (times.empty() || share > closest_share) {
+        closest_share = times.empty() ? 2 : share;
+        closest = std::string(figures.peers[peer].name) + " on " + stream.name + ": " +
+                  (times.empty() ? std::string("not installed")
+                                 : duration_text(median(stream.seconds)) + " against " +
+                                       duration_text(median(times)));
+      }
+    }
+  }
+  std::printf(
+      "`--render-pdf` takes less time than each peer on each stream: %s (the closest, %s)\n",
+      fastest ? "holds" : "DOES NOT HOLD", closest.c_str());
+  return quick && fastest;
 }
 
 int run(const Options& options) {
@@ -420,12 +474,12 @@ int run(const Options& options) {
   copy_names_file(names.path(), print_dir.path());
   const InProcessFigures in_process = measure_in_process(print_dir.path(), options.runs);
 
-  const std::vector<RenderedStream> rendered = measure_render_pdf(options.runs);
+  const RenderFigures rendered = measure_render_pdf(options.runs);
 
   print_table(options, table_rows(options, program, in_process));
   print_render_table(rendered);
   const bool checks_hold = print_checks(program);
-  const bool render_holds = print_render_check(rendered);
+  const bool render_holds = print_render_checks(rendered);
   const StartFigures cardoro{
       collect(program.sessions, &Session::start_up), collect(program.sessions, &Session::peak_kib),
       collect(program.sessions, &Session::private_kib),

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/program.hpp"
+#include "names_file.hpp"
 #include "print/print_formats.hpp"
 #include "print/print_run.hpp"
 #include "print_jobs.hpp"
@@ -25,14 +26,19 @@ struct Stream {
   const char* format;  // of print_formats()
   const char* name;
   bool laser;  // labels of the Laser width, rendered on the laser printer's sheet
+  bool full;   // of the full names file of 100 records, not of the demo names file
 };
 
 // The address book and every labels run; the laser labels with the left margin answered with
 // Enter.
 const Stream kStreams[] = {
-    {"Address Book", "Address Book", false},    {"1 Up Labels", "1 Up Labels", false},
-    {"2 Up Labels", "2 Up Labels", false},      {"3 Up Labels", "3 Up Labels", false},
-    {"3 Up Labels", "3 Up Laser Labels", true}, {"Custom Labels", "Custom Labels", false},
+    {"Address Book", "Address Book", false, false},
+    {"1 Up Labels", "1 Up Labels", false, false},
+    {"2 Up Labels", "2 Up Labels", false, false},
+    {"3 Up Labels", "3 Up Labels", false, false},
+    {"3 Up Labels", "3 Up Laser Labels", true, false},
+    {"Custom Labels", "Custom Labels", false, false},
+    {"Address Book", "Address Book of 100 records", false, true},
 };
 
 // The run's bytes as the program sends them, on the headless harness: its screen a model, its
@@ -65,47 +71,90 @@ int sheets_of(const std::string& pdf) {
   return info.status == 0 && at != std::string::npos ? std::stoi(info.output.substr(at + 6)) : 0;
 }
 
+// Each peer as close to the printer's page as it goes: 10 characters and 6 lines an inch in a
+// monospaced face, code page 437, a quarter inch at the sides, US Letter. None of them carries
+// out the printer codes, so each does less than the software printer.
+std::vector<RenderPeer> render_peers() {
+  std::vector<RenderPeer> peers = {
+      {"`cupsfilter`", {"cupsfilter"}},
+      {"`paps \\| ps2pdf`", {"paps", "ps2pdf"}},
+      {"`enscript \\| ps2pdf`", {"enscript", "ps2pdf"}},
+      {"`a2ps \\| ps2pdf`", {"a2ps", "ps2pdf"}},
+  };
+  for (RenderPeer& peer : peers) {
+    peer.installed = true;
+    for (const char* tool : peer.tools) peer.installed = peer.installed && tool_installed(tool);
+  }
+  return peers;
+}
+
+// The peer's pipeline from the stream's file to the PDF, in the order of render_peers().
+std::string peer_pipeline(std::size_t peer, const std::string& file, const std::string& pdf) {
+  const std::string in = testing::shell_quote(file);
+  const std::string out = testing::shell_quote(pdf);
+  switch (peer) {
+    case 0:  // CUPS's own filter chain for text, texttopdf, without a printer
+      return "cupsfilter -i text/plain -m application/pdf -o cpi=10 -o lpi=6 -o page-left=18 "
+             "-o page-right=18 -o page-top=0 -o page-bottom=0 -o media=Letter " +
+             in + " > " + out + " 2>/dev/null";
+    case 1:  // paps writes PostScript only
+      return "paps --font='Monospace 12' --cpi=10 --lpi=6 --paper=letter --left-margin=18 "
+             "--right-margin=18 --top-margin=0 --bottom-margin=0 --encoding=CP437 " +
+             in + " | ps2pdf - " + out;
+    case 2:  // Courier at 12 points is 10 characters an inch, its lines 6 an inch
+      return "enscript -q -B -X ibmpc -f Courier12 --margins=18:18:0:0 -M Letter -p - " + in +
+             " | ps2pdf - " + out;
+    default:
+      return "a2ps -q --delegate=no -Eplain -B --borders=no -1 -R --medium=Letter "
+             "-X ibm-cp437 -f 12 --margin=18 -o - " +
+             in + " | ps2pdf - " + out;
+  }
+}
+
 }  // namespace
 
-std::vector<RenderedStream> measure_render_pdf(int runs) {
-  testing::Harness program;
+RenderFigures measure_render_pdf(int runs) {
+  testing::Harness demo;
   std::FILE* quiet = std::fopen("/dev/null", "w");
   if (quiet == nullptr) throw std::runtime_error("cannot open /dev/null");
-  create_demo_names_file(program.data_dir(), quiet);
+  create_demo_names_file(demo.data_dir(), quiet);
   std::fclose(quiet);
-  load_data_files(program.state);
+  load_data_files(demo.state);
+  testing::Harness full;
+  make_full_names_file(full.dir());
+  load_data_files(full.state);
 
   testing::TempDir folder;
-  const bool peer = tool_installed("enscript") && tool_installed("ps2pdf");
-  std::vector<RenderedStream> rendered;
+  RenderFigures figures;
+  figures.peers = render_peers();
   std::vector<std::string> files;
-  const auto starter_width = program.state.SetupSettings.label_width_choice;
   for (const Stream& stream : kStreams) {
-    program.state.SetupSettings.label_width_choice =
-        stream.laser ? print_format::kLaserLabels : starter_width;
+    testing::Harness& program = stream.full ? full : demo;
+    const auto starter_width = program.state.SetupSettings.label_width_choice;
+    if (stream.laser) program.state.SetupSettings.label_width_choice = print_format::kLaserLabels;
     const std::string bytes = printed_stream(program, stream);
+    program.state.SetupSettings.label_width_choice = starter_width;
     files.push_back(folder.path() + "/" + std::to_string(files.size()) + ".prn");
     testing::write_file(files.back(), bytes);
-    rendered.push_back({stream.name, bytes.size(), 0, {}, {}});
+    figures.streams.push_back({stream.name, bytes.size(), 0, {}, {}});
+    figures.streams.back().peer_seconds.resize(figures.peers.size());
   }
   const std::string pdf = folder.path() + "/out.pdf";
   for (int run = 0; run < runs; ++run) {
     for (std::size_t n = 0; n < files.size(); ++n) {
+      RenderedStream& rendered = figures.streams[n];
       std::vector<std::string> argv = {CARDORO_BINARY, "--render-pdf", files[n], "-o", pdf};
       if (kStreams[n].laser) argv.push_back("--laser");
-      rendered[n].seconds.push_back(timed(argv, "cardoro --render-pdf"));
-      if (run == 0) rendered[n].sheets = sheets_of(pdf);
-      if (!peer) continue;
-      // Courier at 12 points is 10 characters an inch, its lines 6 an inch; code page 437 is
-      // enscript's "ibmpc"; the quarter inch margin of the software printer.
-      const std::string pipeline =
-          "enscript -q -B -X ibmpc -f Courier12 --margins=18:18:0:0 "
-          "-M Letter -p - " +
-          testing::shell_quote(files[n]) + " | ps2pdf - " + testing::shell_quote(pdf);
-      rendered[n].peer_seconds.push_back(timed({"/bin/sh", "-c", pipeline}, "enscript | ps2pdf"));
+      rendered.seconds.push_back(timed(argv, "cardoro --render-pdf"));
+      if (run == 0) rendered.sheets = sheets_of(pdf);
+      for (std::size_t peer = 0; peer < figures.peers.size(); ++peer) {
+        if (!figures.peers[peer].installed) continue;
+        rendered.peer_seconds[peer].push_back(
+            timed({"/bin/sh", "-c", peer_pipeline(peer, files[n], pdf)}, figures.peers[peer].name));
+      }
     }
   }
-  return rendered;
+  return figures;
 }
 
 }  // namespace cardoro::bench

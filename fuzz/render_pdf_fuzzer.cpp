@@ -1,7 +1,8 @@
 // A printer stream as any bytes, through the software printer and its PDF drawer: no sheet more
 // than the stream's line and form feeds ask for, no glyph that is not a byte of the stream, every
-// glyph inside the sheet's width, and a stream cut anywhere (inside an escape sequence above all)
-// draws a beginning of what the whole stream draws, each glyph where the whole stream puts it.
+// glyph inside the sheet's width, a stream cut anywhere (inside an escape sequence above all)
+// draws a beginning of what the whole stream draws, each glyph where the whole stream puts it,
+// and the stream read in small pieces draws just what it draws whole.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -14,6 +15,7 @@
 
 #include "fuzz_support.hpp"
 #include "paper/booklet.hpp"
+#include "paper/module_runs.hpp"
 #include "paper/pdf_drawer.hpp"
 #include "paper/printer_model.hpp"
 
@@ -97,6 +99,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          "a cut stream drew what the whole stream does not, or elsewhere");
   expect(cut_out.sheets.size() <= out.sheets.size(), "a cut stream put out more sheets");
 
+  PrintOut pieces_out;
+  PrintOutCollector collector(pieces_out);
+  const std::size_t piece = 1 + (pick >> 5);
+  std::string_view rest = stream;
+  interpret_printer_stream(
+      [&](char* buffer, std::size_t size) {
+        const std::size_t n = std::min({size, piece, rest.size()});
+        rest.copy(buffer, n);
+        rest.remove_prefix(n);
+        return n;
+      },
+      setup, collector);
+  expect(pieces_out.sheets.size() == out.sheets.size() && glyphs(pieces_out) == whole &&
+             pieces_out.notes == out.notes,
+         "the stream read in pieces drew other than the whole stream");
+
   if ((pick & 4) != 0) {
     const std::size_t sheets = out.sheets.size();
     arrange_for_duplex(out);
@@ -107,10 +125,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Glyph& g : glyphs(out)) after += g.glyph;
     expect(before == after, "the duplex order changed what is drawn");
   }
-  static std::FILE* const sink = std::fopen("/dev/null", "wb");
-  expect(sink != nullptr, "cannot open /dev/null for the drawer's PDF");
   try {
-    draw_pdf(out, sink);
+    PdfDocument pdf(
+        out.sheet_width, out.sheet_height,
+        [](void*, const unsigned char*, std::size_t) { return 0; }, nullptr);
+    std::vector<cardoro_pdf_run> runs;
+    for (const Sheet& sheet : out.sheets) {
+      module_runs(sheet, runs);
+      pdf.draw_sheet(runs.data(), runs.size());
+    }
+    pdf.end();
   } catch (const std::exception& fault) {
     fuzzing::fail(std::string("the drawer failed: ") + fault.what());
   }

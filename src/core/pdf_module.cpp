@@ -5,9 +5,12 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "paper/module_runs.hpp"
 #include "paper/pdf_module_entry.hpp"
+#include "ui/command_environment.hpp"
 
 namespace cardoro {
 
@@ -16,15 +19,13 @@ namespace {
 // The directory of the running binary: the module is found from there, never through the
 // library path or the working directory, so that a file planted there cannot be loaded.
 std::string binary_directory() {
-  std::string path(4096, '\0');
-  const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
-  if (n <= 0 || static_cast<std::size_t>(n) >= path.size())
+  const std::string path = running_program_path();
+  if (path.empty())
     throw std::runtime_error("cannot find the program's own file to load the PDF renderer");
-  path.resize(static_cast<std::size_t>(n));
   return path.substr(0, path.rfind('/'));
 }
 
-cardoro_draw_pdf_function* load_renderer() {
+const cardoro_pdf_functions* load_renderer() {
   const std::string directory = binary_directory();
   const std::vector<std::string> places = {
       directory + "/" CARDORO_PDF_MODULE_FILE,
@@ -39,19 +40,42 @@ cardoro_draw_pdf_function* load_renderer() {
       continue;
     }
     if (void* entry = ::dlsym(module, CARDORO_PDF_MODULE_ENTRY))
-      return reinterpret_cast<cardoro_draw_pdf_function*>(entry);
+      return reinterpret_cast<cardoro_pdf_entry*>(entry)();
     failures = place + " has no " CARDORO_PDF_MODULE_ENTRY;
   }
   if (failures.empty()) failures = "no " CARDORO_PDF_MODULE_FILE " beside " + directory;
   throw std::runtime_error("cannot load the PDF renderer: " + failures);
 }
 
+constexpr std::size_t kErrorSize = 512;
+
 }  // namespace
 
-void draw_pdf_with_module(const paper::PrintOut& print_out, std::FILE* out) {
-  static cardoro_draw_pdf_function* const draw = load_renderer();
-  char error[512] = "";
-  if (!draw(print_out, out, error, sizeof error)) throw std::runtime_error(error);
+ModulePdf::ModulePdf(double sheet_width, double sheet_height, cardoro_pdf_write* write,
+                     void* closure) {
+  static const cardoro_pdf_functions* const module = load_renderer();
+  module_ = module;
+  char error[kErrorSize] = "";
+  document_ = module_->begin(sheet_width, sheet_height, write, closure, error, sizeof error);
+  if (document_ == nullptr) throw std::runtime_error(error);
+}
+
+ModulePdf::~ModulePdf() {
+  char error[kErrorSize];
+  if (document_ != nullptr) module_->end(document_, error, sizeof error);
+}
+
+void ModulePdf::draw_sheet(const paper::Sheet& sheet) {
+  paper::module_runs(sheet, runs_);
+  char error[kErrorSize] = "";
+  if (module_->draw_sheet(document_, runs_.data(), runs_.size(), error, sizeof error) != 0)
+    throw std::runtime_error(error);
+}
+
+void ModulePdf::end() {
+  char error[kErrorSize] = "";
+  cardoro_pdf_document* const document = std::exchange(document_, nullptr);
+  if (module_->end(document, error, sizeof error) != 0) throw std::runtime_error(error);
 }
 
 }  // namespace cardoro

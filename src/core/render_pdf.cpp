@@ -1,12 +1,19 @@
 #include "core/render_pdf.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "core/pdf_module.hpp"
+#include "core/pdf_output.hpp"
 #include "paper/booklet.hpp"
 #include "state/stop.hpp"
 
@@ -22,11 +29,45 @@ bool parse_inches(const std::string& text, double& value) {
   return errno == 0 && end == text.c_str() + text.size() && value > -100 && value < 100;
 }
 
-bool read_all(std::FILE* in, std::string& bytes) {
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, got);
-  return !std::ferror(in);
+// Reads the printer stream from a file descriptor as the printer asks for it.
+class StreamReader {
+ public:
+  StreamReader(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  std::size_t operator()(char* buffer, std::size_t size) const {
+    while (true) {
+      const ssize_t n = ::read(fd_, buffer, size);
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno != EINTR)
+        throw std::runtime_error("cannot read " + name_ + ": " + condition_text(errno));
+    }
+  }
+
+ private:
+  int fd_;
+  std::string name_;
+};
+
+// Each sheet drawn as it comes out of the printer, each note said as it is met.
+class DrawingSink final : public paper::SheetSink {
+ public:
+  explicit DrawingSink(ModulePdf& pdf) : pdf_(pdf) {}
+  void sheet(paper::Sheet&& sheet) override { pdf_.draw_sheet(sheet); }
+  void note(const std::string& text) override {
+    std::fprintf(stderr, "cardoro: %s\n", text.c_str());
+  }
+
+ private:
+  ModulePdf& pdf_;
+};
+
+void draw(int in, const std::string& in_name, const RenderPdfRequest& request, PdfOutput& output) {
+  ModulePdf pdf(paper::sheet_width(request.setup.paper), paper::sheet_height(request.setup.paper),
+                PdfOutput::write, &output);
+  DrawingSink drawing(pdf);
+  paper::DuplexOrder duplex(drawing);
+  paper::SheetSink& sink = request.booklet ? static_cast<paper::SheetSink&>(duplex) : drawing;
+  paper::interpret_printer_stream(StreamReader(in, in_name), request.setup, sink);
+  pdf.end();
 }
 
 }  // namespace
@@ -78,49 +119,39 @@ RenderPdfRequest parse_render_pdf_options(const std::vector<std::string_view>& o
 }
 
 int run_render_pdf(const RenderPdfRequest& request) {
+  std::optional<PdfOutput> output;
+  try {
+    output.emplace(request.output);
+  } catch (const std::exception& fault) {
+    std::fprintf(stderr, "cardoro: %s\n", fault.what());
+    return 1;
+  }
+  if (output->onto_terminal()) {
+    std::fprintf(stderr,
+                 "cardoro: --render-pdf does not write a PDF onto a terminal: name its file with "
+                 "-o FILE, or pipe it on\n");
+    return 2;
+  }
+
   const bool from_stdin = request.input.empty() || request.input == "-";
-  std::FILE* in = from_stdin ? stdin : std::fopen(request.input.c_str(), "rb");
-  if (!in) {
+  const int in = from_stdin ? STDIN_FILENO : ::open(request.input.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
     std::fprintf(stderr, "cardoro: cannot read %s: %s\n", request.input.c_str(),
-                 condition_text(errno).c_str());
-    return 1;
-  }
-  std::string bytes;
-  const bool read = read_all(in, bytes);
-  if (!from_stdin) std::fclose(in);
-  if (!read) {
-    std::fprintf(stderr, "cardoro: cannot read %s\n",
-                 from_stdin ? "standard input" : request.input.c_str());
-    return 1;
-  }
-
-  paper::PrintOut print_out = paper::interpret_printer_stream(bytes, request.setup);
-  if (request.booklet) paper::arrange_for_duplex(print_out);
-  for (const std::string& note : print_out.notes)
-    std::fprintf(stderr, "cardoro: %s\n", note.c_str());
-
-  const bool to_stdout = request.output.empty() || request.output == "-";
-  std::FILE* out = to_stdout ? stdout : std::fopen(request.output.c_str(), "wb");
-  if (!out) {
-    std::fprintf(stderr, "cardoro: cannot write %s: %s\n", request.output.c_str(),
                  condition_text(errno).c_str());
     return 1;
   }
   bool written = true;
   try {
-    draw_pdf_with_module(print_out, out);
+    draw(in, from_stdin ? "standard input" : request.input, request, *output);
+    output->commit();
   } catch (const std::exception& fault) {
-    std::fprintf(stderr, "cardoro: %s\n", fault.what());
+    // A write refused shows in the drawing as cairo's failure; the refused write names it.
+    const std::string& failure = output->failure();
+    std::fprintf(stderr, "cardoro: %s\n", failure.empty() ? fault.what() : failure.c_str());
     written = false;
   }
-  written = std::fflush(out) == 0 && written;
-  if (out != stdout) written = std::fclose(out) == 0 && written;
-  if (!written) {
-    std::fprintf(stderr, "cardoro: the PDF %s is incomplete\n",
-                 to_stdout ? "on standard output" : request.output.c_str());
-    return 1;
-  }
-  return 0;
+  if (!from_stdin) ::close(in);
+  return written ? 0 : 1;
 }
 
 }  // namespace cardoro

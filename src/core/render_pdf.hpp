@@ -23,8 +23,8 @@ struct RenderPdfRequest {
 // The options after --render-pdf.
 RenderPdfRequest parse_render_pdf_options(const std::vector<std::string_view>& options);
 
-// Returns the exit status: 0, or 1 with a line on standard error when a file cannot be read or
-// written.
+// Returns the exit status: 0; 1 with a line on standard error when a file cannot be read or
+// written; 2 with a line when the PDF would go onto a terminal.
 int run_render_pdf(const RenderPdfRequest& request);
 
 }  // namespace cardoro

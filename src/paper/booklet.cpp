@@ -60,18 +60,24 @@ std::optional<std::pair<int, int>> book_side_pages(const Sheet& sheet) {
 }
 
 void arrange_for_duplex(PrintOut& print_out) {
-  std::vector<Sheet> pages;
-  pages.reserve(print_out.sheets.size() * 2);
-  bool back_follows = false;
-  for (Sheet& sheet : print_out.sheets) {
-    // The sheet before stands on a front that is to stay blank behind.
-    if (pages.size() % 2 == 1 && !back_follows) pages.emplace_back();
-    const auto side = book_side_pages(sheet);
-    // Only a side with the higher page on the left has the next side printed on its back.
-    back_follows = side && side->first > side->second;
-    pages.push_back(std::move(sheet));
+  std::vector<Sheet> sheets = std::move(print_out.sheets);
+  print_out.sheets.clear();
+  PrintOutCollector arranged(print_out);
+  DuplexOrder order(arranged);
+  for (Sheet& sheet : sheets) order.sheet(std::move(sheet));
+}
+
+void DuplexOrder::sheet(Sheet&& sheet) {
+  // The sheet before stands on a front that is to stay blank behind.
+  if (pages_ % 2 == 1 && !back_follows_) {
+    next_.sheet(Sheet{});
+    ++pages_;
   }
-  print_out.sheets = std::move(pages);
+  const auto side = book_side_pages(sheet);
+  // Only a side with the higher page on the left has the next side printed on its back.
+  back_follows_ = side && side->first > side->second;
+  next_.sheet(std::move(sheet));
+  ++pages_;
 }
 
 }  // namespace cardoro::paper

@@ -5,7 +5,9 @@
 // before, so a sheet that is to have nothing on its back needs a blank page behind it.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "paper/printer_model.hpp"
@@ -19,5 +21,18 @@ std::optional<std::pair<int, int>> book_side_pages(const Sheet& sheet);
 // The sheets in the order a duplex printer needs them: each sheet that the program would have
 // followed with a new sheet, and that would stand on the front of one, gets a blank page behind it.
 void arrange_for_duplex(PrintOut& print_out);
+
+// The same order for sheets handed on as the printer puts them out, one at a time.
+class DuplexOrder final : public SheetSink {
+ public:
+  explicit DuplexOrder(SheetSink& next) : next_(next) {}
+  void sheet(Sheet&& sheet) override;
+  void note(const std::string& text) override { next_.note(text); }
+
+ private:
+  SheetSink& next_;
+  std::size_t pages_ = 0;
+  bool back_follows_ = false;
+};
 
 }  // namespace cardoro::paper

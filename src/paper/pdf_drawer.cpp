@@ -7,13 +7,14 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <utility>
-
-#include "text/cp437.hpp"
+#include <vector>
 
 namespace cardoro::paper {
 
@@ -29,6 +30,7 @@ constexpr double kFontSize = 11;
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
 // The slant of a drawn oblique: DejaVu's own oblique leans about 11 degrees.
 constexpr double kObliqueShear = 0.2;
+constexpr std::size_t kSizedFontLimit = 32;
 
 const cairo_user_data_key_t kFaceKey{};
 
@@ -84,6 +86,8 @@ const std::array<std::pair<std::string, int>, 4>& face_files() {
 // FreeType library, which those faces need, lives as long as the program.
 struct FontFaces {
   std::array<cairo_font_face_t*, 4> cairo{};
+  // The same faces, whose character maps give the glyphs; cairo owns them.
+  std::array<FT_Face, 4> ft{};
   // Whether the face is an upright one that must be slanted when drawn.
   std::array<bool, 4> slanted{};
 
@@ -102,6 +106,7 @@ struct FontFaces {
       // What the file itself is, whatever fontconfig's rules have said of the match.
       const bool file_bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
       const bool file_italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+      ft[i] = face;
       cairo[i] = cairo_ft_font_face_create_for_ft_face(face, 0);
       if (cairo_font_face_set_user_data(cairo[i], &kFaceKey, face, [](void* held) {
             FT_Done_Face(static_cast<FT_Face>(held));
@@ -122,66 +127,189 @@ struct FontFaces {
   FontFaces& operator=(const FontFaces&) = delete;
 };
 
-cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
-  auto* out = static_cast<std::FILE*>(closure);
-  return std::fwrite(data, 1, length, out) == length ? CAIRO_STATUS_SUCCESS
-                                                     : CAIRO_STATUS_WRITE_ERROR;
+// What the faces' metrics are at the type size, unstretched: the baseline stands the ascent below
+// the top of the line's cell, and the font's own advance is stretched to the printer's pitch.
+struct FaceMetrics {
+  double ascent = 0;
+  double descent = 0;
+  double max_x_advance = 0;
+};
+
+// The PDF surface's own options: no hinting, which would round each advance to whole points.
+cairo_scaled_font_t* scaled_font(cairo_font_face_t* face, const cairo_matrix_t& matrix) {
+  cairo_matrix_t identity;
+  cairo_matrix_init_identity(&identity);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_scaled_font_t* font = cairo_scaled_font_create(face, &matrix, &identity, options);
+  cairo_font_options_destroy(options);
+  return font;
 }
 
-void draw_run(cairo_t* cr, const TextRun& run, cairo_font_face_t* face, bool slanted) {
-  cairo_set_font_face(cr, face);
-  cairo_set_font_size(cr, kFontSize);
-  cairo_font_extents_t font;
-  cairo_font_extents(cr, &font);
-  const double advance = run.advance * kPointsPerInch;
-  // The font's own advance is not the printer's pitch: each glyph is stretched to its cell.
-  cairo_matrix_t matrix;
-  cairo_matrix_init_scale(&matrix, kFontSize * advance / font.max_x_advance, kFontSize);
-  // Glyph space runs downwards: the tops lean right as y falls.
-  if (slanted) matrix.xy = -kObliqueShear * kFontSize;
-  cairo_set_font_matrix(cr, &matrix);
-  const double baseline = run.top * kPointsPerInch + font.ascent;
-  const double left = run.x * kPointsPerInch;
-  std::string glyph;
-  for (std::size_t i = 0; i < run.text.size(); ++i) {
-    glyph.clear();
-    append_utf8(glyph, run.text[i]);
-    cairo_move_to(cr, left + static_cast<double>(i) * advance, baseline);
-    cairo_show_text(cr, glyph.c_str());
-  }
-  if (run.underline) {
-    cairo_set_line_width(cr, kFontSize / 16);
-    const double under = baseline + font.descent / 2;
-    cairo_move_to(cr, left, under);
-    cairo_line_to(cr, run.right() * kPointsPerInch, under);
-    cairo_stroke(cr);
+FaceMetrics metrics_of(cairo_font_face_t* face) {
+  cairo_matrix_t size;
+  cairo_matrix_init_scale(&size, kFontSize, kFontSize);
+  cairo_scaled_font_t* font = scaled_font(face, size);
+  cairo_font_extents_t extents;
+  cairo_scaled_font_extents(font, &extents);
+  const cairo_status_t status = cairo_scaled_font_status(font);
+  cairo_scaled_font_destroy(font);
+  if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot measure the font");
+  return {extents.ascent, extents.descent, extents.max_x_advance};
+}
+
+std::size_t face_of(unsigned style) {
+  return ((style & CARDORO_PDF_BOLD) != 0 ? 1 : 0) + ((style & CARDORO_PDF_ITALIC) != 0 ? 2 : 0);
+}
+
+cairo_status_t write_through(void* closure, const unsigned char* data, unsigned int length) {
+  const auto* target = static_cast<const std::pair<cardoro_pdf_write*, void*>*>(closure);
+  return target->first(target->second, data, length) == 0 ? CAIRO_STATUS_SUCCESS
+                                                          : CAIRO_STATUS_WRITE_ERROR;
+}
+
+void check(cairo_status_t status) {
+  if (status != CAIRO_STATUS_SUCCESS) {
+    throw std::runtime_error(std::string("cannot write the PDF: ") +
+                             cairo_status_to_string(status));
   }
 }
 
 }  // namespace
 
-void draw_pdf(const PrintOut& print_out, std::FILE* out) {
+struct PdfDocument::Drawing {
   FontFaces faces;
-  const double width = print_out.sheet_width * kPointsPerInch;
-  const double height = print_out.sheet_height * kPointsPerInch;
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(write_to_file, out, width, height);
-  cairo_t* cr = cairo_create(surface);
-  for (const Sheet& sheet : print_out.sheets) {
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    for (const TextRun& run : sheet.runs) {
-      const std::size_t face = (run.bold ? 1 : 0) + (run.italic ? 2 : 0);
-      draw_run(cr, run, faces.cairo[face], faces.slanted[face]);
+  std::array<FaceMetrics, 4> metrics{};
+  // Each face's glyph for a character, as the font's own character map gives it.
+  std::array<std::unordered_map<char32_t, unsigned long>, 4> glyph_indices;
+  // The faces at each pitch met so far: a sheet has few, and every line of it the same ones.
+  struct Sized {
+    std::size_t face;
+    double advance;
+    cairo_scaled_font_t* font;
+  };
+  std::vector<Sized> sized;
+  std::pair<cardoro_pdf_write*, void*> target;
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  std::vector<std::size_t> order;
+  std::vector<cairo_glyph_t> glyphs;
+
+  ~Drawing() {
+    if (cr) cairo_destroy(cr);
+    if (surface) cairo_surface_destroy(surface);
+    for (const Sized& s : sized) cairo_scaled_font_destroy(s.font);
+  }
+
+  unsigned long glyph_index(std::size_t face, char32_t c) {
+    auto& known = glyph_indices[face];
+    const auto found = known.find(c);
+    if (found != known.end()) return found->second;
+    const unsigned long index = FT_Get_Char_Index(faces.ft[face], c);
+    known.emplace(c, index);
+    return index;
+  }
+
+  cairo_scaled_font_t* sized_font(std::size_t face, double advance) {
+    for (const Sized& s : sized) {
+      if (s.face == face && s.advance == advance) return s.font;
     }
-    cairo_show_page(cr);
+    // Condensed lines of every length would each bring a pitch of their own.
+    if (sized.size() >= kSizedFontLimit) {
+      for (const Sized& s : sized) cairo_scaled_font_destroy(s.font);
+      sized.clear();
+    }
+    // The font's own advance is not the printer's pitch: each glyph is stretched to its cell.
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, kFontSize * advance / metrics[face].max_x_advance, kFontSize);
+    // Glyph space runs downwards: the tops lean right as y falls.
+    if (faces.slanted[face]) matrix.xy = -kObliqueShear * kFontSize;
+    cairo_scaled_font_t* font = scaled_font(faces.cairo[face], matrix);
+    check(cairo_scaled_font_status(font));
+    sized.push_back({face, advance, font});
+    return font;
   }
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  const cairo_status_t status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    throw std::runtime_error(std::string("cannot write the PDF: ") +
-                             cairo_status_to_string(status));
+
+  // One call draws the runs of a line that share a face and a pitch.
+  void draw_batch(const cardoro_pdf_run* runs, const std::size_t* first, const std::size_t* last) {
+    const cardoro_pdf_run& lead = runs[*first];
+    const std::size_t face = face_of(lead.style);
+    const double advance = lead.advance * kPointsPerInch;
+    const double baseline = lead.top * kPointsPerInch + metrics[face].ascent;
+    glyphs.clear();
+    for (const std::size_t* k = first; k != last; ++k) {
+      const cardoro_pdf_run& run = runs[*k];
+      const double left = run.x * kPointsPerInch;
+      for (std::size_t i = 0; i < run.length; ++i) {
+        glyphs.push_back(
+            {glyph_index(face, run.text[i]), left + static_cast<double>(i) * advance, baseline});
+      }
+    }
+    cairo_set_scaled_font(cr, sized_font(face, advance));
+    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    for (const std::size_t* k = first; k != last; ++k) {
+      const cardoro_pdf_run& run = runs[*k];
+      if ((run.style & CARDORO_PDF_UNDERLINE) == 0) continue;
+      cairo_set_line_width(cr, kFontSize / 16);
+      const double under = baseline + metrics[face].descent / 2;
+      cairo_move_to(cr, run.x * kPointsPerInch, under);
+      cairo_line_to(cr, (run.x + static_cast<double>(run.length) * run.advance) * kPointsPerInch,
+                    under);
+      cairo_stroke(cr);
+    }
   }
+};
+
+PdfDocument::PdfDocument(double sheet_width, double sheet_height, cardoro_pdf_write* write,
+                         void* closure)
+    : drawing_(std::make_unique<Drawing>()) {
+  Drawing& d = *drawing_;
+  for (std::size_t i = 0; i < d.metrics.size(); ++i) d.metrics[i] = metrics_of(d.faces.cairo[i]);
+  d.target = {write, closure};
+  d.surface = cairo_pdf_surface_create_for_stream(
+      write_through, &d.target, sheet_width * kPointsPerInch, sheet_height * kPointsPerInch);
+  check(cairo_surface_status(d.surface));
+  d.cr = cairo_create(d.surface);
+  check(cairo_status(d.cr));
+}
+
+PdfDocument::~PdfDocument() = default;
+
+void PdfDocument::draw_sheet(const cardoro_pdf_run* runs, std::size_t count) {
+  Drawing& d = *drawing_;
+  cairo_set_source_rgb(d.cr, 0, 0, 0);
+  // Line by line, each line's runs grouped by face and pitch, in the order they were printed.
+  d.order.resize(count);
+  for (std::size_t k = 0; k < count; ++k) d.order[k] = k;
+  std::stable_sort(d.order.begin(), d.order.end(), [runs](std::size_t a, std::size_t b) {
+    const cardoro_pdf_run& ra = runs[a];
+    const cardoro_pdf_run& rb = runs[b];
+    if (ra.top != rb.top) return ra.top < rb.top;
+    if (face_of(ra.style) != face_of(rb.style)) return face_of(ra.style) < face_of(rb.style);
+    return ra.advance < rb.advance;
+  });
+  const auto same_batch = [runs](std::size_t a, std::size_t b) {
+    return runs[a].top == runs[b].top && face_of(runs[a].style) == face_of(runs[b].style) &&
+           runs[a].advance == runs[b].advance;
+  };
+  for (std::size_t first = 0; first < count;) {
+    std::size_t last = first + 1;
+    while (last < count && same_batch(d.order[first], d.order[last])) ++last;
+    d.draw_batch(runs, d.order.data() + first, d.order.data() + last);
+    first = last;
+  }
+  cairo_show_page(d.cr);
+  check(cairo_status(d.cr));
+  check(cairo_surface_status(d.surface));
+}
+
+void PdfDocument::end() {
+  Drawing& d = *drawing_;
+  cairo_destroy(d.cr);
+  d.cr = nullptr;
+  cairo_surface_finish(d.surface);
+  check(cairo_surface_status(d.surface));
 }
 
 }  // namespace cardoro::paper

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "text/cp437.hpp"
 
@@ -88,17 +90,21 @@ int fixed_parameter_count(std::uint8_t code) {
   }
 }
 
+// The piece of the stream read at a time.
+constexpr std::size_t kReadSize = 65536;
+
 class Printer {
  public:
-  Printer(std::string_view bytes, const PrinterSetup& setup) : bytes_(bytes), setup_(setup) {
-    out_.sheet_width = sheet_width(setup.paper);
-    out_.sheet_height = sheet_height(setup.paper);
+  Printer(const ByteSource& source, const PrinterSetup& setup, SheetSink& sink)
+      : source_(source), setup_(setup), sink_(sink), buffer_(kReadSize) {
+    sheet_width_ = sheet_width(setup.paper);
+    sheet_height_ = sheet_height(setup.paper);
     reset();
   }
 
-  PrintOut run() {
-    while (pos_ < bytes_.size()) {
-      const auto byte = static_cast<std::uint8_t>(bytes_[pos_++]);
+  void run() {
+    while (const auto next_byte = next()) {
+      const std::uint8_t byte = *next_byte;
       if (byte >= 32) {
         put(byte);
       } else if (!control(byte)) {
@@ -107,8 +113,8 @@ class Printer {
     }
     end_line();
     // The sheet in the printer comes out when it holds anything, or when no sheet came out.
-    if (current_sheet_inked() || out_.sheets.empty()) sheet_at(sheet_);
-    return std::move(out_);
+    if (current_sheet_inked() || sheets_made_ == 0) sheet_at(sheet_);
+    sink_.sheet(std::move(held_));
   }
 
  private:
@@ -123,7 +129,7 @@ class Printer {
   // inch.
   double longest_page() const {
     const double room =
-        setup_.laser ? out_.sheet_height - kLaserTopMargin - kLaserBottomMargin : out_.sheet_height;
+        setup_.laser ? sheet_height_ - kLaserTopMargin - kLaserBottomMargin : sheet_height_;
     return std::floor(room * 6 + kEpsilon) / 6;
   }
 
@@ -141,21 +147,59 @@ class Printer {
     return pitch_advance(pitch_) * (double_width_ || one_line_double_ ? 2 : 1);
   }
 
+  // Whether there is a byte to read, reading the next piece of the stream when the buffer is done.
+  bool fill() {
+    if (pos_ < end_) return true;
+    if (ended_) return false;
+    pos_ = 0;
+    end_ = source_(buffer_.data(), buffer_.size());
+    ended_ = end_ == 0;
+    return !ended_;
+  }
+
   std::optional<std::uint8_t> next() {
-    if (pos_ >= bytes_.size()) return std::nullopt;
-    return static_cast<std::uint8_t>(bytes_[pos_++]);
+    if (!fill()) return std::nullopt;
+    return static_cast<std::uint8_t>(buffer_[pos_++]);
   }
 
   bool skip(std::size_t count) {
-    if (bytes_.size() - pos_ < count) return false;
-    pos_ += count;
+    while (count > 0) {
+      if (!fill()) return false;
+      const std::size_t step = std::min(count, end_ - pos_);
+      pos_ += step;
+      count -= step;
+    }
     return true;
   }
 
   void note(const std::string& text) {
-    if (std::find(out_.notes.begin(), out_.notes.end(), text) == out_.notes.end()) {
-      out_.notes.push_back(text);
+    if (std::find(notes_.begin(), notes_.end(), text) == notes_.end()) {
+      notes_.push_back(text);
+      sink_.note(text);
     }
+  }
+
+  // Whether one more character fits the printer's bounds; the first time one does not, says so.
+  bool room_for_character() {
+    if (line_characters_ >= kLineCharacterLimit) {
+      if (!line_cut_) {
+        line_cut_ = true;
+        note("a line longer than " + std::to_string(kLineCharacterLimit) +
+             " characters was cut after its " + std::to_string(kLineCharacterLimit) + "th");
+      }
+      return false;
+    }
+    const std::size_t on_sheet = sheet_ + 1 == sheets_made_ ? sheet_characters_ : 0;
+    if (on_sheet + line_characters_ >= kSheetCharacterLimit) {
+      if (!sheet_cut_) {
+        sheet_cut_ = true;
+        note("a sheet of more than " + std::to_string(kSheetCharacterLimit) +
+             " characters was cut after its " + std::to_string(kSheetCharacterLimit) + "th");
+      }
+      return false;
+    }
+    ++line_characters_;
+    return true;
   }
 
   void passed_over_escape(std::uint8_t code) {
@@ -322,6 +366,7 @@ class Printer {
   }
 
   void put(std::uint8_t byte) {
+    if (!room_for_character()) return;
     const double width = advance();
     if (byte != ' ' || underline_) {
       const bool joins = !line_.empty() && line_.back().bold == bold_ &&
@@ -337,15 +382,17 @@ class Printer {
   // The line is complete: it goes onto the sheet, condensed when it would run off the sheet.
   void end_line() {
     one_line_double_ = false;
+    const std::size_t characters = std::exchange(line_characters_, 0);
     if (line_.empty()) return;
     double extent = 0;
     for (const TextRun& run : line_) extent = std::max(extent, run.right());
-    const double room = out_.sheet_width - kLeftMargin - kRightMargin;
+    const double room = sheet_width_ - kLeftMargin - kRightMargin;
     const double squeeze = extent > room + kEpsilon ? room / extent : 1.0;
     if (squeeze < 1.0) note("a line wider than the sheet was condensed to fit");
     overflow_dropping_ = false;
     const double top = (setup_.laser ? kLaserTopMargin : 0) + y_ + setup_.offset_y;
     Sheet& sheet = sheet_at(sheet_);
+    sheet_characters_ += characters;
     for (TextRun& run : line_) {
       run.x = kLeftMargin + setup_.offset_x + run.x * squeeze;
       run.advance *= squeeze;
@@ -391,19 +438,39 @@ class Printer {
     overflow_dropping_ = false;
   }
 
+  // The sheet of that number, which the paper stands on or has just reached: the sheets before it
+  // come out of the printer.
   Sheet& sheet_at(std::size_t index) {
-    while (out_.sheets.size() <= index) out_.sheets.emplace_back();
-    return out_.sheets[index];
+    while (sheets_made_ <= index) {
+      if (sheets_made_ > 0) sink_.sheet(std::move(held_));
+      held_ = Sheet{};
+      sheet_characters_ = 0;
+      ++sheets_made_;
+    }
+    return held_;
   }
 
-  bool current_sheet_inked() const {
-    return sheet_ < out_.sheets.size() && !out_.sheets[sheet_].runs.empty();
-  }
+  bool current_sheet_inked() const { return sheet_ + 1 == sheets_made_ && !held_.runs.empty(); }
 
-  std::string_view bytes_;
-  std::size_t pos_ = 0;
+  const ByteSource& source_;
   PrinterSetup setup_;
-  PrintOut out_;
+  SheetSink& sink_;
+  double sheet_width_ = 0;
+  double sheet_height_ = 0;
+
+  std::vector<char> buffer_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  bool ended_ = false;
+
+  // The sheet in the printer, the last of those made so far.
+  Sheet held_;
+  std::size_t sheets_made_ = 0;
+  std::size_t sheet_characters_ = 0;
+  std::size_t line_characters_ = 0;
+  bool line_cut_ = false;
+  bool sheet_cut_ = false;
+  std::vector<std::string> notes_;
 
   Pitch pitch_ = Pitch::Pica;
   bool bold_ = false;
@@ -432,8 +499,24 @@ double sheet_height(PaperSize paper) {
   return paper == PaperSize::A4 ? 297 / 25.4 : 11;
 }
 
+void interpret_printer_stream(const ByteSource& source, const PrinterSetup& setup,
+                              SheetSink& sink) {
+  Printer(source, setup, sink).run();
+}
+
 PrintOut interpret_printer_stream(std::string_view bytes, const PrinterSetup& setup) {
-  return Printer(bytes, setup).run();
+  PrintOut out;
+  out.sheet_width = sheet_width(setup.paper);
+  out.sheet_height = sheet_height(setup.paper);
+  PrintOutCollector collector(out);
+  const ByteSource source = [&bytes](char* buffer, std::size_t size) {
+    const std::size_t n = std::min(size, bytes.size());
+    bytes.copy(buffer, n);
+    bytes.remove_prefix(n);
+    return n;
+  };
+  interpret_printer_stream(source, setup, collector);
+  return out;
 }
 
 }  // namespace cardoro::paper

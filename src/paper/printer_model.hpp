@@ -2,8 +2,11 @@
 // text out. It knows nothing of PDF or cairo, so every position it works out can be tested alone.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace cardoro::paper {
@@ -47,6 +50,41 @@ struct PrintOut {
 
 double sheet_width(PaperSize paper);
 double sheet_height(PaperSize paper);
+
+// Where the printer puts each sheet as it comes out, so that only the sheet in the printer is
+// held, however long the stream.
+class SheetSink {
+ public:
+  virtual ~SheetSink() = default;
+  // The sheets in order, each once; the first comes out only once the stream has marked it.
+  virtual void sheet(Sheet&& sheet) = 0;
+  // What the printer passed over or changed, once each, when first met.
+  virtual void note(const std::string& text) = 0;
+};
+
+// Keeps every sheet and note in a PrintOut, for a stream known to be short.
+class PrintOutCollector final : public SheetSink {
+ public:
+  explicit PrintOutCollector(PrintOut& out) : out_(out) {}
+  void sheet(Sheet&& sheet) override { out_.sheets.push_back(std::move(sheet)); }
+  void note(const std::string& text) override { out_.notes.push_back(text); }
+
+ private:
+  PrintOut& out_;
+};
+
+// Fills `buffer` with up to `size` bytes of the stream and returns how many; 0 at its end.
+using ByteSource = std::function<std::size_t(char* buffer, std::size_t size)>;
+
+// A printer's line buffer holds a few hundred characters. Past these bounds the rest of a line, or
+// of a sheet printed over and over, is dropped (said once), so that a stream without line ends
+// cannot make the printer hold more than a few megabytes.
+inline constexpr std::size_t kLineCharacterLimit = 1024;
+inline constexpr std::size_t kSheetCharacterLimit = 65536;
+
+// Reads the stream from `source` in pieces and hands each sheet to `sink` as it ends. What the
+// source or the sink throws passes through.
+void interpret_printer_stream(const ByteSource& source, const PrinterSetup& setup, SheetSink& sink);
 
 PrintOut interpret_printer_stream(std::string_view bytes, const PrinterSetup& setup);
 

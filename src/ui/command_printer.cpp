@@ -11,6 +11,7 @@
 #include <csignal>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "state/state.hpp"
 #include "ui/terminal_signals.hpp"
@@ -125,8 +126,12 @@ void CommandPrinterSink::open() {
   char shell[] = "/bin/sh";
   char dash_c[] = "-c";
   char* argv[] = {shell, dash_c, command_.data(), nullptr};
+  std::vector<std::string> environment = print_command_environment(environ, program_path_);
+  std::vector<char*> envp;
+  for (std::string& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
   pid_t child = -1;
-  const int error = ::posix_spawn(&child, shell, &actions, &attributes, argv, environ);
+  const int error = ::posix_spawn(&child, shell, &actions, &attributes, argv, envp.data());
   ::posix_spawn_file_actions_destroy(&actions);
   ::posix_spawnattr_destroy(&attributes);
   ::close(ends[0]);

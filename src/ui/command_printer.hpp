@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "ui/command_environment.hpp"
 #include "ui/printer_stream.hpp"
 
 namespace cardoro {
@@ -15,9 +16,12 @@ namespace cardoro {
 class CommandPrinterSink final : public PrinterSink {
  public:
   // `directory_fd` is the data directory, where the command's log is kept; it stays owned by the
-  // caller.
-  CommandPrinterSink(int directory_fd, std::string command)
-      : directory_fd_(directory_fd), command_(std::move(command)) {}
+  // caller. The command finds the program at `program_path` in $CARDORO.
+  CommandPrinterSink(int directory_fd, std::string command,
+                     std::string program_path = running_program_path())
+      : directory_fd_(directory_fd),
+        command_(std::move(command)),
+        program_path_(std::move(program_path)) {}
   // A command still running (the program ends in the middle of a run) is ended and reaped: the
   // half-sent run must not print.
   ~CommandPrinterSink() override;
@@ -48,6 +52,7 @@ class CommandPrinterSink final : public PrinterSink {
 
   int directory_fd_;
   std::string command_;
+  std::string program_path_;
   int pipe_fd_ = -1;
   int log_fd_ = -1;
   off_t log_start_ = 0;

@@ -2,10 +2,13 @@
 // program, started at every use, must not pay for them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "support/e2e_files.hpp"
 #include "support/harness.hpp"
 #include "support/pty_session.hpp"
 
@@ -28,12 +31,14 @@ TEST(PdfModule, TheScreenProgramLoadsNeitherTheRendererNorCairo) {
     EXPECT_EQ(maps.find(library), std::string::npos) << library << " is loaded:\n" << maps;
 }
 
-// A binary moved away from its module cannot draw: it says so, and fails.
-TEST(PdfModule, ABinaryWithoutItsRendererFailsNamingIt) {
+// A binary moved away from its module cannot draw: it says so, fails, and leaves the PDF of an
+// earlier run as it was, with no piece of a new one beside it.
+TEST(PdfModule, ABinaryWithoutItsRendererFailsNamingItAndKeepsTheOldPdf) {
   TempDir dir;
   const std::string alone = dir.path() + "/cardoro";
   std::filesystem::copy_file(CARDORO_BINARY, alone);
   std::filesystem::permissions(alone, std::filesystem::perms::owner_all);
+  write_file(dir.path() + "/out.pdf", "the PDF of the run before");
   Command command;
   command.program = alone;
   command.args = {"--render-pdf", "-o", dir.path() + "/out.pdf"};
@@ -41,8 +46,14 @@ TEST(PdfModule, ABinaryWithoutItsRendererFailsNamingIt) {
   // The binary finds its directory through the kernel, which resolves links.
   const std::string where = std::filesystem::canonical(dir.path()).string();
   EXPECT_EQ(run.status, ExitStatus::exit_code(1));
-  EXPECT_EQ(run.err, "cardoro: cannot load the PDF renderer: no cardoro-pdf.so beside " + where +
-                         "\ncardoro: the PDF " + dir.path() + "/out.pdf is incomplete\n");
+  EXPECT_EQ(run.err,
+            "cardoro: cannot load the PDF renderer: no cardoro-pdf.so beside " + where + "\n");
+  EXPECT_EQ(read_file(dir.path() + "/out.pdf"), "the PDF of the run before");
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"cardoro", "out.pdf"}));
 }
 
 }  // namespace

@@ -82,10 +82,11 @@ TEST(CupsJourney, LaserLabelsComeOutOfTheQueueWhereTheSoftwarePrinterPutsThem) {
 
   TempDir spool_folder;
   CupsSpooler cups(spool_folder.path());
-  // The run's bytes are kept on their way, for the software printer's own PDF of them.
-  const std::string print_command = "tee run.prn | " + shell_quote(CARDORO_BINARY) +
-                                    " --render-pdf --laser | lp -h " + shell_quote(cups.socket()) +
-                                    " -d " + CupsSpooler::kQueue + " " + kLetterOptions;
+  // The run's bytes are kept on their way, for the software printer's own PDF of them. The
+  // program is named as the README names it, through the variable the screen program sets.
+  const std::string print_command = "tee run.prn | \"$CARDORO\" --render-pdf --laser | lp -h " +
+                                    shell_quote(cups.socket()) + " -d " + CupsSpooler::kQueue +
+                                    " " + kLetterOptions;
   JourneyFromMainMenu journey(install_demo_laser_labels,
                               {.arguments = "--print-to " + shell_quote(print_command)});
   Journey& user = journey.user();

@@ -151,12 +151,16 @@ TEST_F(RenderPdfFonts, FacesTheMachineLacksAreDrawnFromTheRegularOne) {
   EXPECT_EQ(fonts.find("Bold"), std::string::npos) << fonts;
 }
 
+// The PDF of the run before stays as it was, with no piece of the new one beside it.
 TEST_F(RenderPdfFonts, WithoutTheTypefaceItStopsNamingThePackage) {
+  write_file(path("print.pdf"), "the run before");
   const CommandRun run = render_with_fonts({});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("cannot find the font DejaVu Sans Mono (install fonts-dejavu-core)"),
             std::string::npos)
       << run.err;
+  EXPECT_EQ(read_file(path("print.pdf")), "the run before");
+  EXPECT_EQ(shell("ls -A").out, "LPT1.PRN\ncache\nfonts\nfonts.conf\nprint.pdf\n");
 }
 
 struct UsageCase {

@@ -1,0 +1,64 @@
+#include "ui/command_environment.hpp"
+
+#include <unistd.h>
+
+#include <climits>
+
+namespace cardoro {
+
+namespace {
+
+constexpr std::string_view kPathPrefix = "PATH=";
+
+std::string absolute_entries(std::string_view path) {
+  std::string kept;
+  while (true) {
+    const auto colon = path.find(':');
+    const std::string_view entry = path.substr(0, colon);
+    if (!entry.empty() && entry.front() == '/') {
+      if (!kept.empty()) kept += ':';
+      kept += entry;
+    }
+    if (colon == std::string_view::npos) break;
+    path.remove_prefix(colon + 1);
+  }
+  return kept;
+}
+
+// An empty PATH would be the working directory again.
+std::string system_path() {
+  const std::size_t size = ::confstr(_CS_PATH, nullptr, 0);
+  std::string path(size, '\0');
+  if (size == 0 || ::confstr(_CS_PATH, path.data(), size) == 0) return "/usr/bin:/bin";
+  path.resize(size - 1);
+  return path;
+}
+
+}  // namespace
+
+std::vector<std::string> print_command_environment(const char* const* environment,
+                                                   std::string_view program_path) {
+  std::vector<std::string> out;
+  const std::string program_prefix = std::string(kProgramVariable) + "=";
+  for (const char* const* entry = environment; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view variable(*entry);
+    if (variable.starts_with(program_prefix)) continue;
+    if (variable.starts_with(kPathPrefix)) {
+      std::string path = absolute_entries(variable.substr(kPathPrefix.size()));
+      out.push_back(std::string(kPathPrefix) + (path.empty() ? system_path() : path));
+      continue;
+    }
+    out.emplace_back(variable);
+  }
+  out.push_back(program_prefix + std::string(program_path));
+  return out;
+}
+
+std::string running_program_path() {
+  char path[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
+  if (n <= 0 || static_cast<std::size_t>(n) >= sizeof path) return "";
+  return std::string(path, static_cast<std::size_t>(n));
+}
+
+}  // namespace cardoro
