@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "exchange/names_file_sync.hpp"
 #include "exchange/sync_cards.hpp"
 #include "exchange/text_lines.hpp"
@@ -97,7 +99,18 @@ std::string sync_import_summary(const SyncImportReport& report, std::string_view
   if (import.added.empty() && import.updated.empty() && report.deleted.empty())
     return out + "Nothing in the names file was changed.\n";
   if (import.added.empty() && import.updated.empty()) return out;
-  return out + fitting_summary(import);
+  out += fitting_summary(import);
+  // What the records had no room for is not lost: the export starts from the card.
+  const auto reduced = [](const ImportedRecord& record) {
+    const FitNotes& notes = record.fitted.notes;
+    return !notes.cut.empty() || !notes.left_out.empty() || !notes.no_place.empty() ||
+           !notes.replaced.noted.empty();
+  };
+  if (std::any_of(import.added.begin(), import.added.end(), reduced) ||
+      std::any_of(import.updated.begin(), import.updated.end(), reduced))
+    out += "What is cut, replaced or left out above stays as it is in the card in " +
+           std::string(folder) + " and on the server; a change made here keeps it there.\n";
+  return out;
 }
 
 }  // namespace cardoro

@@ -113,6 +113,29 @@ TEST(FullerCard, APhoneChangedHereReplacesOnlyThatPhoneAndEveryOtherPropertyStay
   }
 }
 
+// The import names what the record could not take, and says where it still is, so that nobody
+// takes "left out" for lost.
+TEST(FullerCard, TheImportSaysThatWhatARecordHasNoRoomForStaysInItsCard) {
+  ExchangeNamesFile names;
+  names.install({});
+  testing::TempDir folder_dir;
+  CardFolder folder{folder_dir.path()};
+  folder.write(kCardFile, kIvan);
+  const std::string summary = sync_import_summary(sync_import(names.h.state, folder, kToday), "F");
+  EXPECT_NE(summary.find("Left out"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\nWhat is cut, replaced or left out above stays as it is in the card "
+                         "in F and on the server; a change made here keeps it there.\n"),
+            std::string::npos)
+      << summary;
+  // A card the record holds whole has nothing to say so of.
+  folder.write("plain.vcf",
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:p1\r\nFN:Ann Lee\r\nN:Lee;Ann;;;\r\n"
+               "TEL:555-0100\r\nEND:VCARD\r\n");
+  const std::string plain = sync_import_summary(sync_import(names.h.state, folder, kToday), "F");
+  EXPECT_NE(plain.find("Added: Ann Lee"), std::string::npos) << plain;
+  EXPECT_EQ(plain.find("stays as it is in the card"), std::string::npos) << plain;
+}
+
 struct SmallCase {
   const char* name;
   std::string card;
