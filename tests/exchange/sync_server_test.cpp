@@ -2,24 +2,16 @@
 // between it and the folder, and the real binary's --sync-export and --sync-import.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
-#include <thread>
 
 #include "exchange/names_file_changes.hpp"
 #include "exchange/record_identity.hpp"
 #include "exchange_fixture.hpp"
 #include "store/names_file_loader.hpp"
+#include "support/dav_server.hpp"
 #include "support/e2e_files.hpp"
 #include "support/loopback.hpp"
 #include "support/watchdog.hpp"
@@ -27,7 +19,6 @@
 namespace cardoro {
 namespace {
 
-using testing::accepts_connections;
 using testing::ExchangeNamesFile;
 using testing::fixture_uid;
 using testing::free_loopback_port;
@@ -35,79 +26,21 @@ using testing::run_command;
 using testing::shell_quote;
 using testing::write_file;
 
-constexpr const char* kRadicale = "/usr/bin/radicale";
-
-bool installed(const std::string& tool) {
-  return run_command("command -v " + tool + " >/dev/null").status == 0;
-}
-
-// Radicale serving one user's address books from a temporary folder, on 127.0.0.1 only; stopped
-// when this goes, and with this process if it ends first.
-class RadicaleServer {
- public:
-  explicit RadicaleServer(const std::string& folder) : port_(free_loopback_port()) {
-    const std::string config = folder + "/radicale.conf";
-    write_file(config, "[server]\nhosts = 127.0.0.1:" + std::to_string(port_) +
-                           "\n[auth]\ntype = none\n[storage]\nfilesystem_folder = " + folder +
-                           "/collections\n[logging]\nlevel = warning\n");
-    const std::string log = folder + "/radicale.log";
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-      const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      ::dup2(out, 1);
-      ::dup2(out, 2);
-      ::execl(kRadicale, kRadicale, "--config", config.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!accepts_connections(port_) && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ready_ = accepts_connections(port_);
-  }
-  ~RadicaleServer() { stop(); }
-
-  bool ready() const { return ready_; }
-  std::string collection() const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/ann/contacts/";
-  }
-
-  void stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 40; ++i) {
-      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
-        pid_ = 0;
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = 0;
-  }
-
- private:
-  int port_;
-  pid_t pid_ = 0;
-  bool ready_ = false;
-};
+using testing::DavKind;
+using testing::DavServer;
 
 struct ServerRound {
   ExchangeNamesFile names;
   testing::TempDir work;
   std::string folder = work.path() + "/cards";
-  std::unique_ptr<RadicaleServer> server;
+  std::unique_ptr<DavServer> server;
+  std::unique_ptr<testing::VdirsyncerSetup> setup;
 
   // A curl request to the server's address book; its output.
   testing::CommandRun http(const std::string& options, const std::string& item = "") {
-    return run_command("curl -sS --max-time 20 -u ann:x " + options + " " +
-                       shell_quote(server->collection() + item));
+    return server->http(options, item);
   }
-  testing::CommandRun vdirsyncer(const std::string& command) {
-    return run_command("timeout 60 vdirsyncer -c " + shell_quote(work.path() + "/vdirsyncer") +
-                       " " + command);
-  }
+  testing::CommandRun vdirsyncer(const std::string& command) { return setup->run(command); }
   testing::CommandRun cardoro(const std::string& option) {
     return testing::run_cardoro(names.h.dir(), option + " " + shell_quote(folder));
   }
@@ -178,45 +111,29 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 }
 
 TEST(SyncWithServer, ChangesGoBothWaysThroughVdirsyncerAndRadicaleWithoutDoubling) {
-  if (!installed(kRadicale)) GTEST_SKIP() << "Radicale (Debian's radicale) is not installed";
-  if (!installed("vdirsyncer")) GTEST_SKIP() << "vdirsyncer is not installed";
-  if (!installed("curl")) GTEST_SKIP() << "curl is not installed";
+  const std::string missing = testing::dav_missing(DavKind::radicale);
+  if (!missing.empty()) GTEST_SKIP() << missing;
   // Radicale, vdirsyncer or curl stuck would hold the test: it ends itself instead, and the
   // server with it.
   const testing::Watchdog watchdog(std::chrono::seconds(100), 3);
 
   ServerRound s;
   s.names.install(testing::three_kinds());
-  s.server = std::make_unique<RadicaleServer>(s.work.path());
-  ASSERT_TRUE(s.server->ready()) << "Radicale did not start";
-  ASSERT_EQ(s.http("-X MKCOL -H 'Content-Type: application/xml' -o /dev/null -w '%{http_code}' "
-                   "--data '<?xml version=\"1.0\"?><D:mkcol xmlns:D=\"DAV:\" "
-                   "xmlns:C=\"urn:ietf:params:xml:ns:carddav\"><D:set><D:prop><D:resourcetype>"
-                   "<D:collection/><C:addressbook/></D:resourcetype></D:prop></D:set></D:mkcol>'")
-                .out,
-            "201");
+  s.server = std::make_unique<DavServer>(DavKind::radicale, s.work.path());
+  ASSERT_TRUE(s.server->ready()) << "Radicale did not start: " << s.server->log();
+  s.setup = std::make_unique<testing::VdirsyncerSetup>(s.work.path(), s.folder, *s.server);
   // The configuration the README shows, with the folders of this test, after a pair of
   // calendars whose server is not there and which was never discovered: the round runs only the
   // names folder's pair, so neither stops it.
   const auto configure = [&](const std::string& wins) {
-    write_file(s.work.path() + "/vdirsyncer",
-               "[general]\nstatus_path = \"" + s.work.path() +
-                   "/status/\"\n\n[pair calendars]\na = \"calendar_folder\"\n"
-                   "b = \"calendar_server\"\ncollections = [\"from a\", \"from b\"]\n\n"
-                   "[storage calendar_folder]\ntype = \"filesystem\"\npath = \"" +
-                   s.work.path() +
-                   "/calendars/\"\nfileext = \".ics\"\n\n[storage calendar_server]\n"
-                   "type = \"caldav\"\nurl = \"http://127.0.0.1:" +
-                   std::to_string(free_loopback_port()) +
-                   "/\"\n\n[pair names]\na = \"names_folder\"\nb = \"names_server\"\n"
-                   "collections = null\nconflict_resolution = \"" +
-                   wins +
-                   "\"\n\n"
-                   "[storage names_folder]\ntype = \"filesystem\"\npath = \"" +
-                   s.folder +
-                   "/\"\nfileext = \".vcf\"\n\n[storage names_server]\ntype = \"carddav\"\n"
-                   "url = \"" +
-                   s.server->collection() + "\"\nusername = \"ann\"\npassword = \"x\"\n");
+    s.setup->configure(wins,
+                       "[pair calendars]\na = \"calendar_folder\"\n"
+                       "b = \"calendar_server\"\ncollections = [\"from a\", \"from b\"]\n\n"
+                       "[storage calendar_folder]\ntype = \"filesystem\"\npath = \"" +
+                           s.work.path() +
+                           "/calendars/\"\nfileext = \".ics\"\n\n[storage calendar_server]\n"
+                           "type = \"caldav\"\nurl = \"http://127.0.0.1:" +
+                           std::to_string(free_loopback_port()) + "/\"\n\n");
   };
   configure("b wins");
   ASSERT_EQ(s.cardoro("--with-notecards --sync-export").status, 0);
