@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace cardoro::testing {
 enum class DavKind { radicale, xandikos };
 
 const char* dav_name(DavKind kind);
+inline void PrintTo(DavKind kind, std::ostream* out) {
+  *out << dav_name(kind);
+}
 
 // What this machine lacks to run rounds against the server (the server itself, vdirsyncer,
 // curl), as a reason to skip; empty when nothing is missing.
