@@ -168,6 +168,10 @@ void CardFolder::write_state(const SyncState& state) {
   for (const auto& [uid, card] : state.cards)
     bytes += card.card_hash + " " + (card.names_hash.empty() ? "-" : card.names_hash) + " " +
              (card.written ? "1" : "0") + " " + uid + " " + card.file + "\r\n";
+  // A round that changed nothing finds the record already as it would write it: written again,
+  // the same bytes would cost two flushes to the disk and the round's longest wait.
+  if (dir_.exists(sync_state_name) && dir_.read_head(sync_state_name, bytes.size() + 1) == bytes)
+    return;
   dir_.replace_file(sync_state_name, bytes);
 }
 
