@@ -8,7 +8,6 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -33,6 +32,8 @@ using testing::StoredSlot;
 // The day the changes here are dated; the rounds date theirs by the clock, which no view shows.
 constexpr const char* kDay = "010227";
 
+// The properties sorted by their text and joined by " | ": a server may write a card's lines in an
+// order of its own.
 std::string in_text_order(std::vector<std::string> properties) {
   std::sort(properties.begin(), properties.end());
   std::string joined;
@@ -41,8 +42,7 @@ std::string in_text_order(std::vector<std::string> properties) {
 }
 
 // The properties of a card that both sides care about, without their parameters, each
-// "NAME:value", in the order of their text (a server may write a card's lines in an order of its
-// own); a photo shows only that it is there.
+// "NAME:value", in_text_order(); a photo shows only that it is there.
 std::string card_view(const std::string& card) {
   std::string unfolded;
   for (std::size_t at = 0; at < card.size(); ++at) {
@@ -262,6 +262,16 @@ Action edit_on_phone(const std::string& name, const std::string& from, const std
     std::filesystem::rename(fresh, path);
   });
 }
+// The phone, brought up to date, shows the card of `name` with this property.
+Action phone_shows(const std::string& name, const std::string& property) {
+  return on_phone([name, property](Rounds& r) {
+    const std::filesystem::path path = r.phone_card(name);
+    if (path.empty()) return;
+    EXPECT_NE((" | " + card_view(testing::read_file(path)) + " | ").find(" | " + property + " | "),
+              std::string::npos)
+        << testing::read_file(path);
+  });
+}
 Action delete_on_phone(const std::string& name) {
   return on_phone([name](Rounds& r) {
     const std::filesystem::path path = r.phone_card(name);
@@ -457,7 +467,8 @@ const std::vector<Scenario> kScenarios = {
           std::nullopt,
           {"vdirsyncer: Doing conflict resolution for item ",
            "Nothing in the names file was changed.\n"}},
-         {"and the phone gets it", on_phone([](Rounds&) {}), std::nullopt, std::nullopt},
+         {"and the phone gets it", phone_shows("Acme Tools", "TEL:555-0211"), std::nullopt,
+          std::nullopt},
      }},
     {"ANotecardGoesOutOnlyWhenAskedFor",
      person_and_notecard,
