@@ -312,16 +312,37 @@ std::vector<StoredSlot> person_and_notecard() {
   };
 }
 
-// The cards and records of two_people() as the first round leaves them.
-const Holdings kTwoCards = {
-    "FN:Acme Tools | ORG:Acme Tools | TEL:555-0200",
-    "FN:Zoë Ann Dupré | TEL:555-0100 | ADR:;;1 Rue Haute\\n\\nParis\\, 75001;;;;"};
-const Holdings kTwoRecords = {"Acme | Acme Tools | 555-0200",
-                              "Dupré | Zoë Ann | 555-0100 | 1 Rue Haute | Paris, 75001"};
+// The cards and records of two_people(): Zoë as the first round leaves her, Acme with a phone.
+const std::string kZoeCard =
+    "FN:Zoë Ann Dupré | TEL:555-0100 | ADR:;;1 Rue Haute\\n\\nParis\\, 75001;;;;";
+const std::string kZoeRecord = "Dupré | Zoë Ann | 555-0100 | 1 Rue Haute | Paris, 75001";
+std::string acme_card(const std::string& phone) {
+  return "FN:Acme Tools | ORG:Acme Tools | TEL:" + phone;
+}
+std::string acme_record(const std::string& phone) {
+  return "Acme | Acme Tools | " + phone;
+}
+const Holdings kTwoCards = {acme_card("555-0200"), kZoeCard};
+const Holdings kTwoRecords = {acme_record("555-0200"), kZoeRecord};
 
 Holdings with(Holdings holdings, std::initializer_list<std::string> more) {
   holdings.insert(holdings.end(), more);
   return holdings;
+}
+
+// The first round, then Acme's phone changed here (555-0211) and on the phone (555-0222) before
+// the next round; then `after`.
+std::vector<Step> changed_on_both_sides(std::initializer_list<Step> after) {
+  std::vector<Step> steps = {
+      {"the first round", round(), kTwoCards, kTwoRecords},
+      {"a phone changed here", phone_here("Acme", "555-0211"), std::nullopt,
+       Holdings{acme_record("555-0211"), kZoeRecord}},
+      {"the same contact's phone changed on the phone",
+       edit_on_phone("Acme Tools", "555-0200", "555-0222"),
+       Holdings{acme_card("555-0222"), kZoeCard}, std::nullopt},
+  };
+  steps.insert(steps.end(), after);
+  return steps;
 }
 
 const std::string kIvan =
@@ -365,18 +386,13 @@ const std::vector<Scenario> kScenarios = {
           std::nullopt,
           {": 2 new cards, 0 changed cards"}},
          {"a phone changed here", phone_here("Acme", "555-0299"), std::nullopt,
-          Holdings{"Acme | Acme Tools | 555-0299",
-                   "Dupré | Zoë Ann | 555-0100 | 1 Rue Haute | Paris, 75001",
-                   "Park | Nina | 555-0123", "Haddad | Omar | 555-0404"}},
-         {"a record deleted here", delete_here("Park"), std::nullopt,
-          Holdings{"Acme | Acme Tools | 555-0299",
-                   "Dupré | Zoë Ann | 555-0100 | 1 Rue Haute | Paris, 75001",
+          Holdings{acme_record("555-0299"), kZoeRecord, "Park | Nina | 555-0123",
                    "Haddad | Omar | 555-0404"}},
+         {"a record deleted here", delete_here("Park"), std::nullopt,
+          Holdings{acme_record("555-0299"), kZoeRecord, "Haddad | Omar | 555-0404"}},
          {"the round changes the one card and deletes the other",
           round(),
-          Holdings{"FN:Acme Tools | ORG:Acme Tools | TEL:555-0299",
-                   "FN:Zoë Ann Dupré | TEL:555-0100 | ADR:;;1 Rue Haute\\n\\nParis\\, 75001;;;;",
-                   "FN:Omar Haddad | TEL:555-0404"},
+          Holdings{acme_card("555-0299"), kZoeCard, "FN:Omar Haddad | TEL:555-0404"},
           std::nullopt,
           {"Changed: Acme Tools", "Removed: Nina Park", "vdirsyncer: Deleting item"}},
          {"a round with nothing changed changes nothing",
@@ -402,74 +418,44 @@ const std::vector<Scenario> kScenarios = {
           with(kTwoRecords, {"Park | Nina | 555-0123"}),
           {"1 record added, 0 changed, 0 deleted", "Added: Nina Park (slot 3)."}},
          {"a phone changed on the phone", edit_on_phone("Acme Tools", "555-0200", "555-0222"),
-          Holdings{"FN:Acme Tools | ORG:Acme Tools | TEL:555-0222",
-                   "FN:Zoë Ann Dupré | TEL:555-0100 | ADR:;;1 Rue Haute\\n\\nParis\\, 75001;;;;",
-                   "FN:Nina Park | TEL:555-0123"},
-          std::nullopt},
+          Holdings{acme_card("555-0222"), kZoeCard, "FN:Nina Park | TEL:555-0123"}, std::nullopt},
          {"the round changes it here",
           round(),
           std::nullopt,
-          Holdings{"Acme | Acme Tools | 555-0222",
-                   "Dupré | Zoë Ann | 555-0100 | 1 Rue Haute | Paris, 75001",
-                   "Park | Nina | 555-0123"},
+          Holdings{acme_record("555-0222"), kZoeRecord, "Park | Nina | 555-0123"},
           {"Changed: Acme Tools (slot 2)."}},
          {"a contact deleted on the phone", delete_on_phone("Zoë Ann Dupré"),
-          Holdings{"FN:Acme Tools | ORG:Acme Tools | TEL:555-0222", "FN:Nina Park | TEL:555-0123"},
-          std::nullopt},
+          Holdings{acme_card("555-0222"), "FN:Nina Park | TEL:555-0123"}, std::nullopt},
          {"the round deletes it here",
           round(),
           std::nullopt,
-          Holdings{"Acme | Acme Tools | 555-0222", "Park | Nina | 555-0123"},
+          Holdings{acme_record("555-0222"), "Park | Nina | 555-0123"},
           {"Deleted: Zoë Ann Dupré (slot 1)."}},
      }},
-    {"ChangedOnBothSidesTheServerWins",
-     two_people,
-     "b wins",
-     {
-         {"the first round", round(), kTwoCards, kTwoRecords},
-         {"a phone changed here", phone_here("Acme", "555-0211"), std::nullopt,
-          Holdings{"Acme | Acme Tools | 555-0211",
-                   "Dupré | Zoë Ann | 555-0100 | 1 Rue Haute | Paris, 75001"}},
-         {"the same contact's phone changed on the phone",
-          edit_on_phone("Acme Tools", "555-0200", "555-0222"),
-          Holdings{"FN:Acme Tools | ORG:Acme Tools | TEL:555-0222",
-                   "FN:Zoë Ann Dupré | TEL:555-0100 | ADR:;;1 Rue Haute\\n\\nParis\\, 75001;;;;"},
-          std::nullopt},
+    {"ChangedOnBothSidesTheServerWins", two_people, "b wins",
+     changed_on_both_sides({
          {"the round keeps the phone's copy on both sides and says so",
           round(),
           std::nullopt,
-          Holdings{"Acme | Acme Tools | 555-0222",
-                   "Dupré | Zoë Ann | 555-0100 | 1 Rue Haute | Paris, 75001"},
+          Holdings{acme_record("555-0222"), kZoeRecord},
           {"Changed on both sides, kept as the other side has it: Acme Tools (slot 2)."}},
          {"and the next round finds both in step",
           round(),
           std::nullopt,
           std::nullopt,
           {"Nothing in the names file was changed.\n"}},
-     }},
-    {"ChangedOnBothSidesTheNamesFileWins",
-     two_people,
-     "a wins",
-     {
-         {"the first round", round(), kTwoCards, kTwoRecords},
-         {"a phone changed here", phone_here("Acme", "555-0211"), std::nullopt,
-          Holdings{"Acme | Acme Tools | 555-0211",
-                   "Dupré | Zoë Ann | 555-0100 | 1 Rue Haute | Paris, 75001"}},
-         {"the same contact's phone changed on the phone",
-          edit_on_phone("Acme Tools", "555-0200", "555-0222"),
-          Holdings{"FN:Acme Tools | ORG:Acme Tools | TEL:555-0222",
-                   "FN:Zoë Ann Dupré | TEL:555-0100 | ADR:;;1 Rue Haute\\n\\nParis\\, 75001;;;;"},
-          std::nullopt},
+     })},
+    {"ChangedOnBothSidesTheNamesFileWins", two_people, "a wins",
+     changed_on_both_sides({
          {"the round sends the names file's copy and says so in vdirsyncer's words",
           round(),
-          Holdings{"FN:Acme Tools | ORG:Acme Tools | TEL:555-0211",
-                   "FN:Zoë Ann Dupré | TEL:555-0100 | ADR:;;1 Rue Haute\\n\\nParis\\, 75001;;;;"},
+          Holdings{acme_card("555-0211"), kZoeCard},
           std::nullopt,
           {"vdirsyncer: Doing conflict resolution for item ",
            "Nothing in the names file was changed.\n"}},
          {"and the phone gets it", phone_shows("Acme Tools", "TEL:555-0211"), std::nullopt,
           std::nullopt},
-     }},
+     })},
     {"ANotecardGoesOutOnlyWhenAskedFor",
      person_and_notecard,
      "b wins",
