@@ -32,14 +32,12 @@ void run_once(const std::string& names, SyncRoundFigures& figures) {
   testing::TempDir work;
   const std::string dir = work.path() + "/names", folder = work.path() + "/cards";
   std::filesystem::create_directories(dir);
-  std::filesystem::create_directories(folder);
   copy_names_file(names, dir);
   testing::DavServer server(testing::DavKind::radicale, work.path());
   if (!server.ready()) throw std::runtime_error("Radicale did not start: " + server.log());
   testing::VdirsyncerSetup setup(work.path(), folder, server);
   setup.configure("b wins");
-  if (setup.run("discover names").status != 0)
-    throw std::runtime_error("vdirsyncer discover failed");
+  if (setup.discover().status != 0) throw std::runtime_error("vdirsyncer discover failed");
 
   const std::string cardoro = CARDORO_BINARY;
   const std::vector<std::string> round = {cardoro, "-d", dir, "--with-notecards", "--sync", folder};

@@ -144,10 +144,8 @@ struct Rounds {
   void prepare(const Scenario& scenario) {
     names.install(scenario.names_file());
     setup.configure(scenario.conflict_resolution);
-    std::filesystem::create_directories(folder);
-    std::filesystem::create_directories(setup.phone_folder());
-    vdirsyncer("discover names");
-    vdirsyncer("discover phone");
+    const testing::CommandRun discovered = setup.discover();
+    ASSERT_EQ(discovered.status, 0) << discovered.out << discovered.err;
   }
   NamesFileIdentity identity() { return load_identity(names.h.data_dir()); }
   std::vector<LiveRecord> live() { return read_live_records(names.h.state, identity()); }

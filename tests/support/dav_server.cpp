@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <regex>
 #include <thread>
 
@@ -165,6 +166,13 @@ void VdirsyncerSetup::configure(const std::string& conflict_resolution,
 
 CommandRun VdirsyncerSetup::run(const std::string& arguments) const {
   return run_command("timeout 60 vdirsyncer -c " + shell_quote(config_) + " " + arguments);
+}
+
+CommandRun VdirsyncerSetup::discover() const {
+  std::filesystem::create_directories(folder_);
+  std::filesystem::create_directories(phone_);
+  CommandRun names = run("discover names");
+  return names.status != 0 ? names : run("discover phone");
 }
 
 }  // namespace cardoro::testing

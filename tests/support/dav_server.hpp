@@ -70,6 +70,9 @@ class VdirsyncerSetup {
 
   // vdirsyncer with this configuration and these arguments, stopped after a minute.
   CommandRun run(const std::string& arguments) const;
+  // Both folders made where they are missing and both pairs discovered, as the README's recipe
+  // has a person do once: the first run that failed, else the last.
+  CommandRun discover() const;
 
  private:
   std::string work_, folder_, phone_, config_, collection_;
