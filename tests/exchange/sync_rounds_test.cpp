@@ -310,10 +310,15 @@ std::vector<StoredSlot> person_and_notecard() {
   };
 }
 
-// The cards and records of two_people(): Zoë as the first round leaves her, Acme with a phone.
-const std::string kZoeCard =
-    "FN:Zoë Ann Dupré | TEL:555-0100 | ADR:;;1 Rue Haute\\n\\nParis\\, 75001;;;;";
-const std::string kZoeRecord = "Dupré | Zoë Ann | 555-0100 | 1 Rue Haute | Paris, 75001";
+// The cards and records of two_people(), as the first round leaves them but for their phones.
+std::string zoe_card(const std::string& phone) {
+  return "FN:Zoë Ann Dupré | TEL:" + phone + " | ADR:;;1 Rue Haute\\n\\nParis\\, 75001;;;;";
+}
+std::string zoe_record(const std::string& phone) {
+  return "Dupré | Zoë Ann | " + phone + " | 1 Rue Haute | Paris, 75001";
+}
+const std::string kZoeCard = zoe_card("555-0100");
+const std::string kZoeRecord = zoe_record("555-0100");
 std::string acme_card(const std::string& phone) {
   return "FN:Acme Tools | ORG:Acme Tools | TEL:" + phone;
 }
@@ -454,6 +459,36 @@ const std::vector<Scenario> kScenarios = {
          {"and the phone gets it", phone_shows("Acme Tools", "TEL:555-0211"), std::nullopt,
           std::nullopt},
      })},
+    {"DeletedOnOneSideAndChangedOnTheOther",
+     two_people,
+     "b wins",
+     {
+         {"the first round", round(), kTwoCards, kTwoRecords},
+         {"a record deleted here", delete_here("Acme"), std::nullopt, Holdings{kZoeRecord}},
+         {"its contact's phone changed on the phone",
+          edit_on_phone("Acme Tools", "555-0200", "555-0222"),
+          Holdings{acme_card("555-0222"), kZoeCard}, std::nullopt},
+         {"the round brings the changed contact back here, and says so",
+          round(),
+          std::nullopt,
+          Holdings{acme_record("555-0222"), kZoeRecord},
+          {"Removed: Acme Tools.\n", "Added: Acme Tools (slot 2).\n"}},
+         {"a phone changed here", phone_here("Dupré", "555-0111"), std::nullopt,
+          Holdings{acme_record("555-0222"), zoe_record("555-0111")}},
+         {"the same contact deleted on the phone", delete_on_phone("Zoë Ann Dupré"),
+          Holdings{acme_card("555-0222")}, std::nullopt},
+         {"the round sends the changed record back to the server",
+          round(),
+          Holdings{acme_card("555-0222"), zoe_card("555-0111")},
+          std::nullopt,
+          {"Changed: Zoë Ann Dupré (slot 1).\n", "Nothing in the names file was changed.\n"}},
+         {"and the next round finds both in step",
+          round(),
+          std::nullopt,
+          std::nullopt,
+          {": 0 new cards, 0 changed cards, 0 cards removed, 2 as they were.\n",
+           "Nothing in the names file was changed.\n"}},
+     }},
     {"ANotecardGoesOutOnlyWhenAskedFor",
      person_and_notecard,
      "b wins",
