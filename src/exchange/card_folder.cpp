@@ -45,7 +45,7 @@ std::vector<std::string_view> words(std::string_view line, std::size_t count) {
 }
 
 void require_plain(const std::string& folder, std::string_view file) {
-  if (!is_plain_file_name(file))
+  if (!is_plain_file_name(file) && !is_card_file_name(file))
     throw Stop{"internal error: \"" + std::string(file) + "\" is not a file name of " + folder +
                    ". Nothing more was written.",
                70};
@@ -68,7 +68,7 @@ CardFolderListing CardFolder::card_files() const {
   errno = 0;
   while (const dirent* entry = ::readdir(listing)) {
     const std::string_view name = entry->d_name;
-    if (!is_plain_file_name(name) || !name.ends_with(card_extension)) continue;
+    if (!is_card_file_name(name)) continue;
     struct stat info {};
     // Gone since it was listed: nothing to read, nothing to tell.
     if (::fstatat(dir_.fd(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -151,7 +151,8 @@ SyncState CardFolder::read_state(std::string_view names_file_id) const {
     // The UID holds no blank (a names file keeps no other), so a file name with blanks, as a
     // person may give the other side's card, is the rest of the line.
     if (fields.size() != 5 || (fields[2] != "0" && fields[2] != "1") ||
-        !is_keepable_uid(fields[3]) || !is_plain_file_name(fields[4]))
+        !is_keepable_uid(fields[3]) ||
+        (!is_plain_file_name(fields[4]) && !is_card_file_name(fields[4])))
       throw damaged_state(path(), number);
     SyncedCard card{std::string(fields[4]), std::string(fields[0]),
                     fields[1] == "-" ? "" : std::string(fields[1]), fields[2] == "1"};
@@ -198,6 +199,14 @@ bool is_plain_file_name(std::string_view name) {
          name.find('/') == std::string_view::npos &&
          std::none_of(name.begin(), name.end(),
                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+bool is_card_file_name(std::string_view name) {
+  if (!name.ends_with(card_extension) || name.size() > NAME_MAX) return false;
+  // One dot at most: ".." and anything made of dots stays out, and so do the sync state and the
+  // temporary names of careful writers, none of which ends in the extension.
+  if (name.starts_with('.')) name.remove_prefix(1);
+  return name.size() > card_extension.size() && is_plain_file_name(name);
 }
 
 std::string card_file_name(std::string_view uid) {
