@@ -123,6 +123,7 @@ struct Scenario {
   std::vector<StoredSlot> (*names_file)();
   const char* conflict_resolution;
   std::vector<Step> steps;
+  std::vector<DavKind> servers = {DavKind::radicale, DavKind::xandikos};
 };
 
 // A names file, its sync folder, a server and the phone, set up as the README's recipe says
@@ -512,33 +513,78 @@ const std::vector<Scenario> kScenarios = {
           Holdings{"Codes | ESC 64 |   indented", "Lee | Ann | 555-0300"},
           {"Changed: Codes (slot 2)."}},
      }},
-    {"AUidWithASlashFromTheServer",
+    {"UidsFromTheServerThatAreNoFileNames",
      two_people,
      "b wins",
      {
          {"the first round", round(), kTwoCards, kTwoRecords},
-         {"a contact whose UID is a URL added on the phone",
-          add_on_phone("url.vcf", vcard("https://dav.example.org/ann/cards/7f3a9c",
-                                        "FN:Nina Park\r\nN:Park;Nina;;;\r\nTEL:555-0123\r\n")),
-          with(kTwoCards, {"FN:Nina Park | TEL:555-0123"}), std::nullopt},
-         {"the round adds her",
+         {"contacts whose UIDs are a URL and 250 letters added on the phone",
+          on_phone([](Rounds& r) {
+            const std::string phone = r.setup.phone_folder();
+            testing::write_file(phone + "/url.vcf",
+                                vcard("https://dav.example.org/ann/cards/7f3a9c",
+                                      "FN:Nina Park\r\nN:Park;Nina;;;\r\nTEL:555-0123\r\n"));
+            testing::write_file(
+                phone + "/long.vcf",
+                vcard(std::string(250, 'u'), "FN:Lee Wong\r\nN:Wong;Lee;;;\r\nTEL:555-0505\r\n"));
+          }),
+          with(kTwoCards, {"FN:Nina Park | TEL:555-0123", "FN:Lee Wong | TEL:555-0505"}),
+          std::nullopt},
+         {"the round adds them",
           round(),
           std::nullopt,
-          with(kTwoRecords, {"Park | Nina | 555-0123"}),
-          {"Added: Nina Park (slot 3)."}},
-         {"her phone changed here", phone_here("Park", "555-0124"), std::nullopt,
-          with(kTwoRecords, {"Park | Nina | 555-0124"})},
-         {"the round changes her one card on the server",
+          with(kTwoRecords, {"Park | Nina | 555-0123", "Wong | Lee | 555-0505"}),
+          {"2 records added, 0 changed, 0 deleted"}},
+         {"their phones changed here",
+          [](Rounds& r) {
+            phone_here("Park", "555-0124")(r);
+            phone_here("Wong", "555-0506")(r);
+          },
+          std::nullopt, with(kTwoRecords, {"Park | Nina | 555-0124", "Wong | Lee | 555-0506"})},
+         {"the round changes each one's card on the server",
           round(),
-          with(kTwoCards, {"FN:Nina Park | TEL:555-0124"}),
+          with(kTwoCards, {"FN:Nina Park | TEL:555-0124", "FN:Lee Wong | TEL:555-0506"}),
           std::nullopt,
-          {": 0 new cards, 1 changed card"}},
+          {": 0 new cards, 2 changed cards"}},
          {"and the next round finds both in step",
           round(),
           std::nullopt,
           std::nullopt,
           {"0 records added, 0 changed, 0 deleted", "Nothing in the names file was changed.\n"}},
      }},
+    // Radicale refuses to store an item whose name begins with a dot, so only Xandikos serves a
+    // phone's card of such a UID; vdirsyncer names its file in the folder after the UID.
+    {"AUidBeginningWithADotFromTheServer",
+     two_people,
+     "b wins",
+     {
+         {"the first round", round(), kTwoCards, kTwoRecords},
+         {"a contact whose UID begins with a dot added on the phone",
+          add_on_phone("dot.vcf", vcard(".hidden-7",
+                                        "FN:Omar Haddad\r\nN:Haddad;Omar;;;\r\n"
+                                        "TEL:555-0404\r\n")),
+          with(kTwoCards, {"FN:Omar Haddad | TEL:555-0404"}), std::nullopt},
+         {"the round adds him",
+          round(),
+          std::nullopt,
+          with(kTwoRecords, {"Haddad | Omar | 555-0404"}),
+          {"Added: Omar Haddad (slot 3)."}},
+         {"his phone changed here", phone_here("Haddad", "555-0405"), std::nullopt,
+          with(kTwoRecords, {"Haddad | Omar | 555-0405"})},
+         {"the round changes his one card on the server",
+          round(),
+          with(kTwoCards, {"FN:Omar Haddad | TEL:555-0405"}),
+          std::nullopt,
+          {": 0 new cards, 1 changed card"}},
+         {"his contact deleted on the phone", delete_on_phone("Omar Haddad"), kTwoCards,
+          std::nullopt},
+         {"the round deletes him here",
+          round(),
+          std::nullopt,
+          kTwoRecords,
+          {"Deleted: Omar Haddad (slot 3)."}},
+     },
+     {DavKind::xandikos}},
     {"AFullerContactChangedOnThePhoneStaysWholeOnTheServer",
      two_people,
      "b wins",
@@ -632,9 +678,18 @@ struct RoundsCaseName {
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(BothServers, SyncRounds,
-                         ::testing::Combine(::testing::Values(DavKind::radicale, DavKind::xandikos),
-                                            ::testing::ValuesIn(kScenarios)),
+// Each scenario on each server it names, the servers' rounds apart.
+std::vector<std::tuple<DavKind, Scenario>> server_rounds() {
+  std::vector<std::tuple<DavKind, Scenario>> cases;
+  for (const DavKind kind : {DavKind::radicale, DavKind::xandikos})
+    for (const Scenario& scenario : kScenarios)
+      if (std::find(scenario.servers.begin(), scenario.servers.end(), kind) !=
+          scenario.servers.end())
+        cases.emplace_back(kind, scenario);
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothServers, SyncRounds, ::testing::ValuesIn(server_rounds()),
                          RoundsCaseName());
 
 }  // namespace
