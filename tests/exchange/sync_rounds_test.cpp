@@ -368,6 +368,11 @@ std::string ivan_view(const std::string& mobile, const std::string& title) {
 }
 const std::string kTanaka = "FN:田中 太郎\r\nN:田中;太郎;;;\r\nTEL;TYPE=CELL:+81 90-1234-5678\r\n";
 
+// A scenario is its name, the names file it starts from, vdirsyncer's conflict_resolution and its
+// steps (and the servers it runs on, where not both). A step is one of the actions above, or a
+// lambda of its own, with what the server's cards (card_view) and the names file's records
+// (record_view) hold after it, std::nullopt where a side is as the step before left it, and
+// lines the round's output holds.
 const std::vector<Scenario> kScenarios = {
     {"AddedChangedAndDeletedHere",
      two_people,
