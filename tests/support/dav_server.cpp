@@ -60,15 +60,17 @@ DavServer::DavServer(DavKind kind, const std::string& storage)
     : kind_(kind), storage_(storage), port_(free_loopback_port()) {
   const std::vector<std::string> command = server_command(kind, storage, port_);
   const std::string log_path = storage + "/server.log";
+  // Made before the fork: the child of a process with threads (the watchdog's) may only make
+  // calls that allocate nothing until it execs.
+  std::vector<char*> argv;
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
   pid_ = ::fork();
   if (pid_ == 0) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     const int out = ::open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(out, 1);
     ::dup2(out, 2);
-    std::vector<char*> argv;
-    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
