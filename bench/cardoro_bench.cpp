@@ -3,7 +3,8 @@
 // to gigabytes), and the searches and print runs of a full names file. Every figure is the median
 // of several runs and has its bounds beside it, measured in the same run. Prints one Markdown
 // table, then a second: the software printer drawing the demo names file's address book and
-// labels runs, beside a peer converter on the same bytes.
+// labels runs, beside a peer converter on the same bytes; then a sync round of the names file
+// against a local CardDAV server, vdirsyncer's time apart from Cardoro's.
 //
 // Usage: cardoro_bench [--quick] [--runs N] [--idle-seconds N] [--show]
 #include <sys/types.h>
@@ -32,6 +33,7 @@
 #include "render_bench.hpp"
 #include "store/data_files.hpp"
 #include "support/harness.hpp"
+#include "sync_round.hpp"
 
 namespace cardoro::bench {
 
@@ -475,6 +477,7 @@ int run(const Options& options) {
   const InProcessFigures in_process = measure_in_process(print_dir.path(), options.runs);
 
   const RenderFigures rendered = measure_render_pdf(options.runs);
+  const SyncRoundFigures sync_round = measure_sync_round(names.path(), options.runs);
 
   print_table(options, table_rows(options, program, in_process));
   print_render_table(rendered);
@@ -485,7 +488,8 @@ int run(const Options& options) {
       collect(program.sessions, &Session::private_kib),
       collect(program.sessions, &Session::start_cpu), program.cardoro_conversions.to_vcard};
   const bool ahead_of_abook = print_abook_comparison(cardoro, program.abook);
-  return checks_hold && render_holds && ahead_of_abook ? 0 : 1;
+  const bool sync_holds = print_sync_round(sync_round);
+  return checks_hold && render_holds && ahead_of_abook && sync_holds ? 0 : 1;
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ long long anonymous_kib(pid_t pid);
 struct FinishedRun {
   double seconds = 0;      // from fork to the reaped exit
   long long peak_kib = 0;  // ru_maxrss of the child
+  double cpu_seconds = 0;  // user and system time of the child and of the children it waited for
   int status = -1;         // as wait4 gives it
 };
 // Runs the program with the arguments, output to /dev/null, and waits for it; `environment`

@@ -45,7 +45,7 @@ std::vector<std::string_view> words(std::string_view line, std::size_t count) {
 }
 
 void require_plain(const std::string& folder, std::string_view file) {
-  if (!is_plain_file_name(file))
+  if (!is_plain_file_name(file) && !is_card_file_name(file))
     throw Stop{"internal error: \"" + std::string(file) + "\" is not a file name of " + folder +
                    ". Nothing more was written.",
                70};
@@ -68,7 +68,7 @@ CardFolderListing CardFolder::card_files() const {
   errno = 0;
   while (const dirent* entry = ::readdir(listing)) {
     const std::string_view name = entry->d_name;
-    if (!is_plain_file_name(name) || !name.ends_with(card_extension)) continue;
+    if (!is_card_file_name(name)) continue;
     struct stat info {};
     // Gone since it was listed: nothing to read, nothing to tell.
     if (::fstatat(dir_.fd(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -167,7 +167,8 @@ SyncState CardFolder::read_any_state() const {
     // The UID holds no blank (a names file keeps no other), so a file name with blanks, as a
     // person may give the other side's card, is the rest of the line.
     if (fields.size() != 5 || fields[2].find_first_not_of("01nr") != std::string_view::npos ||
-        fields[2].size() != 1 || !is_keepable_uid(fields[3]) || !is_plain_file_name(fields[4]))
+        fields[2].size() != 1 || !is_keepable_uid(fields[3]) ||
+        (!is_plain_file_name(fields[4]) && !is_card_file_name(fields[4])))
       throw damaged_state(path(), number);
     // Two cards of one file, or one UID twice: the round could take one of them for a card
     // deleted on the other side.
@@ -194,6 +195,10 @@ void CardFolder::write_state(const SyncState& state) {
               : card.written      ? "1"
                                   : "0") +
              " " + uid + " " + card.file + "\r\n";
+  // A round that changed nothing finds the record already as it would write it: written again,
+  // the same bytes would cost two flushes to the disk and the round's longest wait.
+  if (dir_.exists(sync_state_name) && dir_.read_head(sync_state_name, bytes.size() + 1) == bytes)
+    return;
   dir_.replace_file(sync_state_name, bytes);
 }
 
@@ -220,6 +225,14 @@ bool is_plain_file_name(std::string_view name) {
          name.find('/') == std::string_view::npos &&
          std::none_of(name.begin(), name.end(),
                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+bool is_card_file_name(std::string_view name) {
+  if (!name.ends_with(card_extension) || name.size() > NAME_MAX) return false;
+  // One dot at most: ".." and anything made of dots stays out, and so do the sync state and the
+  // temporary names of careful writers, none of which ends in the extension.
+  if (name.starts_with('.')) name.remove_prefix(1);
+  return name.size() > card_extension.size() && is_plain_file_name(name);
 }
 
 std::string card_file_name(std::string_view uid) {

@@ -90,6 +90,11 @@ void make_card_folder(const std::string& path);
 // character, not a dot file (nor `.` or `..`).
 bool is_plain_file_name(std::string_view name);
 
+// A name the folder's cards may have: a plain file name ending in the extension, or one with a
+// single dot before such a name, as vdirsyncer names the card of a UID that begins with a dot.
+// Cardoro makes no such name itself (see card_file_name) but reads and rewrites one it finds.
+bool is_card_file_name(std::string_view name);
+
 // The file name a card of `uid` is made under. A UID of letters, digits and "-_@+=." that does not
 // begin with a dot and is not long keeps its own name, as vdirsyncer and earlier exports gave it;
 // any other UID is named by its hash, for the sync state records each card's file.

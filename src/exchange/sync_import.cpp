@@ -270,8 +270,9 @@ SyncImportReport sync_import(State& state, CardFolder& folder, std::string_view 
   }
   // What the names file now gives for the records it took in, so that the next export does not
   // take them for changes made here.
-  for (const LiveRecord& record : read_live_records(state, identity))
-    if (touched.contains(record.uid)) next.cards[record.uid].names_hash = names_hash(record);
+  if (!touched.empty())
+    for (const LiveRecord& record : read_live_records(state, identity))
+      if (touched.contains(record.uid)) next.cards[record.uid].names_hash = names_hash(record);
   folder.write_state(next);
   report.import.live_records = state.RecordCount - state.DeletedCount;
   return report;

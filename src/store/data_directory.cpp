@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <thread>
 
@@ -56,9 +58,19 @@ std::string as_string(std::string_view name) {
 // owner may have shared it on purpose.
 constexpr mode_t kNewFileMode = 0600;
 
-// The temporary file beside `name` that a whole-file write goes through.
+// The temporary file beside `name` that a whole-file write goes through. A name near NAME_MAX
+// (a card file that the sync tool named after a long UID) keeps its start and gets a fingerprint
+// of the whole in place of the rest, so that the temporary name is a name the disk takes too and
+// still the same one every time for that file.
 std::string temporary_name(std::string_view name) {
-  return "." + as_string(name) + ".new";
+  std::string temporary = "." + as_string(name) + ".new";
+  if (temporary.size() <= NAME_MAX) return temporary;
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  char fingerprint[18];
+  std::snprintf(fingerprint, sizeof fingerprint, "~%016llx", static_cast<unsigned long long>(hash));
+  const std::string tail = std::string(fingerprint) + ".new";
+  return "." + as_string(name.substr(0, NAME_MAX - 1 - tail.size())) + tail;
 }
 
 // A temporary file that must not stay behind, whatever fails after it was created.

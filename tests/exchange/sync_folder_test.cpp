@@ -581,7 +581,7 @@ TEST(SyncFolder, ACardFileThatBecameALinkAFifoOrADirectoryIsLeftAloneAndItsRecor
 
 TEST(SyncFolder, ASyncStateNamingAFileOutsideTheFolderStopsAsDamagedAndNothingIsRemoved) {
   for (const std::string& file : std::vector<std::string>{"../x.vcf", "a/b.vcf", ".", "..",
-                                                          ".hidden.vcf", std::string(256, 'f')}) {
+                                                          "..hidden.vcf", std::string(256, 'f')}) {
     FolderWithSentinel sync;
     sync.exported(kWithNotecards);
     const std::string state_path = std::string(sync_state_name);

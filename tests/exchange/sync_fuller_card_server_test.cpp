@@ -13,11 +13,8 @@
 namespace cardoro {
 namespace {
 
-using testing::installed;
-using testing::kRadicale;
 using testing::replaced;
 using testing::ServerRound;
-using testing::write_file;
 
 // The card's lines, unfolded, in sorted order.
 std::multiset<std::string> lines_of(const std::string& card) {
@@ -38,16 +35,13 @@ std::multiset<std::string> lines_of(const std::string& card) {
 }
 
 TEST(FullerCardOnServer, APhoneChangedHereChangesOnlyThatPhoneOfTheServersCard) {
-  if (!installed(kRadicale)) GTEST_SKIP() << "Radicale (Debian's radicale) is not installed";
-  if (!installed("vdirsyncer")) GTEST_SKIP() << "vdirsyncer is not installed";
-  if (!installed("curl")) GTEST_SKIP() << "curl is not installed";
+  const std::string missing = testing::dav_missing(testing::DavKind::radicale);
+  if (!missing.empty()) GTEST_SKIP() << missing;
   const testing::Watchdog watchdog(std::chrono::seconds(100), 3);
 
   ServerRound s;
   s.names.install({});
-  ASSERT_TRUE(s.start_server());
-  write_file(s.work.path() + "/vdirsyncer", "[general]\nstatus_path = \"" + s.work.path() +
-                                                "/status/\"\n\n" + s.names_pair("b wins"));
+  ASSERT_TRUE(s.start_server(testing::DavKind::radicale, "b wins"));
   ASSERT_EQ(s.cardoro("--sync-export").status, 0);
   const testing::CommandRun discover = s.vdirsyncer("discover names");
   ASSERT_EQ(discover.status, 0) << discover.err;

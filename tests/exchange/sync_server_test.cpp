@@ -2,25 +2,17 @@
 // between it and the folder, and the real binary's --sync-export and --sync-import.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
-#include <thread>
 
 #include "exchange/names_file_changes.hpp"
 #include "exchange/record_identity.hpp"
 #include "exchange_fixture.hpp"
 #include "server_round.hpp"
 #include "store/names_file_loader.hpp"
+#include "support/dav_server.hpp"
 #include "support/e2e_files.hpp"
 #include "support/loopback.hpp"
 #include "support/watchdog.hpp"
@@ -28,40 +20,42 @@
 namespace cardoro {
 namespace {
 
+using testing::ExchangeNamesFile;
 using testing::fixture_uid;
 using testing::free_loopback_port;
-using testing::installed;
-using testing::kRadicale;
-using testing::replaced;
 using testing::run_command;
-using testing::ServerRound;
 using testing::shell_quote;
 using testing::write_file;
 
+using testing::DavKind;
+using testing::DavServer;
+using testing::replaced;
+using testing::ServerRound;
+
 TEST(SyncWithServer, ChangesGoBothWaysThroughVdirsyncerAndRadicaleWithoutDoubling) {
-  if (!installed(kRadicale)) GTEST_SKIP() << "Radicale (Debian's radicale) is not installed";
-  if (!installed("vdirsyncer")) GTEST_SKIP() << "vdirsyncer is not installed";
-  if (!installed("curl")) GTEST_SKIP() << "curl is not installed";
+  const std::string missing = testing::dav_missing(DavKind::radicale);
+  if (!missing.empty()) GTEST_SKIP() << missing;
   // Radicale, vdirsyncer or curl stuck would hold the test: it ends itself instead, and the
   // server with it.
   const testing::Watchdog watchdog(std::chrono::seconds(100), 3);
 
   ServerRound s;
   s.names.install(testing::three_kinds());
-  ASSERT_TRUE(s.start_server());
+  s.server = std::make_unique<DavServer>(DavKind::radicale, s.work.path());
+  ASSERT_TRUE(s.server->ready()) << "Radicale did not start: " << s.server->log();
+  s.setup = std::make_unique<testing::VdirsyncerSetup>(s.work.path(), s.folder, *s.server);
   // The configuration the README shows, with the folders of this test, after a pair of
   // calendars whose server is not there and which was never discovered: the round runs only the
   // names folder's pair, so neither stops it.
   const auto configure = [&](const std::string& wins) {
-    write_file(s.work.path() + "/vdirsyncer",
-               "[general]\nstatus_path = \"" + s.work.path() +
-                   "/status/\"\n\n[pair calendars]\na = \"calendar_folder\"\n"
-                   "b = \"calendar_server\"\ncollections = [\"from a\", \"from b\"]\n\n"
-                   "[storage calendar_folder]\ntype = \"filesystem\"\npath = \"" +
-                   s.work.path() +
-                   "/calendars/\"\nfileext = \".ics\"\n\n[storage calendar_server]\n"
-                   "type = \"caldav\"\nurl = \"http://127.0.0.1:" +
-                   std::to_string(free_loopback_port()) + "/\"\n\n" + s.names_pair(wins));
+    s.setup->configure(wins,
+                       "[pair calendars]\na = \"calendar_folder\"\n"
+                       "b = \"calendar_server\"\ncollections = [\"from a\", \"from b\"]\n\n"
+                       "[storage calendar_folder]\ntype = \"filesystem\"\npath = \"" +
+                           s.work.path() +
+                           "/calendars/\"\nfileext = \".ics\"\n\n[storage calendar_server]\n"
+                           "type = \"caldav\"\nurl = \"http://127.0.0.1:" +
+                           std::to_string(free_loopback_port()) + "/\"\n\n");
   };
   configure("b wins");
   ASSERT_EQ(s.cardoro("--with-notecards --sync-export").status, 0);
