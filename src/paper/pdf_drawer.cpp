@@ -134,13 +134,16 @@ void draw_run(cairo_t* cr, const TextRun& run, cairo_font_face_t* face, bool sla
   cairo_font_extents_t font;
   cairo_font_extents(cr, &font);
   const double advance = run.advance * kPointsPerInch;
-  // The font's own advance is not the printer's pitch: each glyph is stretched to its cell.
+  // The font's own advance is not the printer's pitch, nor its height the line's: each glyph is
+  // stretched to its cell, from the top of its ascent to the foot of its descent, so that a line
+  // never reaches into the next or below the sheet.
+  const double tall = run.height * kPointsPerInch / (font.ascent + font.descent);
   cairo_matrix_t matrix;
-  cairo_matrix_init_scale(&matrix, kFontSize * advance / font.max_x_advance, kFontSize);
+  cairo_matrix_init_scale(&matrix, kFontSize * advance / font.max_x_advance, kFontSize * tall);
   // Glyph space runs downwards: the tops lean right as y falls.
-  if (slanted) matrix.xy = -kObliqueShear * kFontSize;
+  if (slanted) matrix.xy = -kObliqueShear * kFontSize * tall;
   cairo_set_font_matrix(cr, &matrix);
-  const double baseline = run.top * kPointsPerInch + font.ascent;
+  const double baseline = run.top * kPointsPerInch + font.ascent * tall;
   const double left = run.x * kPointsPerInch;
   std::string glyph;
   for (std::size_t i = 0; i < run.text.size(); ++i) {
@@ -150,8 +153,8 @@ void draw_run(cairo_t* cr, const TextRun& run, cairo_font_face_t* face, bool sla
     cairo_show_text(cr, glyph.c_str());
   }
   if (run.underline) {
-    cairo_set_line_width(cr, kFontSize / 16);
-    const double under = baseline + font.descent / 2;
+    cairo_set_line_width(cr, kFontSize * tall / 16);
+    const double under = baseline + font.descent * tall / 2;
     cairo_move_to(cr, left, under);
     cairo_line_to(cr, run.right() * kPointsPerInch, under);
     cairo_stroke(cr);

@@ -16,21 +16,17 @@ constexpr double kLeftMargin = 0.25;  // column 1, from the sheet's left edge
 constexpr double kRightMargin = 0.25;
 constexpr double kLaserTopMargin = 0.5;
 constexpr double kLaserBottomMargin = 0.5;
+// The form a printer is set to at power-on: 66 lines of 1/6 inch.
+constexpr double kFormLength = 11;
+constexpr double kSixthsLine = 1.0 / 6;
 // Positions are sums of fractions of an inch; this absorbs their rounding.
 constexpr double kEpsilon = 1e-9;
 
-enum class Pitch { Pica, Elite, Condensed };
-
-double pitch_advance(Pitch pitch) {
-  switch (pitch) {
-    case Pitch::Pica:
-      return 1.0 / 10;
-    case Pitch::Elite:
-      return 1.0 / 12;
-    case Pitch::Condensed:
-      return 1.0 / 17.1;
-  }
-  return 1.0 / 10;
+// Characters per inch of pica and elite; condensed print narrows either, and Epson gives the
+// results as 17.14 and 20 to the inch.
+double pitch_advance(bool elite, bool condensed) {
+  if (condensed) return elite ? 1.0 / 20 : 7.0 / 120;
+  return elite ? 1.0 / 12 : 1.0 / 10;
 }
 
 bool switch_on(std::uint8_t n) {
@@ -47,7 +43,6 @@ std::string byte_name(std::uint8_t byte) {
 // passed over and not drawn. A code not named here takes none.
 int fixed_parameter_count(std::uint8_t code) {
   switch (code) {
-    case '!':   // master select
     case 'J':   // advance n/216 inch
     case 'j':   // reverse n/216 inch
     case 'N':   // skip over perforation
@@ -107,28 +102,27 @@ class Printer {
     }
     end_line();
     // The sheet in the printer comes out when it holds anything, or when no sheet came out.
-    if (current_sheet_inked() || out_.sheets.empty()) sheet_at(sheet_);
+    if (!sheet_.runs.empty() || out_.sheets.empty()) finish_sheet();
     return std::move(out_);
   }
 
  private:
   void reset() {
-    pitch_ = Pitch::Pica;
-    bold_ = italic_ = underline_ = double_width_ = false;
-    line_spacing_ = 1.0 / 6;
-    page_length_ = longest_page();
+    elite_ = condensed_ = false;
+    emphasised_ = double_strike_ = italic_ = underline_ = double_width_ = false;
+    line_spacing_ = kSixthsLine;
+    page_length_ = kFormLength;
   }
 
-  // The whole sheet on continuous paper, the text area on a laser sheet, in whole lines of 1/6
-  // inch.
-  double longest_page() const {
-    const double room =
-        setup_.laser ? out_.sheet_height - kLaserTopMargin - kLaserBottomMargin : out_.sheet_height;
-    return std::floor(room * 6 + kEpsilon) / 6;
-  }
+  // The paper's whole length in lines of 1/6 inch: no form may be longer, or its last lines would
+  // fall below the sheet's bottom edge.
+  double longest_page() const { return std::floor(out_.sheet_height * 6 + kEpsilon) / 6; }
 
-  // A form longer than the paper would put its last lines below the sheet's bottom edge, off the
-  // page: such a form ends where the paper does, so that its lines go on onto the next sheet.
+  // Where a laser printer's text area ends, from the area's top.
+  double laser_area() const { return out_.sheet_height - kLaserTopMargin - kLaserBottomMargin; }
+
+  // A form longer than the paper ends where the paper does, so that its lines go on onto the next
+  // sheet.
   void set_page_length(double length) {
     if (length > longest_page() + kEpsilon) {
       note("a page length longer than the sheet was cut to the sheet");
@@ -137,9 +131,9 @@ class Printer {
     page_length_ = length;
   }
 
-  double advance() const {
-    return pitch_advance(pitch_) * (double_width_ || one_line_double_ ? 2 : 1);
-  }
+  double character_pitch() const { return pitch_advance(elite_, condensed_); }
+
+  double advance() const { return character_pitch() * (double_width_ || one_line_double_ ? 2 : 1); }
 
   std::optional<std::uint8_t> next() {
     if (pos_ >= bytes_.size()) return std::nullopt;
@@ -181,15 +175,15 @@ class Printer {
         x_ = std::max(0.0, x_ - advance());
         return true;
       case '\t': {
-        const double tab = 8 * pitch_advance(pitch_);
+        const double tab = 8 * character_pitch();
         x_ = (std::floor(x_ / tab + kEpsilon) + 1) * tab;
         return true;
       }
       case 0x0F:  // SI
-        pitch_ = Pitch::Condensed;
+        condensed_ = true;
         return true;
-      case 0x12:  // DC2
-        if (pitch_ == Pitch::Condensed) pitch_ = Pitch::Pica;
+      case 0x12:  // DC2 ends condensed print, back to pica or elite as it was
+        condensed_ = false;
         return true;
       case 0x0E:  // SO
         one_line_double_ = true;
@@ -205,29 +199,45 @@ class Printer {
     }
   }
 
+  // ESC ! sets every one of these at once; proportional spacing (bit 1) is printed at the pitch.
+  void master_select(std::uint8_t n) {
+    elite_ = (n & 0x01) != 0;
+    if ((n & 0x02) != 0) note("proportional print (ESC ! with bit 1) was printed at fixed pitch");
+    condensed_ = (n & 0x04) != 0;
+    emphasised_ = (n & 0x08) != 0;
+    double_strike_ = (n & 0x10) != 0;
+    double_width_ = (n & 0x20) != 0;
+    italic_ = (n & 0x40) != 0;
+    underline_ = (n & 0x80) != 0;
+  }
+
   bool escape() {
     const auto code = next();
     if (!code) return false;
     switch (*code) {
       case 0x0F:
-        pitch_ = Pitch::Condensed;
+        condensed_ = true;
         return true;
       case 0x0E:
         one_line_double_ = true;
         return true;
       case 'M':
-        pitch_ = Pitch::Elite;
+        elite_ = true;
         return true;
       case 'P':
-        pitch_ = Pitch::Pica;
+        elite_ = false;
         return true;
       case 'E':
-      case 'G':
-        bold_ = true;
+        emphasised_ = true;
         return true;
       case 'F':
+        emphasised_ = false;
+        return true;
+      case 'G':
+        double_strike_ = true;
+        return true;
       case 'H':
-        bold_ = false;
+        double_strike_ = false;
         return true;
       case '4':
         italic_ = true;
@@ -242,7 +252,7 @@ class Printer {
         line_spacing_ = 7.0 / 72;
         return true;
       case '2':
-        line_spacing_ = 1.0 / 6;
+        line_spacing_ = kSixthsLine;
         return true;
       case '@':
         reset();
@@ -250,13 +260,15 @@ class Printer {
       case '-':
       case 'W':
       case '3':
-      case 'A': {
+      case 'A':
+      case '!': {
         const auto n = next();
         if (!n) return false;
         if (*code == '-') underline_ = switch_on(*n);
         if (*code == 'W') double_width_ = switch_on(*n);
         if (*code == '3') line_spacing_ = *n / 216.0;
         if (*code == 'A') line_spacing_ = *n / 72.0;
+        if (*code == '!') master_select(*n);
         return true;
       }
       case 'C': {
@@ -323,81 +335,102 @@ class Printer {
 
   void put(std::uint8_t byte) {
     const double width = advance();
+    const bool bold = emphasised_ || double_strike_;
     if (byte != ' ' || underline_) {
-      const bool joins = !line_.empty() && line_.back().bold == bold_ &&
+      const bool joins = !line_.empty() && line_.back().bold == bold &&
                          line_.back().italic == italic_ && line_.back().underline == underline_ &&
                          std::abs(line_.back().advance - width) < kEpsilon &&
                          std::abs(line_.back().right() - x_) < kEpsilon;
-      if (!joins) line_.push_back(TextRun{x_, 0, width, {}, bold_, italic_, underline_});
+      if (!joins) line_.push_back(TextRun{x_, 0, width, {}, bold, italic_, underline_});
       line_.back().text.push_back(cp437_to_unicode(byte));
     }
     x_ += width;
   }
 
-  // The line is complete: it goes onto the sheet, condensed when it would run off the sheet.
+  // The line's cell: the line spacing (at 0, lines print over each other and each keeps the
+  // height of a line at 6 an inch), never taller than that.
+  double line_height() const {
+    return line_spacing_ > kEpsilon ? std::min(line_spacing_, kSixthsLine) : kSixthsLine;
+  }
+
+  // The line is complete: it goes onto the sheet, its columns still counted from column 1 and its
+  // top from the form's, until the sheet is finished.
   void end_line() {
     one_line_double_ = false;
     if (line_.empty()) return;
-    double extent = 0;
-    for (const TextRun& run : line_) extent = std::max(extent, run.right());
-    const double room = out_.sheet_width - kLeftMargin - kRightMargin;
-    const double squeeze = extent > room + kEpsilon ? room / extent : 1.0;
-    if (squeeze < 1.0) note("a line wider than the sheet was condensed to fit");
-    overflow_dropping_ = false;
-    const double top = (setup_.laser ? kLaserTopMargin : 0) + y_ + setup_.offset_y;
-    Sheet& sheet = sheet_at(sheet_);
-    for (TextRun& run : line_) {
-      run.x = kLeftMargin + setup_.offset_x + run.x * squeeze;
-      run.advance *= squeeze;
-      run.top = top;
-      sheet.runs.push_back(std::move(run));
+    double height = line_height();
+    if (setup_.laser) {
+      // A line below the text area starts the next sheet, and a form of its own there, unless
+      // the form is to be drawn smaller to fit.
+      if (y_ + height > laser_area() + kEpsilon && !setup_.fit_forms && y_ > kEpsilon) {
+        finish_sheet();
+        y_ = 0;
+      }
+    } else {
+      height = std::min(height, out_.sheet_height - y_);
     }
+    for (TextRun& run : line_) {
+      run.top = y_;
+      run.height = height;
+      sheet_.runs.push_back(std::move(run));
+    }
+    reached_by_overflow_ = false;
     line_.clear();
   }
 
   void line_feed() {
     end_line();
     x_ = 0;
-    // Past a laser sheet's last line, blank lines are dropped, so they make no blank sheet.
-    if (overflow_dropping_) return;
     y_ += line_spacing_;
     if (y_ < page_length_ - kEpsilon) return;
-    ++sheet_;
+    // The form's end: the next line is on the next sheet, whatever lay past a laser sheet's text
+    // area dropped with this one. A spacing longer than the form still lands within the next
+    // form, so one line feed adds at most one sheet.
+    finish_sheet();
     reached_by_overflow_ = true;
-    if (setup_.laser) {
-      y_ = 0;
-      overflow_dropping_ = true;
-    } else {
-      // Continuous paper runs on into the next sheet. A spacing longer than the form still
-      // lands within the next one, so one line feed adds at most one sheet.
-      y_ = std::fmod(y_ - page_length_, page_length_);
-      if (y_ < kEpsilon) y_ = 0;
-    }
+    y_ = std::fmod(y_ - page_length_, page_length_);
+    if (y_ < kEpsilon) y_ = 0;
   }
 
   void form_feed() {
     end_line();
     x_ = 0;
     // The paper already stands at the top of a new sheet, which nothing has marked yet.
-    if (reached_by_overflow_ && !current_sheet_inked() && (overflow_dropping_ || y_ < kEpsilon)) {
-      overflow_dropping_ = false;
-      y_ = 0;
-      return;
-    }
-    sheet_at(sheet_);  // a form feed puts out its sheet, blank or not
-    ++sheet_;
+    if (reached_by_overflow_ && sheet_.runs.empty() && y_ < kEpsilon) return;
+    finish_sheet();  // a form feed puts out its sheet, blank or not
     y_ = 0;
     reached_by_overflow_ = false;
-    overflow_dropping_ = false;
   }
 
-  Sheet& sheet_at(std::size_t index) {
-    while (out_.sheets.size() <= index) out_.sheets.emplace_back();
-    return out_.sheets[index];
-  }
-
-  bool current_sheet_inked() const {
-    return sheet_ < out_.sheets.size() && !out_.sheets[sheet_].runs.empty();
+  // The sheet comes out: its lines take their places on the paper. Where a line is wider than the
+  // sheet, every line of it is condensed by one factor, the narrowest any sheet of the run has
+  // needed so far, so that columns keep their places across lines and sheets.
+  void finish_sheet() {
+    double right = 0, bottom = 0;
+    for (const TextRun& run : sheet_.runs) {
+      right = std::max(right, run.right());
+      bottom = std::max(bottom, run.top + run.height);
+    }
+    const double room = out_.sheet_width - kLeftMargin - kRightMargin;
+    if (right > room + kEpsilon) {
+      note("lines wider than the sheet were condensed to fit, all lines of the sheet alike");
+      squeeze_ = std::min(squeeze_, room / right);
+    }
+    double scale = 1;
+    if (setup_.laser && bottom > laser_area() + kEpsilon) {
+      note("a form longer than the text area was drawn smaller to fit its sheet");
+      scale = laser_area() / bottom;
+    }
+    const double across = std::min(squeeze_, scale);
+    const double top = (setup_.laser ? kLaserTopMargin : 0) + setup_.offset_y;
+    for (TextRun& run : sheet_.runs) {
+      run.x = kLeftMargin + setup_.offset_x + run.x * across;
+      run.advance *= across;
+      run.top = top + run.top * scale;
+      run.height *= scale;
+    }
+    out_.sheets.push_back(std::move(sheet_));
+    sheet_ = Sheet{};
   }
 
   std::string_view bytes_;
@@ -405,21 +438,23 @@ class Printer {
   PrinterSetup setup_;
   PrintOut out_;
 
-  Pitch pitch_ = Pitch::Pica;
-  bool bold_ = false;
+  bool elite_ = false;
+  bool condensed_ = false;
+  bool emphasised_ = false;
+  bool double_strike_ = false;
   bool italic_ = false;
   bool underline_ = false;
   bool double_width_ = false;
   bool one_line_double_ = false;
-  double line_spacing_ = 1.0 / 6;
-  double page_length_ = 11;
+  double line_spacing_ = kSixthsLine;
+  double page_length_ = kFormLength;
 
   std::vector<TextRun> line_;  // x relative to column 1
   double x_ = 0;
-  double y_ = 0;  // from the top of the text area
-  std::size_t sheet_ = 0;
+  double y_ = 0;  // from the top of the form
+  Sheet sheet_;   // the sheet in the printer
+  double squeeze_ = 1;
   bool reached_by_overflow_ = false;
-  bool overflow_dropping_ = false;
 };
 
 }  // namespace

@@ -17,6 +17,9 @@ struct PrinterSetup {
   // Shifts everything on the sheet, in inches.
   double offset_x = 0;
   double offset_y = 0;
+  // A form whose lines run past a laser sheet's text area is drawn smaller to fit that sheet, not
+  // spilled onto another: a book side must stay one sheet to fold with the others.
+  bool fit_forms = false;
 };
 
 // Characters of one line that share their attributes and follow each other without a gap. All
@@ -29,6 +32,9 @@ struct TextRun {
   bool bold = false;    // emphasised or double struck
   bool italic = false;
   bool underline = false;
+  // The height of the line's cell: the line spacing, no taller than at 6 lines an inch, and no
+  // lower than the sheet's bottom edge. The type is drawn to fill it.
+  double height = 1.0 / 6;
 
   double right() const { return x + static_cast<double>(text.size()) * advance; }
 };

@@ -16,6 +16,8 @@ namespace {
 using namespace std::string_literals;
 
 constexpr double kTolerance = 1e-6;
+// Epson's condensed pica: 17.14 characters to the inch.
+constexpr double kCondensedPica = 7.0 / 120;
 
 struct Placed {
   std::size_t sheet = 0;
@@ -70,6 +72,19 @@ PrinterSetup laser() {
   return setup;
 }
 
+PrinterSetup a4(bool laser = false) {
+  PrinterSetup setup;
+  setup.paper = PaperSize::A4;
+  setup.laser = laser;
+  return setup;
+}
+
+PrinterSetup fitted_laser() {
+  PrinterSetup setup = laser();
+  setup.fit_forms = true;
+  return setup;
+}
+
 // ---- Where a character lands
 
 struct PositionCase {
@@ -104,11 +119,25 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"PicaColumnsAreTenthsOfAnInch", "abcdZ", kLetter, 0.25 + 4 / 10.0, 0, 0.1},
         PositionCase{"EliteColumnsAreTwelfths", "\x1bMabcdZ", kLetter, 0.25 + 4 / 12.0, 0,
                      1 / 12.0},
-        PositionCase{"CondensedColumnsAre17Point1PerInch", "\017abcdZ", kLetter, 0.25 + 4 / 17.1, 0,
-                     1 / 17.1},
-        PositionCase{"EscSiIsCondensedToo", "\x1b\017abcdZ", kLetter, 0.25 + 4 / 17.1, 0, 1 / 17.1},
-        PositionCase{"Dc2EndsCondensed", "\017ab\x12Z", kLetter, 0.25 + 2 / 17.1, 0, 0.1},
+        PositionCase{"CondensedPicaColumnsAre17Point14PerInch", "\017abcdZ", kLetter,
+                     0.25 + 4 * kCondensedPica, 0, kCondensedPica},
+        PositionCase{"EscSiIsCondensedToo", "\x1b\017abcdZ", kLetter, 0.25 + 4 * kCondensedPica, 0,
+                     kCondensedPica},
+        PositionCase{"CondensedEliteColumnsAreTwentiethsOfAnInch", "\x1bM\017abcdZ", kLetter,
+                     0.25 + 4 / 20.0, 0, 1 / 20.0},
+        PositionCase{"Dc2EndsCondensed", "\017ab\x12Z", kLetter, 0.25 + 2 * kCondensedPica, 0, 0.1},
+        PositionCase{"Dc2ReturnsToTheEliteInForceBeforeSi", "\x1bM\017ab\x12Z", kLetter,
+                     0.25 + 2 / 20.0, 0, 1 / 12.0},
         PositionCase{"EscPReturnsToPica", "\x1bM\x1bPZ", kLetter, 0.25, 0, 0.1},
+        PositionCase{"EscPKeepsCondensedPrint", "\x1bM\017\x1bPZ", kLetter, 0.25, 0,
+                     kCondensedPica},
+        PositionCase{"MasterSelectSetsElite", "\x1b!\001abZ", kLetter, 0.25 + 2 / 12.0, 0,
+                     1 / 12.0},
+        PositionCase{"MasterSelectSetsCondensedElite", "\x1b!\005abZ", kLetter, 0.25 + 2 / 20.0, 0,
+                     1 / 20.0},
+        PositionCase{"MasterSelectSetsDoubleWidth", "\x1b!\040abZ", kLetter, 0.25 + 0.4, 0, 0.2},
+        PositionCase{"MasterSelectZeroIsPica", "\017\x1bM\x1b!\000abZ"s, kLetter, 0.25 + 0.2, 0,
+                     0.1},
         PositionCase{"Esc0GivesEightLinesPerInch", "\0330" + lines(8) + "Z", kLetter, 0.25, 1.0,
                      0.1},
         PositionCase{"Esc1IsSevenSeventySecondths", "\0331" + lines(2) + "Z", kLetter, 0.25,
@@ -190,7 +219,50 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"LaserDropsBlankLinesPastTheArea", lines(60) + lines(6, "\r\n") + "\f", laser(),
                   1, 0, 0},
         SheetCase{"LaserTextAfterDroppedBlankLinesIsOnTheFirstLine",
-                  lines(60) + lines(6, "\r\n") + "Z", laser(), 2, 1, 0.5}),
+                  lines(60) + lines(6, "\r\n") + "Z", laser(), 2, 1, 0.5},
+        // Ten rows of labels and the blank lines that fill the form: the next form's own blank
+        // line is kept.
+        SheetCase{"LaserBlankLinesPastTheAreaAreDroppedOnlyToTheFormsEnd",
+                  lines(59) + lines(7, "\r\n") + "\r\nZ", laser(), 2, 1, 0.5 + 1.0 / 6},
+        SheetCase{"LaserTextBelowTheAreaStartsTheNextSheet", lines(60) + "\r\nZ", laser(), 2, 1,
+                  0.5},
+        SheetCase{"AnA4LaserAreaHoldsSixtyFourLines", lines(64) + "Z", a4(true), 2, 1, 0.5},
+        SheetCase{"ContinuousFormsOnA4AreElevenInches", lines(66) + "Z", a4(), 2, 1, 0},
+        SheetCase{"EscCGivesAnA4FormItsSeventyLines", "\033C\x46" + lines(69) + "Z", a4(), 1, 0,
+                  69.0 / 6},
+        SheetCase{"EightLinesAnInchPutEightyEightOnASheet", "\0330" + lines(87) + "Z", kLetter, 1,
+                  0, 87.0 / 8},
+        SheetCase{"AFittedFormLongerThanTheAreaStaysOnItsSheetDrawnSmaller", lines(62) + "Z",
+                  fitted_laser(), 1, 0, 0.5 + 62.0 / 6 * 10 / (63.0 / 6)},
+        SheetCase{"AFittedFormEndsWhereItsLengthDoes", lines(66) + "Z", fitted_laser(), 2, 1, 0.5}),
+    testing::CaseName{});
+
+struct LineCellCase {
+  const char* name;
+  std::string spacing;  // the code that sets the line spacing
+  int lines;            // lines of a full sheet at that spacing
+};
+
+class PrinterLineCells : public ::testing::TestWithParam<LineCellCase> {};
+
+TEST_P(PrinterLineCells, TheLastLineOfAFullSheetEndsInsideIt) {
+  const LineCellCase& c = GetParam();
+  const PrintOut out = interpret_printer_stream(c.spacing + lines(c.lines) + "Z", {});
+  ASSERT_EQ(out.sheets.size(), 2u);
+  ASSERT_EQ(out.sheets[0].runs.size(), static_cast<std::size_t>(c.lines));
+  for (const TextRun& run : out.sheets[0].runs) {
+    EXPECT_GT(run.height, 0);
+    EXPECT_LE(run.height, 1.0 / 6 + kTolerance);
+    EXPECT_LE(run.top + run.height, out.sheet_height + kTolerance) << run.top;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrinterLineCells,
+    ::testing::Values(LineCellCase{"SixAnInch", "", 66}, LineCellCase{"EightAnInch", "\0330", 88},
+                      LineCellCase{"SevenSeventySecondths", "\0331", 114},
+                      LineCellCase{"FiveTwoHundredSixteenths", "\0333\x05", 476},
+                      LineCellCase{"WiderThanASixth", "\0333\xc8", 12}),
     testing::CaseName{});
 
 TEST(PrinterSheets, AFormCutToTheSheetIsNotedOnce) {
@@ -238,7 +310,6 @@ TEST_P(PrinterPassesOver, CodesAndTheirParametersWithoutDrawingThem) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrinterPassesOver,
     ::testing::Values(
-        PassedOverCase{"MasterSelectTakesOneByte", "a\x1b!Ab", "ab", "passed over: ESC !"},
         PassedOverCase{"AdvanceTakesOneByte",
                        "a\x1bJ"
                        "Ab",
@@ -264,8 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "ab", "passed over: ESC J"},
         PassedOverCase{"OtherControlBytesArePassedOver", "a\007b", "ab",
                        "passed over: control byte 0x07"},
-        PassedOverCase{"KnownCodesDrawNoParameters", "\x1b-1a\x1bW1b\033C\x00\x05\033A\x0c\0333Xc"s,
-                       "abc", ""},
+        PassedOverCase{"KnownCodesDrawNoParameters",
+                       "\x1b-1a\x1bW1b\033C\x00\x05\033A\x0c\0333Xc\x1b!Ad"s, "abcd", ""},
         PassedOverCase{"HighBytesAreCodePage437", "\xc9\xcd\xbb caf\x82", "╔═╗café", ""}),
     testing::CaseName{});
 
@@ -313,17 +384,61 @@ TEST(PrinterAttributes, FollowTheirCodesOnAndOff) {
   }
 }
 
-TEST(PrinterFitting, AWideLineIsCondensedJustEnoughAndSaidOnce) {
+const std::string kCondensedNote =
+    "lines wider than the sheet were condensed to fit, all lines of the sheet alike";
+
+TEST(PrinterFitting, ASheetWithAWideLineIsCondensedAllAlikeAndSaidOnce) {
   const std::string wide(100, 'x');
-  const PrintOut out = interpret_printer_stream(wide + "\r\n" + wide + "\r\n" + "Z", {});
+  const PrintOut out =
+      interpret_printer_stream(wide + "\r\n" + wide + "\r\n" + std::string(50, ' ') + "Z", {});
   ASSERT_EQ(out.sheets.size(), 1u);
   const TextRun& first = out.sheets[0].runs.front();
   EXPECT_NEAR(first.x, 0.25, kTolerance);
   EXPECT_NEAR(first.right(), 8.25, kTolerance);
-  EXPECT_EQ(out.notes,
-            std::vector<std::string>{"a line wider than the sheet was condensed to fit"});
-  // The next line is not squeezed with it.
-  EXPECT_NEAR(find_glyph(out, U'Z')->advance, 0.1, kTolerance);
+  EXPECT_EQ(out.notes, std::vector<std::string>{kCondensedNote});
+  // The short line keeps its column: condensed by the same factor.
+  const auto z = find_glyph(out, U'Z');
+  EXPECT_NEAR(z->advance, 0.08, kTolerance);
+  EXPECT_NEAR(z->x, 0.25 + 50 * 0.08, kTolerance);
+}
+
+TEST(PrinterFitting, LaterSheetsKeepTheNarrowestFactorTheRunHasNeeded) {
+  const PrintOut out = interpret_printer_stream(
+      std::string(100, 'x') + "\fabcZ\f" + std::string(160, 'y') + "\fabcQ", {});
+  ASSERT_EQ(out.sheets.size(), 4u);
+  EXPECT_NEAR(out.sheets[0].runs.front().advance, 0.08, kTolerance);
+  EXPECT_NEAR(find_glyph(out, U'Z')->advance, 0.08, kTolerance);
+  EXPECT_NEAR(out.sheets[2].runs.front().advance, 0.05, kTolerance);
+  EXPECT_NEAR(find_glyph(out, U'Q')->advance, 0.05, kTolerance);
+}
+
+TEST(PrinterAttributes, MasterSelectSetsEachOfThemAtOnce) {
+  // Bits 3 and 4 (emphasised, double strike) are bold, 6 italic, 7 underline; 0 clears them all.
+  const PrintOut out = interpret_printer_stream(
+      "\x1b!\x08J\x1b!\x10K\x1b!\x40L\x1b!\x80M\x1b!\xd8N\x1b!\x00O\x1b!\x02P"s, {});
+  struct Expect {
+    char32_t glyph;
+    bool bold, italic, underline;
+  };
+  for (const Expect& e : {Expect{U'J', true, false, false}, Expect{U'K', true, false, false},
+                          Expect{U'L', false, true, false}, Expect{U'M', false, false, true},
+                          Expect{U'N', true, true, true}, Expect{U'O', false, false, false},
+                          Expect{U'P', false, false, false}}) {
+    const auto placed = find_glyph(out, e.glyph);
+    ASSERT_TRUE(placed.has_value());
+    EXPECT_EQ(placed->bold, e.bold) << static_cast<char>(e.glyph);
+    EXPECT_EQ(placed->italic, e.italic) << static_cast<char>(e.glyph);
+    EXPECT_EQ(placed->underline, e.underline) << static_cast<char>(e.glyph);
+  }
+  EXPECT_EQ(out.notes, std::vector<std::string>{
+                           "proportional print (ESC ! with bit 1) was printed at fixed pitch"});
+}
+
+TEST(PrinterAttributes, EmphasisAndDoubleStrikeEndApart) {
+  const PrintOut out = interpret_printer_stream("\033E\033GA\033HB\033FC", {});
+  EXPECT_TRUE(find_glyph(out, U'A')->bold);
+  EXPECT_TRUE(find_glyph(out, U'B')->bold);
+  EXPECT_FALSE(find_glyph(out, U'C')->bold);
 }
 
 TEST(PrinterFitting, EightyPicaColumnsFitLetterAsTheyAre) {
