@@ -64,6 +64,8 @@ void check_sheets(const PrintOut& out, std::string_view stream, const PrinterSet
                  run.right() <= out.sheet_width - kSideMargin + kEpsilon,
              "a glyph outside the sheet's width");
       expect(run.top >= 0, "a glyph above the sheet");
+      expect(run.height > 0 && run.top + run.height <= out.sheet_height + kEpsilon,
+             "a glyph below the sheet");
       drawn += run.text.size();
     }
   }

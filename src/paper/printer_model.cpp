@@ -362,7 +362,7 @@ class Printer {
     if (setup_.laser) {
       // A line below the text area starts the next sheet, and a form of its own there, unless
       // the form is to be drawn smaller to fit.
-      if (y_ + height > laser_area() + kEpsilon && !setup_.fit_forms && y_ > kEpsilon) {
+      if (y_ + height > laser_area() + kEpsilon && !setup_.booklet && y_ > kEpsilon) {
         finish_sheet();
         y_ = 0;
       }
@@ -422,9 +422,15 @@ class Printer {
       scale = laser_area() / bottom;
     }
     const double across = std::min(squeeze_, scale);
+    double left = kLeftMargin;
+    if (setup_.booklet && !sheet_.runs.empty()) {
+      double first = right;
+      for (const TextRun& run : sheet_.runs) first = std::min(first, run.x);
+      left = (out_.sheet_width - (first + right) * across) / 2;
+    }
     const double top = (setup_.laser ? kLaserTopMargin : 0) + setup_.offset_y;
     for (TextRun& run : sheet_.runs) {
-      run.x = kLeftMargin + setup_.offset_x + run.x * across;
+      run.x = left + setup_.offset_x + run.x * across;
       run.advance *= across;
       run.top = top + run.top * scale;
       run.height *= scale;

@@ -17,9 +17,10 @@ struct PrinterSetup {
   // Shifts everything on the sheet, in inches.
   double offset_x = 0;
   double offset_y = 0;
-  // A form whose lines run past a laser sheet's text area is drawn smaller to fit that sheet, not
-  // spilled onto another: a book side must stay one sheet to fold with the others.
-  bool fit_forms = false;
+  // The sheets are the sides of a book folded in the middle: each is centred across its sheet, so
+  // that front and back meet at the fold, and a side longer than a laser sheet's text area is
+  // drawn smaller to fit that sheet rather than spilled onto another.
+  bool booklet = false;
 };
 
 // Characters of one line that share their attributes and follow each other without a gap. All

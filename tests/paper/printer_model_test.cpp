@@ -79,9 +79,9 @@ PrinterSetup a4(bool laser = false) {
   return setup;
 }
 
-PrinterSetup fitted_laser() {
+PrinterSetup laser_booklet() {
   PrinterSetup setup = laser();
-  setup.fit_forms = true;
+  setup.booklet = true;
   return setup;
 }
 
@@ -232,9 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
                   69.0 / 6},
         SheetCase{"EightLinesAnInchPutEightyEightOnASheet", "\0330" + lines(87) + "Z", kLetter, 1,
                   0, 87.0 / 8},
-        SheetCase{"AFittedFormLongerThanTheAreaStaysOnItsSheetDrawnSmaller", lines(62) + "Z",
-                  fitted_laser(), 1, 0, 0.5 + 62.0 / 6 * 10 / (63.0 / 6)},
-        SheetCase{"AFittedFormEndsWhereItsLengthDoes", lines(66) + "Z", fitted_laser(), 2, 1, 0.5}),
+        SheetCase{"ABookSideLongerThanTheAreaStaysOnItsSheetDrawnSmaller", lines(62) + "Z",
+                  laser_booklet(), 1, 0, 0.5 + 62.0 / 6 * 10 / (63.0 / 6)},
+        SheetCase{"ABookSideEndsWhereItsFormDoes", lines(66) + "Z", laser_booklet(), 2, 1, 0.5}),
     testing::CaseName{});
 
 struct LineCellCase {
@@ -439,6 +439,25 @@ TEST(PrinterAttributes, EmphasisAndDoubleStrikeEndApart) {
   EXPECT_TRUE(find_glyph(out, U'A')->bold);
   EXPECT_TRUE(find_glyph(out, U'B')->bold);
   EXPECT_FALSE(find_glyph(out, U'C')->bold);
+}
+
+TEST(PrinterBooklet, EverySheetIsCentredAcross) {
+  const PrintOut out =
+      interpret_printer_stream("   abc\fxy\f" + std::string(100, 'z'), laser_booklet());
+  ASSERT_EQ(out.sheets.size(), 3u);
+  for (const Sheet& sheet : out.sheets) {
+    ASSERT_EQ(sheet.runs.size(), 1u);
+    EXPECT_NEAR((sheet.runs[0].x + sheet.runs[0].right()) / 2, 4.25, kTolerance);
+  }
+  // Condensed to the sheet's room, and centred there.
+  EXPECT_NEAR(out.sheets[2].runs[0].x, 0.25, kTolerance);
+}
+
+TEST(PrinterBooklet, ASideDrawnSmallerIsSaidOnce) {
+  const PrintOut out = interpret_printer_stream(lines(63) + "\f" + lines(63), laser_booklet());
+  EXPECT_EQ(out.sheets.size(), 2u);
+  EXPECT_EQ(out.notes, std::vector<std::string>{
+                           "a form longer than the text area was drawn smaller to fit its sheet"});
 }
 
 TEST(PrinterFitting, EightyPicaColumnsFitLetterAsTheyAre) {
