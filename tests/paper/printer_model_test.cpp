@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -364,24 +365,54 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Attributes and fitting
 
-TEST(PrinterAttributes, FollowTheirCodesOnAndOff) {
-  const PrintOut out = interpret_printer_stream(
-      "\033EA\033FB\x1bGC\x1bHD\0334E\0335F\x1b-\x01G\x1b-0H\033E\x1b@I", {});
-  struct Expect {
-    char32_t glyph;
-    bool bold, italic, underline;
-  };
-  for (const Expect& e : {Expect{U'A', true, false, false}, Expect{U'B', false, false, false},
-                          Expect{U'C', true, false, false}, Expect{U'D', false, false, false},
-                          Expect{U'E', false, true, false}, Expect{U'F', false, false, false},
-                          Expect{U'G', false, false, true}, Expect{U'H', false, false, false},
-                          Expect{U'I', false, false, false}}) {
+struct Attributes {
+  char32_t glyph;
+  bool bold, italic, underline;
+};
+
+void expect_attributes(const PrintOut& out, std::initializer_list<Attributes> expected) {
+  for (const Attributes& e : expected) {
     const auto placed = find_glyph(out, e.glyph);
     ASSERT_TRUE(placed.has_value());
     EXPECT_EQ(placed->bold, e.bold) << static_cast<char>(e.glyph);
     EXPECT_EQ(placed->italic, e.italic) << static_cast<char>(e.glyph);
     EXPECT_EQ(placed->underline, e.underline) << static_cast<char>(e.glyph);
   }
+}
+
+TEST(PrinterAttributes, FollowTheirCodesOnAndOff) {
+  const PrintOut out = interpret_printer_stream(
+      "\033EA\033FB\x1bGC\x1bHD\0334E\0335F\x1b-\x01G\x1b-0H\033E\x1b@I", {});
+  expect_attributes(out, {{U'A', true, false, false},
+                          {U'B', false, false, false},
+                          {U'C', true, false, false},
+                          {U'D', false, false, false},
+                          {U'E', false, true, false},
+                          {U'F', false, false, false},
+                          {U'G', false, false, true},
+                          {U'H', false, false, false},
+                          {U'I', false, false, false}});
+}
+
+TEST(PrinterAttributes, MasterSelectSetsEachOfThemAtOnce) {
+  // Bits 3 and 4 (emphasised, double strike) are bold, 6 italic, 7 underline; 0 clears them all.
+  const PrintOut out = interpret_printer_stream(
+      "\x1b!\x08J\x1b!\x10K\x1b!\x40L\x1b!\x80M\x1b!\xd8N\x1b!\x00O\x1b!\x02P"s, {});
+  expect_attributes(out, {{U'J', true, false, false},
+                          {U'K', true, false, false},
+                          {U'L', false, true, false},
+                          {U'M', false, false, true},
+                          {U'N', true, true, true},
+                          {U'O', false, false, false},
+                          {U'P', false, false, false}});
+  EXPECT_EQ(out.notes, std::vector<std::string>{
+                           "proportional print (ESC ! with bit 1) was printed at fixed pitch"});
+}
+
+TEST(PrinterAttributes, EmphasisAndDoubleStrikeEndApart) {
+  const PrintOut out = interpret_printer_stream("\033E\033GA\033HB\033FC", {});
+  expect_attributes(
+      out, {{U'A', true, false, false}, {U'B', true, false, false}, {U'C', false, false, false}});
 }
 
 const std::string kCondensedNote =
@@ -410,35 +441,6 @@ TEST(PrinterFitting, LaterSheetsKeepTheNarrowestFactorTheRunHasNeeded) {
   EXPECT_NEAR(find_glyph(out, U'Z')->advance, 0.08, kTolerance);
   EXPECT_NEAR(out.sheets[2].runs.front().advance, 0.05, kTolerance);
   EXPECT_NEAR(find_glyph(out, U'Q')->advance, 0.05, kTolerance);
-}
-
-TEST(PrinterAttributes, MasterSelectSetsEachOfThemAtOnce) {
-  // Bits 3 and 4 (emphasised, double strike) are bold, 6 italic, 7 underline; 0 clears them all.
-  const PrintOut out = interpret_printer_stream(
-      "\x1b!\x08J\x1b!\x10K\x1b!\x40L\x1b!\x80M\x1b!\xd8N\x1b!\x00O\x1b!\x02P"s, {});
-  struct Expect {
-    char32_t glyph;
-    bool bold, italic, underline;
-  };
-  for (const Expect& e : {Expect{U'J', true, false, false}, Expect{U'K', true, false, false},
-                          Expect{U'L', false, true, false}, Expect{U'M', false, false, true},
-                          Expect{U'N', true, true, true}, Expect{U'O', false, false, false},
-                          Expect{U'P', false, false, false}}) {
-    const auto placed = find_glyph(out, e.glyph);
-    ASSERT_TRUE(placed.has_value());
-    EXPECT_EQ(placed->bold, e.bold) << static_cast<char>(e.glyph);
-    EXPECT_EQ(placed->italic, e.italic) << static_cast<char>(e.glyph);
-    EXPECT_EQ(placed->underline, e.underline) << static_cast<char>(e.glyph);
-  }
-  EXPECT_EQ(out.notes, std::vector<std::string>{
-                           "proportional print (ESC ! with bit 1) was printed at fixed pitch"});
-}
-
-TEST(PrinterAttributes, EmphasisAndDoubleStrikeEndApart) {
-  const PrintOut out = interpret_printer_stream("\033E\033GA\033HB\033FC", {});
-  EXPECT_TRUE(find_glyph(out, U'A')->bold);
-  EXPECT_TRUE(find_glyph(out, U'B')->bold);
-  EXPECT_FALSE(find_glyph(out, U'C')->bold);
 }
 
 TEST(PrinterBooklet, EverySheetIsCentredAcross) {
