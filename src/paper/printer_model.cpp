@@ -360,17 +360,18 @@ class Printer {
     if (line_.empty()) return;
     double height = line_height();
     if (setup_.laser) {
-      // A line below the text area starts the next sheet, and a form of its own there, unless
-      // the form is to be drawn smaller to fit.
-      if (y_ + height > laser_area() + kEpsilon && !setup_.booklet && y_ > kEpsilon) {
+      // A line below the text area goes onto a sheet of its own, at the area's top, with the rest
+      // of its form; the next form starts a sheet again. A book side is drawn smaller instead.
+      if (y_ - sheet_origin_ + height > laser_area() + kEpsilon && !setup_.booklet &&
+          y_ > sheet_origin_ + kEpsilon) {
         finish_sheet();
-        y_ = 0;
+        sheet_origin_ = y_;
       }
     } else {
       height = std::min(height, out_.sheet_height - y_);
     }
     for (TextRun& run : line_) {
-      run.top = y_;
+      run.top = y_ - sheet_origin_;
       run.height = height;
       sheet_.runs.push_back(std::move(run));
     }
@@ -388,6 +389,7 @@ class Printer {
     // form, so one line feed adds at most one sheet.
     finish_sheet();
     reached_by_overflow_ = true;
+    sheet_origin_ = 0;
     y_ = std::fmod(y_ - page_length_, page_length_);
     if (y_ < kEpsilon) y_ = 0;
   }
@@ -399,6 +401,7 @@ class Printer {
     if (reached_by_overflow_ && sheet_.runs.empty() && y_ < kEpsilon) return;
     finish_sheet();  // a form feed puts out its sheet, blank or not
     y_ = 0;
+    sheet_origin_ = 0;
     reached_by_overflow_ = false;
   }
 
@@ -459,6 +462,9 @@ class Printer {
   double x_ = 0;
   double y_ = 0;  // from the top of the form
   Sheet sheet_;   // the sheet in the printer
+  // The place in the form where the sheet's top stands: past a laser sheet's text area, the
+  // form goes on on a sheet of its own.
+  double sheet_origin_ = 0;
   double squeeze_ = 1;
   bool reached_by_overflow_ = false;
 };
