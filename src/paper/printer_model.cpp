@@ -355,9 +355,10 @@ class Printer {
 
   // The line is complete: it goes onto the sheet, its columns still counted from column 1 and its
   // top from the form's, until the sheet is finished.
-  void end_line() {
+  // Returns whether the line held anything.
+  bool end_line() {
     one_line_double_ = false;
-    if (line_.empty()) return;
+    if (line_.empty()) return false;
     double height = line_height();
     if (setup_.laser) {
       // A line below the text area goes onto a sheet of its own, at the area's top, with the rest
@@ -367,7 +368,7 @@ class Printer {
         finish_sheet();
         sheet_origin_ = y_;
       }
-    } else {
+    } else if (!setup_.booklet) {
       height = std::min(height, out_.sheet_height - y_);
     }
     for (TextRun& run : line_) {
@@ -377,13 +378,22 @@ class Printer {
     }
     reached_by_overflow_ = false;
     line_.clear();
+    return true;
   }
 
   void line_feed() {
-    end_line();
+    const bool printed = end_line();
     x_ = 0;
     y_ += line_spacing_;
     if (y_ < page_length_ - kEpsilon) return;
+    // A book side still printing at its form's end is longer than the form: it stays on its sheet
+    // until the form feed after it, up to a second form's length. The blank lines that fill a
+    // shorter side's form end it there.
+    if (setup_.booklet && (printed || side_goes_on_) && y_ < 2 * page_length_ - kEpsilon) {
+      side_goes_on_ = true;
+      return;
+    }
+    side_goes_on_ = false;
     // The form's end: the next line is on the next sheet, whatever lay past a laser sheet's text
     // area dropped with this one. A spacing longer than the form still lands within the next
     // form, so one line feed adds at most one sheet.
@@ -402,6 +412,7 @@ class Printer {
     finish_sheet();  // a form feed puts out its sheet, blank or not
     y_ = 0;
     sheet_origin_ = 0;
+    side_goes_on_ = false;
     reached_by_overflow_ = false;
   }
 
@@ -420,9 +431,10 @@ class Printer {
       squeeze_ = std::min(squeeze_, room / right);
     }
     double scale = 1;
-    if (setup_.laser && bottom > laser_area() + kEpsilon) {
+    const double room_down = setup_.laser ? laser_area() : out_.sheet_height;
+    if (bottom > room_down + kEpsilon) {
       note("a form longer than the text area was drawn smaller to fit its sheet");
-      scale = laser_area() / bottom;
+      scale = room_down / bottom;
     }
     const double across = std::min(squeeze_, scale);
     double left = kLeftMargin;
@@ -465,6 +477,7 @@ class Printer {
   // The place in the form where the sheet's top stands: past a laser sheet's text area, the
   // form goes on on a sheet of its own.
   double sheet_origin_ = 0;
+  bool side_goes_on_ = false;  // a book side past its form's end
   double squeeze_ = 1;
   bool reached_by_overflow_ = false;
 };

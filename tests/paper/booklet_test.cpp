@@ -113,6 +113,7 @@ struct BookletCase {
   const char* folded;
   bool one_sided = false;
   std::int16_t lines_per_page = 48;
+  std::int16_t page_eject = 0;  // Default
 };
 
 void PrintTo(const BookletCase& c, std::ostream* out) {
@@ -132,7 +133,8 @@ class DuplexBooklet : public ::testing::TestWithParam<BookletCase> {
     std::FILE* report = std::fopen("/dev/null", "w");
     create_demo_names_file(h.data_dir(), report);
     std::fclose(report);
-    h.write_file("SETUP.ZD0", encode_setup_file({7, 1, 0, 3, 1, 40, 4, c.lines_per_page}));
+    h.write_file("SETUP.ZD0",
+                 encode_setup_file({7, 1, c.page_eject, 3, 1, 40, 4, c.lines_per_page}));
     State& state = h.state;
     load_data_files(state);
     state.current_operation = operation::kPrint;
@@ -221,7 +223,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {"6|1", "2|5", "4|3"},
                     "1 2 3 4 5 6",
                     false,
-                    56}),
+                    56},
+        // 64 lines a page make sides of 71 lines, longer than the form: the Std. Eject's form feed
+        // ends each (the Default eject feeds no blank lines after a side of more than 59).
+        BookletCase{"BothSidesOfSixtyFourLinesOnLaserSheets",
+                    "{Enter}ny2x",
+                    2,
+                    "--booklet --laser",
+                    {"6|1", "2|5", "4|3"},
+                    "1 2 3 4 5 6",
+                    false,
+                    64,
+                    12}),
     CaseName{});
 
 }  // namespace

@@ -80,6 +80,12 @@ PrinterSetup a4(bool laser = false) {
   return setup;
 }
 
+PrinterSetup continuous_booklet() {
+  PrinterSetup setup;
+  setup.booklet = true;
+  return setup;
+}
+
 PrinterSetup laser_booklet() {
   PrinterSetup setup = laser();
   setup.booklet = true;
@@ -239,7 +245,16 @@ INSTANTIATE_TEST_SUITE_P(
                   0, 87.0 / 8},
         SheetCase{"ABookSideLongerThanTheAreaStaysOnItsSheetDrawnSmaller", lines(62) + "Z",
                   laser_booklet(), 1, 0, 0.5 + 62.0 / 6 * 10 / (63.0 / 6)},
-        SheetCase{"ABookSideEndsWhereItsFormDoes", lines(66) + "Z", laser_booklet(), 2, 1, 0.5}),
+        SheetCase{"ABookSideEndsWhereTheBlankLinesFillingItsFormDo",
+                  lines(63) + lines(3, "\r\n") + "Z", laser_booklet(), 2, 1, 0.5},
+        SheetCase{"ABookSideLongerThanItsFormGoesOnToTheFormFeed", lines(70) + "Z\f",
+                  laser_booklet(), 1, 0, 0.5 + 70.0 / 6 * 10 / (71.0 / 6)},
+        SheetCase{"ABookSideLongerThanItsFormEndsAtTheFormFeed", lines(70) + "\fZ", laser_booklet(),
+                  2, 1, 0.5},
+        SheetCase{"ABookSideLongerThanContinuousPaperIsDrawnSmaller", lines(70) + "Z\f",
+                  continuous_booklet(), 1, 0, 70.0 / 6 * 11 / (71.0 / 6)},
+        SheetCase{"ABookSideRunsAtMostTwoForms", lines(140) + "Z", continuous_booklet(), 2, 1,
+                  8.0 / 6}),
     testing::CaseName{});
 
 struct LineCellCase {
