@@ -26,12 +26,8 @@ void PrintTo(const FullSheetCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class FullSheetInPdf : public ::testing::TestWithParam<FullSheetCase> {
+class FullSheetInPdf : public PdfCaseTest<FullSheetCase> {
  protected:
-  void SetUp() override {
-    const std::string missing = RenderedPdf::missing_tools();
-    if (!missing.empty()) GTEST_SKIP() << missing;
-  }
   RenderedPdf pdf;
 };
 

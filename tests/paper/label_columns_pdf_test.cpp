@@ -34,12 +34,8 @@ void PrintTo(const WidthCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class LabelColumnsInPdf : public ::testing::TestWithParam<WidthCase> {
+class LabelColumnsInPdf : public PdfCaseTest<WidthCase> {
  protected:
-  void SetUp() override {
-    const std::string missing = RenderedPdf::missing_tools();
-    if (!missing.empty()) GTEST_SKIP() << missing;
-  }
   Harness h;
 };
 

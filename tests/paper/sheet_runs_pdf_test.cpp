@@ -52,12 +52,8 @@ constexpr Rendering kRenderings[] = {{"", 612, 792},
                                      {"--paper a4", 595.276, 841.89},
                                      {"--paper a4 --laser", 595.276, 841.89}};
 
-class SheetRunsInPdf : public ::testing::TestWithParam<RunCase> {
+class SheetRunsInPdf : public PdfCaseTest<RunCase> {
  protected:
-  void SetUp() override {
-    const std::string missing = RenderedPdf::missing_tools();
-    if (!missing.empty()) GTEST_SKIP() << missing;
-  }
   Harness h;
 };
 
