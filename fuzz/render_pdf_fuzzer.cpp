@@ -1,8 +1,8 @@
 // A printer stream as any bytes, through the software printer and its PDF drawer: no sheet more
 // than the stream's line and form feeds ask for, no glyph that is not a byte of the stream, every
-// glyph inside the sheet's width, a stream cut anywhere (inside an escape sequence above all)
-// draws a beginning of what the whole stream draws, each glyph where the whole stream puts it,
-// and the stream read in small pieces draws just what it draws whole.
+// glyph inside the sheet, a stream cut anywhere (inside an escape sequence above all) draws a
+// beginning of what the whole stream draws, each glyph where the whole stream puts it, and the
+// stream read in small pieces draws just what it draws whole.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -66,6 +66,8 @@ void check_sheets(const PrintOut& out, std::string_view stream, const PrinterSet
                  run.right() <= out.sheet_width - kSideMargin + kEpsilon,
              "a glyph outside the sheet's width");
       expect(run.top >= 0, "a glyph above the sheet");
+      expect(run.height > 0 && run.top + run.height <= out.sheet_height + kEpsilon,
+             "a glyph below the sheet");
       drawn += run.text.size();
     }
   }
@@ -83,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PrinterSetup setup;
   setup.laser = (pick & 1) != 0;
   setup.paper = (pick & 2) != 0 ? PaperSize::A4 : PaperSize::Letter;
+  // As --booklet does: its sheets centred and fitted, then put in the duplex order.
+  setup.booklet = (pick & 4) != 0;
   const std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
 
   PrintOut out = interpret_printer_stream(stream, setup);
@@ -95,7 +99,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const PrintOut cut_out = interpret_printer_stream(cut, setup);
   check_sheets(cut_out, cut, setup);
   const std::vector<Glyph> whole = glyphs(out), begun = glyphs(cut_out);
-  expect(begun.size() <= whole.size() && std::equal(begun.begin(), begun.end(), whole.begin()),
+  // A book side is fitted to its sheet as a whole, so a cut one may stand larger.
+  expect(begun.size() <= whole.size() &&
+             (setup.booklet ? std::equal(begun.begin(), begun.end(), whole.begin(),
+                                         [](const Glyph& a, const Glyph& b) {
+                                           return a.sheet == b.sheet && a.glyph == b.glyph;
+                                         })
+                            : std::equal(begun.begin(), begun.end(), whole.begin())),
          "a cut stream drew what the whole stream does not, or elsewhere");
   expect(cut_out.sheets.size() <= out.sheets.size(), "a cut stream put out more sheets");
 

@@ -97,6 +97,7 @@ RenderPdfRequest parse_render_pdf_options(const std::vector<std::string_view>& o
       request.setup.laser = true;
     } else if (option == "--booklet") {
       request.booklet = true;
+      request.setup.booklet = true;
     } else if (option == "--offset") {
       const std::string value = has_value ? std::string(options[i + 1]) : std::string();
       const auto comma = value.find(',');

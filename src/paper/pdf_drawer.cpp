@@ -187,6 +187,7 @@ struct PdfDocument::Drawing {
   struct Sized {
     std::size_t face;
     double advance;
+    double height;
     cairo_scaled_font_t* font;
   };
   std::vector<Sized> sized;
@@ -211,23 +212,32 @@ struct PdfDocument::Drawing {
     return index;
   }
 
-  cairo_scaled_font_t* sized_font(std::size_t face, double advance) {
+  // How much the type is stretched upright to fill a line's cell of `height` inches.
+  double tall(std::size_t face, double height) const {
+    return height * kPointsPerInch / (metrics[face].ascent + metrics[face].descent);
+  }
+
+  cairo_scaled_font_t* sized_font(std::size_t face, double advance, double height) {
     for (const Sized& s : sized) {
-      if (s.face == face && s.advance == advance) return s.font;
+      if (s.face == face && s.advance == advance && s.height == height) return s.font;
     }
     // Condensed lines of every length would each bring a pitch of their own.
     if (sized.size() >= kSizedFontLimit) {
       for (const Sized& s : sized) cairo_scaled_font_destroy(s.font);
       sized.clear();
     }
-    // The font's own advance is not the printer's pitch: each glyph is stretched to its cell.
+    // The font's own advance is not the printer's pitch, nor its height the line's: each glyph is
+    // stretched to its cell, from the top of its ascent to the foot of its descent, so that a line
+    // never reaches into the next or below the sheet.
+    const double upright = tall(face, height);
     cairo_matrix_t matrix;
-    cairo_matrix_init_scale(&matrix, kFontSize * advance / metrics[face].max_x_advance, kFontSize);
+    cairo_matrix_init_scale(&matrix, kFontSize * advance / metrics[face].max_x_advance,
+                            kFontSize * upright);
     // Glyph space runs downwards: the tops lean right as y falls.
-    if (faces.slanted[face]) matrix.xy = -kObliqueShear * kFontSize;
+    if (faces.slanted[face]) matrix.xy = -kObliqueShear * kFontSize * upright;
     cairo_scaled_font_t* font = scaled_font(faces.cairo[face], matrix);
     check(cairo_scaled_font_status(font));
-    sized.push_back({face, advance, font});
+    sized.push_back({face, advance, height, font});
     return font;
   }
 
@@ -236,7 +246,8 @@ struct PdfDocument::Drawing {
     const cardoro_pdf_run& lead = runs[*first];
     const std::size_t face = face_of(lead.style);
     const double advance = lead.advance * kPointsPerInch;
-    const double baseline = lead.top * kPointsPerInch + metrics[face].ascent;
+    const double upright = tall(face, lead.height);
+    const double baseline = lead.top * kPointsPerInch + metrics[face].ascent * upright;
     glyphs.clear();
     for (const std::size_t* k = first; k != last; ++k) {
       const cardoro_pdf_run& run = runs[*k];
@@ -246,13 +257,13 @@ struct PdfDocument::Drawing {
             {glyph_index(face, run.text[i]), left + static_cast<double>(i) * advance, baseline});
       }
     }
-    cairo_set_scaled_font(cr, sized_font(face, advance));
+    cairo_set_scaled_font(cr, sized_font(face, advance, lead.height));
     cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
     for (const std::size_t* k = first; k != last; ++k) {
       const cardoro_pdf_run& run = runs[*k];
       if ((run.style & CARDORO_PDF_UNDERLINE) == 0) continue;
-      cairo_set_line_width(cr, kFontSize / 16);
-      const double under = baseline + metrics[face].descent / 2;
+      cairo_set_line_width(cr, kFontSize * upright / 16);
+      const double under = baseline + metrics[face].descent * upright / 2;
       cairo_move_to(cr, run.x * kPointsPerInch, under);
       cairo_line_to(cr, (run.x + static_cast<double>(run.length) * run.advance) * kPointsPerInch,
                     under);
@@ -279,7 +290,8 @@ PdfDocument::~PdfDocument() = default;
 void PdfDocument::draw_sheet(const cardoro_pdf_run* runs, std::size_t count) {
   Drawing& d = *drawing_;
   cairo_set_source_rgb(d.cr, 0, 0, 0);
-  // Line by line, each line's runs grouped by face and pitch, in the order they were printed.
+  // Line by line, each line's runs grouped by face, pitch and height, in the order they were
+  // printed.
   d.order.resize(count);
   for (std::size_t k = 0; k < count; ++k) d.order[k] = k;
   std::stable_sort(d.order.begin(), d.order.end(), [runs](std::size_t a, std::size_t b) {
@@ -287,11 +299,12 @@ void PdfDocument::draw_sheet(const cardoro_pdf_run* runs, std::size_t count) {
     const cardoro_pdf_run& rb = runs[b];
     if (ra.top != rb.top) return ra.top < rb.top;
     if (face_of(ra.style) != face_of(rb.style)) return face_of(ra.style) < face_of(rb.style);
-    return ra.advance < rb.advance;
+    if (ra.advance != rb.advance) return ra.advance < rb.advance;
+    return ra.height < rb.height;
   });
   const auto same_batch = [runs](std::size_t a, std::size_t b) {
     return runs[a].top == runs[b].top && face_of(runs[a].style) == face_of(runs[b].style) &&
-           runs[a].advance == runs[b].advance;
+           runs[a].advance == runs[b].advance && runs[a].height == runs[b].height;
   };
   for (std::size_t first = 0; first < count;) {
     std::size_t last = first + 1;

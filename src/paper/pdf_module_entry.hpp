@@ -33,6 +33,7 @@ struct cardoro_pdf_run {
   double x;
   double top;
   double advance;
+  double height;  // of the line's cell, which the type fills
   const char32_t* text;
   size_t length;
   unsigned style;  // CARDORO_PDF_BOLD, _ITALIC, _UNDERLINE

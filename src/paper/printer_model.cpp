@@ -18,21 +18,17 @@ constexpr double kLeftMargin = 0.25;  // column 1, from the sheet's left edge
 constexpr double kRightMargin = 0.25;
 constexpr double kLaserTopMargin = 0.5;
 constexpr double kLaserBottomMargin = 0.5;
+// The form a printer is set to at power-on: 66 lines of 1/6 inch.
+constexpr double kFormLength = 11;
+constexpr double kSixthsLine = 1.0 / 6;
 // Positions are sums of fractions of an inch; this absorbs their rounding.
 constexpr double kEpsilon = 1e-9;
 
-enum class Pitch { Pica, Elite, Condensed };
-
-double pitch_advance(Pitch pitch) {
-  switch (pitch) {
-    case Pitch::Pica:
-      return 1.0 / 10;
-    case Pitch::Elite:
-      return 1.0 / 12;
-    case Pitch::Condensed:
-      return 1.0 / 17.1;
-  }
-  return 1.0 / 10;
+// Characters per inch of pica and elite; condensed print narrows either, and Epson gives the
+// results as 17.14 and 20 to the inch.
+double pitch_advance(bool elite, bool condensed) {
+  if (condensed) return elite ? 1.0 / 20 : 7.0 / 120;
+  return elite ? 1.0 / 12 : 1.0 / 10;
 }
 
 bool switch_on(std::uint8_t n) {
@@ -49,7 +45,6 @@ std::string byte_name(std::uint8_t byte) {
 // passed over and not drawn. A code not named here takes none.
 int fixed_parameter_count(std::uint8_t code) {
   switch (code) {
-    case '!':   // master select
     case 'J':   // advance n/216 inch
     case 'j':   // reverse n/216 inch
     case 'N':   // skip over perforation
@@ -113,28 +108,26 @@ class Printer {
     }
     end_line();
     // The sheet in the printer comes out when it holds anything, or when no sheet came out.
-    if (current_sheet_inked() || sheets_made_ == 0) sheet_at(sheet_);
-    sink_.sheet(std::move(held_));
+    if (!sheet_.runs.empty() || sheets_made_ == 0) finish_sheet();
   }
 
  private:
   void reset() {
-    pitch_ = Pitch::Pica;
-    bold_ = italic_ = underline_ = double_width_ = false;
-    line_spacing_ = 1.0 / 6;
-    page_length_ = longest_page();
+    elite_ = condensed_ = false;
+    emphasised_ = double_strike_ = italic_ = underline_ = double_width_ = false;
+    line_spacing_ = kSixthsLine;
+    page_length_ = kFormLength;
   }
 
-  // The whole sheet on continuous paper, the text area on a laser sheet, in whole lines of 1/6
-  // inch.
-  double longest_page() const {
-    const double room =
-        setup_.laser ? sheet_height_ - kLaserTopMargin - kLaserBottomMargin : sheet_height_;
-    return std::floor(room * 6 + kEpsilon) / 6;
-  }
+  // The paper's whole length in lines of 1/6 inch: no form may be longer, or its last lines would
+  // fall below the sheet's bottom edge.
+  double longest_page() const { return std::floor(sheet_height_ * 6 + kEpsilon) / 6; }
 
-  // A form longer than the paper would put its last lines below the sheet's bottom edge, off the
-  // page: such a form ends where the paper does, so that its lines go on onto the next sheet.
+  // Where a laser printer's text area ends, from the area's top.
+  double laser_area() const { return sheet_height_ - kLaserTopMargin - kLaserBottomMargin; }
+
+  // A form longer than the paper ends where the paper does, so that its lines go on onto the next
+  // sheet.
   void set_page_length(double length) {
     if (length > longest_page() + kEpsilon) {
       note("a page length longer than the sheet was cut to the sheet");
@@ -143,9 +136,9 @@ class Printer {
     page_length_ = length;
   }
 
-  double advance() const {
-    return pitch_advance(pitch_) * (double_width_ || one_line_double_ ? 2 : 1);
-  }
+  double character_pitch() const { return pitch_advance(elite_, condensed_); }
+
+  double advance() const { return character_pitch() * (double_width_ || one_line_double_ ? 2 : 1); }
 
   // Whether there is a byte to read, reading the next piece of the stream when the buffer is done.
   bool fill() {
@@ -189,8 +182,7 @@ class Printer {
       }
       return false;
     }
-    const std::size_t on_sheet = sheet_ + 1 == sheets_made_ ? sheet_characters_ : 0;
-    if (on_sheet + line_characters_ >= kSheetCharacterLimit) {
+    if (sheet_characters_ + line_characters_ >= kSheetCharacterLimit) {
       if (!sheet_cut_) {
         sheet_cut_ = true;
         note("a sheet of more than " + std::to_string(kSheetCharacterLimit) +
@@ -225,15 +217,15 @@ class Printer {
         x_ = std::max(0.0, x_ - advance());
         return true;
       case '\t': {
-        const double tab = 8 * pitch_advance(pitch_);
+        const double tab = 8 * character_pitch();
         x_ = (std::floor(x_ / tab + kEpsilon) + 1) * tab;
         return true;
       }
       case 0x0F:  // SI
-        pitch_ = Pitch::Condensed;
+        condensed_ = true;
         return true;
-      case 0x12:  // DC2
-        if (pitch_ == Pitch::Condensed) pitch_ = Pitch::Pica;
+      case 0x12:  // DC2 ends condensed print, back to pica or elite as it was
+        condensed_ = false;
         return true;
       case 0x0E:  // SO
         one_line_double_ = true;
@@ -249,29 +241,45 @@ class Printer {
     }
   }
 
+  // ESC ! sets every one of these at once; proportional spacing (bit 1) is printed at the pitch.
+  void master_select(std::uint8_t n) {
+    elite_ = (n & 0x01) != 0;
+    if ((n & 0x02) != 0) note("proportional print (ESC ! with bit 1) was printed at fixed pitch");
+    condensed_ = (n & 0x04) != 0;
+    emphasised_ = (n & 0x08) != 0;
+    double_strike_ = (n & 0x10) != 0;
+    double_width_ = (n & 0x20) != 0;
+    italic_ = (n & 0x40) != 0;
+    underline_ = (n & 0x80) != 0;
+  }
+
   bool escape() {
     const auto code = next();
     if (!code) return false;
     switch (*code) {
       case 0x0F:
-        pitch_ = Pitch::Condensed;
+        condensed_ = true;
         return true;
       case 0x0E:
         one_line_double_ = true;
         return true;
       case 'M':
-        pitch_ = Pitch::Elite;
+        elite_ = true;
         return true;
       case 'P':
-        pitch_ = Pitch::Pica;
+        elite_ = false;
         return true;
       case 'E':
-      case 'G':
-        bold_ = true;
+        emphasised_ = true;
         return true;
       case 'F':
+        emphasised_ = false;
+        return true;
+      case 'G':
+        double_strike_ = true;
+        return true;
       case 'H':
-        bold_ = false;
+        double_strike_ = false;
         return true;
       case '4':
         italic_ = true;
@@ -286,7 +294,7 @@ class Printer {
         line_spacing_ = 7.0 / 72;
         return true;
       case '2':
-        line_spacing_ = 1.0 / 6;
+        line_spacing_ = kSixthsLine;
         return true;
       case '@':
         reset();
@@ -294,13 +302,15 @@ class Printer {
       case '-':
       case 'W':
       case '3':
-      case 'A': {
+      case 'A':
+      case '!': {
         const auto n = next();
         if (!n) return false;
         if (*code == '-') underline_ = switch_on(*n);
         if (*code == 'W') double_width_ = switch_on(*n);
         if (*code == '3') line_spacing_ = *n / 216.0;
         if (*code == 'A') line_spacing_ = *n / 72.0;
+        if (*code == '!') master_select(*n);
         return true;
       }
       case 'C': {
@@ -368,89 +378,128 @@ class Printer {
   void put(std::uint8_t byte) {
     if (!room_for_character()) return;
     const double width = advance();
+    const bool bold = emphasised_ || double_strike_;
     if (byte != ' ' || underline_) {
-      const bool joins = !line_.empty() && line_.back().bold == bold_ &&
+      const bool joins = !line_.empty() && line_.back().bold == bold &&
                          line_.back().italic == italic_ && line_.back().underline == underline_ &&
                          std::abs(line_.back().advance - width) < kEpsilon &&
                          std::abs(line_.back().right() - x_) < kEpsilon;
-      if (!joins) line_.push_back(TextRun{x_, 0, width, {}, bold_, italic_, underline_});
+      if (!joins) line_.push_back(TextRun{x_, 0, width, {}, bold, italic_, underline_});
       line_.back().text.push_back(cp437_to_unicode(byte));
     }
     x_ += width;
   }
 
-  // The line is complete: it goes onto the sheet, condensed when it would run off the sheet.
-  void end_line() {
+  // The line's cell: the line spacing (at 0, lines print over each other and each keeps the
+  // height of a line at 6 an inch), never taller than that.
+  double line_height() const {
+    return line_spacing_ > kEpsilon ? std::min(line_spacing_, kSixthsLine) : kSixthsLine;
+  }
+
+  // The line is complete: it goes onto the sheet, its columns still counted from column 1 and its
+  // top from the form's, until the sheet is finished.
+  // Returns whether the line held anything.
+  bool end_line() {
     one_line_double_ = false;
     const std::size_t characters = std::exchange(line_characters_, 0);
-    if (line_.empty()) return;
-    double extent = 0;
-    for (const TextRun& run : line_) extent = std::max(extent, run.right());
-    const double room = sheet_width_ - kLeftMargin - kRightMargin;
-    const double squeeze = extent > room + kEpsilon ? room / extent : 1.0;
-    if (squeeze < 1.0) note("a line wider than the sheet was condensed to fit");
-    overflow_dropping_ = false;
-    const double top = (setup_.laser ? kLaserTopMargin : 0) + y_ + setup_.offset_y;
-    Sheet& sheet = sheet_at(sheet_);
+    if (line_.empty()) return false;
+    double height = line_height();
+    if (setup_.laser) {
+      // A line below the text area goes onto a sheet of its own, at the area's top, with the rest
+      // of its form; the next form starts a sheet again. A book side is drawn smaller instead.
+      if (y_ - sheet_origin_ + height > laser_area() + kEpsilon && !setup_.booklet &&
+          y_ > sheet_origin_ + kEpsilon) {
+        finish_sheet();
+        sheet_origin_ = y_;
+      }
+    } else if (!setup_.booklet) {
+      height = std::min(height, sheet_height_ - y_);
+    }
     sheet_characters_ += characters;
     for (TextRun& run : line_) {
-      run.x = kLeftMargin + setup_.offset_x + run.x * squeeze;
-      run.advance *= squeeze;
-      run.top = top;
-      sheet.runs.push_back(std::move(run));
+      run.top = y_ - sheet_origin_;
+      run.height = height;
+      sheet_.runs.push_back(std::move(run));
     }
+    reached_by_overflow_ = false;
     line_.clear();
+    return true;
   }
 
   void line_feed() {
-    end_line();
+    const bool printed = end_line();
     x_ = 0;
-    // Past a laser sheet's last line, blank lines are dropped, so they make no blank sheet.
-    if (overflow_dropping_) return;
     y_ += line_spacing_;
     if (y_ < page_length_ - kEpsilon) return;
-    ++sheet_;
-    reached_by_overflow_ = true;
-    if (setup_.laser) {
-      y_ = 0;
-      overflow_dropping_ = true;
-    } else {
-      // Continuous paper runs on into the next sheet. A spacing longer than the form still
-      // lands within the next one, so one line feed adds at most one sheet.
-      y_ = std::fmod(y_ - page_length_, page_length_);
-      if (y_ < kEpsilon) y_ = 0;
+    // A book side still printing at its form's end is longer than the form: it stays on its sheet
+    // until the form feed after it, up to a second form's length. The blank lines that fill a
+    // shorter side's form end it there.
+    if (setup_.booklet && (printed || side_goes_on_) && y_ < 2 * page_length_ - kEpsilon) {
+      side_goes_on_ = true;
+      return;
     }
+    side_goes_on_ = false;
+    // The form's end: the next line is on the next sheet, whatever lay past a laser sheet's text
+    // area dropped with this one. A spacing longer than the form still lands within the next
+    // form, so one line feed adds at most one sheet.
+    finish_sheet();
+    reached_by_overflow_ = true;
+    sheet_origin_ = 0;
+    y_ = std::fmod(y_ - page_length_, page_length_);
+    if (y_ < kEpsilon) y_ = 0;
   }
 
   void form_feed() {
     end_line();
     x_ = 0;
     // The paper already stands at the top of a new sheet, which nothing has marked yet.
-    if (reached_by_overflow_ && !current_sheet_inked() && (overflow_dropping_ || y_ < kEpsilon)) {
-      overflow_dropping_ = false;
-      y_ = 0;
-      return;
-    }
-    sheet_at(sheet_);  // a form feed puts out its sheet, blank or not
-    ++sheet_;
+    if (reached_by_overflow_ && sheet_.runs.empty() && y_ < kEpsilon) return;
+    finish_sheet();  // a form feed puts out its sheet, blank or not
     y_ = 0;
+    sheet_origin_ = 0;
+    side_goes_on_ = false;
     reached_by_overflow_ = false;
-    overflow_dropping_ = false;
   }
 
-  // The sheet of that number, which the paper stands on or has just reached: the sheets before it
-  // come out of the printer.
-  Sheet& sheet_at(std::size_t index) {
-    while (sheets_made_ <= index) {
-      if (sheets_made_ > 0) sink_.sheet(std::move(held_));
-      held_ = Sheet{};
-      sheet_characters_ = 0;
-      ++sheets_made_;
+  // The sheet comes out: its lines take their places on the paper. Where a line is wider than the
+  // sheet, every line of it is condensed by one factor, the narrowest any sheet of the run has
+  // needed so far, so that columns keep their places across lines and sheets.
+  void finish_sheet() {
+    double right = 0, bottom = 0;
+    for (const TextRun& run : sheet_.runs) {
+      right = std::max(right, run.right());
+      bottom = std::max(bottom, run.top + run.height);
     }
-    return held_;
+    const double room = sheet_width_ - kLeftMargin - kRightMargin;
+    if (right > room + kEpsilon) {
+      note("lines wider than the sheet were condensed to fit, all lines of the sheet alike");
+      squeeze_ = std::min(squeeze_, room / right);
+    }
+    double scale = 1;
+    const double room_down = setup_.laser ? laser_area() : sheet_height_;
+    if (bottom > room_down + kEpsilon) {
+      note("a form longer than the text area was drawn smaller to fit its sheet");
+      scale = room_down / bottom;
+    }
+    const double across = std::min(squeeze_, scale);
+    double left = kLeftMargin;
+    if (setup_.booklet && !sheet_.runs.empty()) {
+      double first = right;
+      for (const TextRun& run : sheet_.runs) first = std::min(first, run.x);
+      left = (sheet_width_ - (first + right) * across) / 2;
+    }
+    const double top = (setup_.laser ? kLaserTopMargin : 0) + setup_.offset_y;
+    for (TextRun& run : sheet_.runs) {
+      run.x = left + setup_.offset_x + run.x * across;
+      run.advance *= across;
+      run.top = top + run.top * scale;
+      run.height *= scale;
+    }
+    sink_.sheet(std::move(sheet_));
+    sheet_ = Sheet{};
+    sheet_characters_ = 0;
+    ++sheets_made_;
   }
-
-  bool current_sheet_inked() const { return sheet_ + 1 == sheets_made_ && !held_.runs.empty(); }
 
   const ByteSource& source_;
   PrinterSetup setup_;
@@ -463,30 +512,34 @@ class Printer {
   std::size_t end_ = 0;
   bool ended_ = false;
 
-  // The sheet in the printer, the last of those made so far.
-  Sheet held_;
   std::size_t sheets_made_ = 0;
-  std::size_t sheet_characters_ = 0;
+  std::size_t sheet_characters_ = 0;  // on the sheet in the printer
   std::size_t line_characters_ = 0;
   bool line_cut_ = false;
   bool sheet_cut_ = false;
   std::vector<std::string> notes_;
 
-  Pitch pitch_ = Pitch::Pica;
-  bool bold_ = false;
+  bool elite_ = false;
+  bool condensed_ = false;
+  bool emphasised_ = false;
+  bool double_strike_ = false;
   bool italic_ = false;
   bool underline_ = false;
   bool double_width_ = false;
   bool one_line_double_ = false;
-  double line_spacing_ = 1.0 / 6;
-  double page_length_ = 11;
+  double line_spacing_ = kSixthsLine;
+  double page_length_ = kFormLength;
 
   std::vector<TextRun> line_;  // x relative to column 1
   double x_ = 0;
-  double y_ = 0;  // from the top of the text area
-  std::size_t sheet_ = 0;
+  double y_ = 0;  // from the top of the form
+  Sheet sheet_;   // the sheet in the printer
+  // The place in the form where the sheet's top stands: past a laser sheet's text area, the
+  // form goes on on a sheet of its own.
+  double sheet_origin_ = 0;
+  bool side_goes_on_ = false;  // a book side past its form's end
+  double squeeze_ = 1;
   bool reached_by_overflow_ = false;
-  bool overflow_dropping_ = false;
 };
 
 }  // namespace

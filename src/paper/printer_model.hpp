@@ -20,6 +20,10 @@ struct PrinterSetup {
   // Shifts everything on the sheet, in inches.
   double offset_x = 0;
   double offset_y = 0;
+  // The sheets are the sides of a book folded in the middle: each is centred across its sheet, so
+  // that front and back meet at the fold, and a side longer than a laser sheet's text area is
+  // drawn smaller to fit that sheet rather than spilled onto another.
+  bool booklet = false;
 };
 
 // Characters of one line that share their attributes and follow each other without a gap. All
@@ -32,6 +36,9 @@ struct TextRun {
   bool bold = false;    // emphasised or double struck
   bool italic = false;
   bool underline = false;
+  // The height of the line's cell: the line spacing, no taller than at 6 lines an inch, and no
+  // lower than the sheet's bottom edge. The type is drawn to fill it.
+  double height = 1.0 / 6;
 
   double right() const { return x + static_cast<double>(text.size()) * advance; }
 };

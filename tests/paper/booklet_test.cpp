@@ -3,8 +3,12 @@
 // the user folds the printed sheets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -17,6 +21,7 @@
 #include "state/operations.hpp"
 #include "state/which_data.hpp"
 #include "store/names_file_loader.hpp"
+#include "store/setup_file.hpp"
 #include "support/case_name.hpp"
 #include "support/e2e_files.hpp"
 #include "support/harness.hpp"
@@ -81,6 +86,23 @@ std::string read_folded(const Pages& pages) {
   return read;
 }
 
+// A one-sided book's sheets, each folded in the middle with its print inside and nested, the first
+// outside: the left halves read first to last, then the right halves last to first, each page
+// facing a blank one and the middle two together.
+std::string read_one_sided(const Pages& pages) {
+  std::vector<std::string> lefts, rights;
+  for (const std::string& page : pages) {
+    if (page == "|") continue;  // a blank back
+    const auto bar = page.find('|');
+    lefts.push_back(page.substr(0, bar));
+    rights.push_back(page.substr(bar + 1));
+  }
+  std::string read;
+  for (const std::string& half : lefts) read += (read.empty() ? "" : " ") + half;
+  for (auto half = rights.rbegin(); half != rights.rend(); ++half) read += " " + *half;
+  return read;
+}
+
 struct BookletCase {
   const char* name;
   const char* keys;  // from the title to the printer check
@@ -89,7 +111,14 @@ struct BookletCase {
   Pages pages;
   // The sheets folded and stacked, read in order; none for a book not meant to be folded.
   const char* folded;
+  bool one_sided = false;
+  std::int16_t lines_per_page = 48;
+  std::int16_t page_eject = 0;  // Default
 };
+
+void PrintTo(const BookletCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class DuplexBooklet : public ::testing::TestWithParam<BookletCase> {
  protected:
@@ -104,6 +133,8 @@ class DuplexBooklet : public ::testing::TestWithParam<BookletCase> {
     std::FILE* report = std::fopen("/dev/null", "w");
     create_demo_names_file(h.data_dir(), report);
     std::fclose(report);
+    h.write_file("SETUP.ZD0",
+                 encode_setup_file({7, 1, c.page_eject, 3, 1, 40, 4, c.lines_per_page}));
     State& state = h.state;
     load_data_files(state);
     state.current_operation = operation::kPrint;
@@ -134,10 +165,22 @@ TEST_P(DuplexBooklet, EachPdfPageHoldsTheSideThatGoesThere) {
   const BookletCase& c = GetParam();
   write_file(h.dir() + "/LPT1.PRN", print_book(c));
   shell(std::string("'") + CARDORO_BINARY + "' --render-pdf LPT1.PRN -o book.pdf " + c.options);
-  const Pages pages = pages_of(shell("pdftotext -bbox book.pdf -"));
+  const std::string boxes = shell("pdftotext -bbox book.pdf -");
+  const Pages pages = pages_of(boxes);
   EXPECT_EQ(pages, c.pages);
   if (c.folded) {
-    EXPECT_EQ(read_folded(pages), c.folded);
+    EXPECT_EQ(c.one_sided ? read_one_sided(pages) : read_folded(pages), c.folded);
+  }
+  if (std::string(c.options).find("--booklet") == std::string::npos) return;
+  // Each side's frame is centred on its sheet, so that front and back meet at the fold.
+  for (const PdfPage& page : pdf_pages_of_boxes(boxes)) {
+    if (page.words.empty()) continue;
+    double left = page.width, right = 0;
+    for (const PdfWord& word : page.words) {
+      left = std::min(left, word.x_min);
+      right = std::max(right, word.x_max);
+    }
+    EXPECT_NEAR((left + right) / 2, kLetterMiddle, 0.5);
   }
 }
 
@@ -169,7 +212,29 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "--booklet",
                     {"1|6", "|", "2|5", "|", "3|4"},
-                    nullptr}),
+                    "1 2 3 4 5 6",
+                    true},
+        // 56 lines a page make sides of 63 lines, longer than a laser sheet's 60: each is drawn
+        // smaller on its own sheet.
+        BookletCase{"BothSidesOfFiftySixLinesOnLaserSheets",
+                    "{Enter}ny2x",
+                    2,
+                    "--booklet --laser",
+                    {"6|1", "2|5", "4|3"},
+                    "1 2 3 4 5 6",
+                    false,
+                    56},
+        // 64 lines a page make sides of 71 lines, longer than the form: the Std. Eject's form feed
+        // ends each (the Default eject feeds no blank lines after a side of more than 59).
+        BookletCase{"BothSidesOfSixtyFourLinesOnLaserSheets",
+                    "{Enter}ny2x",
+                    2,
+                    "--booklet --laser",
+                    {"6|1", "2|5", "4|3"},
+                    "1 2 3 4 5 6",
+                    false,
+                    64,
+                    12}),
     CaseName{});
 
 }  // namespace

@@ -2,6 +2,8 @@
 // pdftotext and pdfinfo, which know nothing of this program.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -38,6 +40,16 @@ class RenderedPdf {
 
   TempDir dir_;
   std::string errors_;
+};
+
+// A table of cases that read their PDFs back: each is skipped where poppler's tools are missing.
+template <class Case>
+class PdfCaseTest : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    const std::string missing = RenderedPdf::missing_tools();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+  }
 };
 
 }  // namespace cardoro::testing

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,8 @@ namespace {
 using namespace std::string_literals;
 
 constexpr double kTolerance = 1e-6;
+// Epson's condensed pica: 17.14 characters to the inch.
+constexpr double kCondensedPica = 7.0 / 120;
 
 struct Placed {
   std::size_t sheet = 0;
@@ -70,6 +73,25 @@ PrinterSetup laser() {
   return setup;
 }
 
+PrinterSetup a4(bool laser = false) {
+  PrinterSetup setup;
+  setup.paper = PaperSize::A4;
+  setup.laser = laser;
+  return setup;
+}
+
+PrinterSetup continuous_booklet() {
+  PrinterSetup setup;
+  setup.booklet = true;
+  return setup;
+}
+
+PrinterSetup laser_booklet() {
+  PrinterSetup setup = laser();
+  setup.booklet = true;
+  return setup;
+}
+
 // ---- Where a character lands
 
 struct PositionCase {
@@ -104,11 +126,25 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"PicaColumnsAreTenthsOfAnInch", "abcdZ", kLetter, 0.25 + 4 / 10.0, 0, 0.1},
         PositionCase{"EliteColumnsAreTwelfths", "\x1bMabcdZ", kLetter, 0.25 + 4 / 12.0, 0,
                      1 / 12.0},
-        PositionCase{"CondensedColumnsAre17Point1PerInch", "\017abcdZ", kLetter, 0.25 + 4 / 17.1, 0,
-                     1 / 17.1},
-        PositionCase{"EscSiIsCondensedToo", "\x1b\017abcdZ", kLetter, 0.25 + 4 / 17.1, 0, 1 / 17.1},
-        PositionCase{"Dc2EndsCondensed", "\017ab\x12Z", kLetter, 0.25 + 2 / 17.1, 0, 0.1},
+        PositionCase{"CondensedPicaColumnsAre17Point14PerInch", "\017abcdZ", kLetter,
+                     0.25 + 4 * kCondensedPica, 0, kCondensedPica},
+        PositionCase{"EscSiIsCondensedToo", "\x1b\017abcdZ", kLetter, 0.25 + 4 * kCondensedPica, 0,
+                     kCondensedPica},
+        PositionCase{"CondensedEliteColumnsAreTwentiethsOfAnInch", "\x1bM\017abcdZ", kLetter,
+                     0.25 + 4 / 20.0, 0, 1 / 20.0},
+        PositionCase{"Dc2EndsCondensed", "\017ab\x12Z", kLetter, 0.25 + 2 * kCondensedPica, 0, 0.1},
+        PositionCase{"Dc2ReturnsToTheEliteInForceBeforeSi", "\x1bM\017ab\x12Z", kLetter,
+                     0.25 + 2 / 20.0, 0, 1 / 12.0},
         PositionCase{"EscPReturnsToPica", "\x1bM\x1bPZ", kLetter, 0.25, 0, 0.1},
+        PositionCase{"EscPKeepsCondensedPrint", "\x1bM\017\x1bPZ", kLetter, 0.25, 0,
+                     kCondensedPica},
+        PositionCase{"MasterSelectSetsElite", "\x1b!\001abZ", kLetter, 0.25 + 2 / 12.0, 0,
+                     1 / 12.0},
+        PositionCase{"MasterSelectSetsCondensedElite", "\x1b!\005abZ", kLetter, 0.25 + 2 / 20.0, 0,
+                     1 / 20.0},
+        PositionCase{"MasterSelectSetsDoubleWidth", "\x1b!\040abZ", kLetter, 0.25 + 0.4, 0, 0.2},
+        PositionCase{"MasterSelectZeroIsPica", "\017\x1bM\x1b!\000abZ"s, kLetter, 0.25 + 0.2, 0,
+                     0.1},
         PositionCase{"Esc0GivesEightLinesPerInch", "\0330" + lines(8) + "Z", kLetter, 0.25, 1.0,
                      0.1},
         PositionCase{"Esc1IsSevenSeventySecondths", "\0331" + lines(2) + "Z", kLetter, 0.25,
@@ -190,7 +226,63 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"LaserDropsBlankLinesPastTheArea", lines(60) + lines(6, "\r\n") + "\f", laser(),
                   1, 0, 0},
         SheetCase{"LaserTextAfterDroppedBlankLinesIsOnTheFirstLine",
-                  lines(60) + lines(6, "\r\n") + "Z", laser(), 2, 1, 0.5}),
+                  lines(60) + lines(6, "\r\n") + "Z", laser(), 2, 1, 0.5},
+        // Ten rows of labels and the blank lines that fill the form: the next form's own blank
+        // line is kept.
+        SheetCase{"LaserBlankLinesPastTheAreaAreDroppedOnlyToTheFormsEnd",
+                  lines(59) + lines(7, "\r\n") + "\r\nZ", laser(), 2, 1, 0.5 + 1.0 / 6},
+        SheetCase{"LaserTextBelowTheAreaStartsTheNextSheet", lines(60) + "\r\nZ", laser(), 2, 1,
+                  0.5},
+        SheetCase{"TheFormAfterLinesPastTheLaserAreaStartsASheetOfItsOwn",
+                  lines(62) + lines(4, "\r\n") + "Z", laser(), 3, 2, 0.5},
+        SheetCase{"LinesPastTheLaserAreaKeepTheirPlacesInTheirForm", lines(61) + "\r\nZ", laser(),
+                  2, 1, 0.5 + 2.0 / 6},
+        SheetCase{"AnA4LaserAreaHoldsSixtyFourLines", lines(64) + "Z", a4(true), 2, 1, 0.5},
+        SheetCase{"ContinuousFormsOnA4AreElevenInches", lines(66) + "Z", a4(), 2, 1, 0},
+        SheetCase{"EscCGivesAnA4FormItsSeventyLines", "\033C\x46" + lines(69) + "Z", a4(), 1, 0,
+                  69.0 / 6},
+        SheetCase{"EightLinesAnInchPutEightyEightOnASheet", "\0330" + lines(87) + "Z", kLetter, 1,
+                  0, 87.0 / 8},
+        SheetCase{"ABookSideLongerThanTheAreaStaysOnItsSheetDrawnSmaller", lines(62) + "Z",
+                  laser_booklet(), 1, 0, 0.5 + 62.0 / 6 * 10 / (63.0 / 6)},
+        SheetCase{"ABookSideEndsWhereTheBlankLinesFillingItsFormDo",
+                  lines(63) + lines(3, "\r\n") + "Z", laser_booklet(), 2, 1, 0.5},
+        SheetCase{"ABookSideLongerThanItsFormGoesOnToTheFormFeed", lines(70) + "Z\f",
+                  laser_booklet(), 1, 0, 0.5 + 70.0 / 6 * 10 / (71.0 / 6)},
+        SheetCase{"ABookSideLongerThanItsFormEndsAtTheFormFeed", lines(70) + "\fZ", laser_booklet(),
+                  2, 1, 0.5},
+        SheetCase{"ABookSideLongerThanContinuousPaperIsDrawnSmaller", lines(70) + "Z\f",
+                  continuous_booklet(), 1, 0, 70.0 / 6 * 11 / (71.0 / 6)},
+        SheetCase{"ABookSideRunsAtMostTwoForms", lines(140) + "Z", continuous_booklet(), 2, 1,
+                  8.0 / 6}),
+    testing::CaseName{});
+
+struct LineCellCase {
+  const char* name;
+  std::string spacing;  // the code that sets the line spacing
+  int lines;            // lines of a full sheet at that spacing
+};
+
+class PrinterLineCells : public ::testing::TestWithParam<LineCellCase> {};
+
+TEST_P(PrinterLineCells, TheLastLineOfAFullSheetEndsInsideIt) {
+  const LineCellCase& c = GetParam();
+  const PrintOut out = interpret_printer_stream(c.spacing + lines(c.lines) + "Z", {});
+  ASSERT_EQ(out.sheets.size(), 2u);
+  ASSERT_EQ(out.sheets[0].runs.size(), static_cast<std::size_t>(c.lines));
+  for (const TextRun& run : out.sheets[0].runs) {
+    EXPECT_GT(run.height, 0);
+    EXPECT_LE(run.height, 1.0 / 6 + kTolerance);
+    EXPECT_LE(run.top + run.height, out.sheet_height + kTolerance) << run.top;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrinterLineCells,
+    ::testing::Values(LineCellCase{"SixAnInch", "", 66}, LineCellCase{"EightAnInch", "\0330", 88},
+                      LineCellCase{"SevenSeventySecondths", "\0331", 114},
+                      LineCellCase{"FiveTwoHundredSixteenths", "\0333\x05", 476},
+                      LineCellCase{"WiderThanASixth", "\0333\xc8", 12}),
     testing::CaseName{});
 
 TEST(PrinterSheets, AFormCutToTheSheetIsNotedOnce) {
@@ -238,7 +330,6 @@ TEST_P(PrinterPassesOver, CodesAndTheirParametersWithoutDrawingThem) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrinterPassesOver,
     ::testing::Values(
-        PassedOverCase{"MasterSelectTakesOneByte", "a\x1b!Ab", "ab", "passed over: ESC !"},
         PassedOverCase{"AdvanceTakesOneByte",
                        "a\x1bJ"
                        "Ab",
@@ -264,8 +355,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "ab", "passed over: ESC J"},
         PassedOverCase{"OtherControlBytesArePassedOver", "a\007b", "ab",
                        "passed over: control byte 0x07"},
-        PassedOverCase{"KnownCodesDrawNoParameters", "\x1b-1a\x1bW1b\033C\x00\x05\033A\x0c\0333Xc"s,
-                       "abc", ""},
+        PassedOverCase{"KnownCodesDrawNoParameters",
+                       "\x1b-1a\x1bW1b\033C\x00\x05\033A\x0c\0333Xc\x1b!Ad"s, "abcd", ""},
         PassedOverCase{"HighBytesAreCodePage437", "\xc9\xcd\xbb caf\x82", "╔═╗café", ""}),
     testing::CaseName{});
 
@@ -293,18 +384,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Attributes and fitting
 
-TEST(PrinterAttributes, FollowTheirCodesOnAndOff) {
-  const PrintOut out = interpret_printer_stream(
-      "\033EA\033FB\x1bGC\x1bHD\0334E\0335F\x1b-\x01G\x1b-0H\033E\x1b@I", {});
-  struct Expect {
-    char32_t glyph;
-    bool bold, italic, underline;
-  };
-  for (const Expect& e : {Expect{U'A', true, false, false}, Expect{U'B', false, false, false},
-                          Expect{U'C', true, false, false}, Expect{U'D', false, false, false},
-                          Expect{U'E', false, true, false}, Expect{U'F', false, false, false},
-                          Expect{U'G', false, false, true}, Expect{U'H', false, false, false},
-                          Expect{U'I', false, false, false}}) {
+struct Attributes {
+  char32_t glyph;
+  bool bold, italic, underline;
+};
+
+void expect_attributes(const PrintOut& out, std::initializer_list<Attributes> expected) {
+  for (const Attributes& e : expected) {
     const auto placed = find_glyph(out, e.glyph);
     ASSERT_TRUE(placed.has_value());
     EXPECT_EQ(placed->bold, e.bold) << static_cast<char>(e.glyph);
@@ -313,17 +399,86 @@ TEST(PrinterAttributes, FollowTheirCodesOnAndOff) {
   }
 }
 
-TEST(PrinterFitting, AWideLineIsCondensedJustEnoughAndSaidOnce) {
+TEST(PrinterAttributes, FollowTheirCodesOnAndOff) {
+  const PrintOut out = interpret_printer_stream(
+      "\033EA\033FB\x1bGC\x1bHD\0334E\0335F\x1b-\x01G\x1b-0H\033E\x1b@I", {});
+  expect_attributes(out, {{U'A', true, false, false},
+                          {U'B', false, false, false},
+                          {U'C', true, false, false},
+                          {U'D', false, false, false},
+                          {U'E', false, true, false},
+                          {U'F', false, false, false},
+                          {U'G', false, false, true},
+                          {U'H', false, false, false},
+                          {U'I', false, false, false}});
+}
+
+TEST(PrinterAttributes, MasterSelectSetsEachOfThemAtOnce) {
+  // Bits 3 and 4 (emphasised, double strike) are bold, 6 italic, 7 underline; 0 clears them all.
+  const PrintOut out = interpret_printer_stream(
+      "\x1b!\x08J\x1b!\x10K\x1b!\x40L\x1b!\x80M\x1b!\xd8N\x1b!\x00O\x1b!\x02P"s, {});
+  expect_attributes(out, {{U'J', true, false, false},
+                          {U'K', true, false, false},
+                          {U'L', false, true, false},
+                          {U'M', false, false, true},
+                          {U'N', true, true, true},
+                          {U'O', false, false, false},
+                          {U'P', false, false, false}});
+  EXPECT_EQ(out.notes, std::vector<std::string>{
+                           "proportional print (ESC ! with bit 1) was printed at fixed pitch"});
+}
+
+TEST(PrinterAttributes, EmphasisAndDoubleStrikeEndApart) {
+  const PrintOut out = interpret_printer_stream("\033E\033GA\033HB\033FC", {});
+  expect_attributes(
+      out, {{U'A', true, false, false}, {U'B', true, false, false}, {U'C', false, false, false}});
+}
+
+const std::string kCondensedNote =
+    "lines wider than the sheet were condensed to fit, all lines of the sheet alike";
+
+TEST(PrinterFitting, ASheetWithAWideLineIsCondensedAllAlikeAndSaidOnce) {
   const std::string wide(100, 'x');
-  const PrintOut out = interpret_printer_stream(wide + "\r\n" + wide + "\r\n" + "Z", {});
+  const PrintOut out =
+      interpret_printer_stream(wide + "\r\n" + wide + "\r\n" + std::string(50, ' ') + "Z", {});
   ASSERT_EQ(out.sheets.size(), 1u);
   const TextRun& first = out.sheets[0].runs.front();
   EXPECT_NEAR(first.x, 0.25, kTolerance);
   EXPECT_NEAR(first.right(), 8.25, kTolerance);
-  EXPECT_EQ(out.notes,
-            std::vector<std::string>{"a line wider than the sheet was condensed to fit"});
-  // The next line is not squeezed with it.
-  EXPECT_NEAR(find_glyph(out, U'Z')->advance, 0.1, kTolerance);
+  EXPECT_EQ(out.notes, std::vector<std::string>{kCondensedNote});
+  // The short line keeps its column: condensed by the same factor.
+  const auto z = find_glyph(out, U'Z');
+  EXPECT_NEAR(z->advance, 0.08, kTolerance);
+  EXPECT_NEAR(z->x, 0.25 + 50 * 0.08, kTolerance);
+}
+
+TEST(PrinterFitting, LaterSheetsKeepTheNarrowestFactorTheRunHasNeeded) {
+  const PrintOut out = interpret_printer_stream(
+      std::string(100, 'x') + "\fabcZ\f" + std::string(160, 'y') + "\fabcQ", {});
+  ASSERT_EQ(out.sheets.size(), 4u);
+  EXPECT_NEAR(out.sheets[0].runs.front().advance, 0.08, kTolerance);
+  EXPECT_NEAR(find_glyph(out, U'Z')->advance, 0.08, kTolerance);
+  EXPECT_NEAR(out.sheets[2].runs.front().advance, 0.05, kTolerance);
+  EXPECT_NEAR(find_glyph(out, U'Q')->advance, 0.05, kTolerance);
+}
+
+TEST(PrinterBooklet, EverySheetIsCentredAcross) {
+  const PrintOut out =
+      interpret_printer_stream("   abc\fxy\f" + std::string(100, 'z'), laser_booklet());
+  ASSERT_EQ(out.sheets.size(), 3u);
+  for (const Sheet& sheet : out.sheets) {
+    ASSERT_EQ(sheet.runs.size(), 1u);
+    EXPECT_NEAR((sheet.runs[0].x + sheet.runs[0].right()) / 2, 4.25, kTolerance);
+  }
+  // Condensed to the sheet's room, and centred there.
+  EXPECT_NEAR(out.sheets[2].runs[0].x, 0.25, kTolerance);
+}
+
+TEST(PrinterBooklet, ASideDrawnSmallerIsSaidOnce) {
+  const PrintOut out = interpret_printer_stream(lines(63) + "\f" + lines(63), laser_booklet());
+  EXPECT_EQ(out.sheets.size(), 2u);
+  EXPECT_EQ(out.notes, std::vector<std::string>{
+                           "a form longer than the text area was drawn smaller to fit its sheet"});
 }
 
 TEST(PrinterFitting, EightyPicaColumnsFitLetterAsTheyAre) {

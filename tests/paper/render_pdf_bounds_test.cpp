@@ -105,9 +105,10 @@ TEST_F(RenderPdfBounds, ALineOfThirtyMegabytesIsCutOnceAndDrawnInAFewMegabytes) 
   });
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_LT(run.peak_kib * 1024, static_cast<long>(kMemoryCap));
-  EXPECT_EQ(run.err,
-            "cardoro: a line longer than 1024 characters was cut after its 1024th\n"
-            "cardoro: a line wider than the sheet was condensed to fit\n");
+  EXPECT_EQ(
+      run.err,
+      "cardoro: a line longer than 1024 characters was cut after its 1024th\n"
+      "cardoro: lines wider than the sheet were condensed to fit, all lines of the sheet alike\n");
   EXPECT_EQ(pages(), 1);
   EXPECT_NE(run_command("pdftotext print.pdf -", dir_.path()).out.find("end"), std::string::npos);
 }

@@ -106,7 +106,9 @@ TEST_F(RenderPdfCommand, ReadsStandardInputAndListsWhatItPassedOverOnce) {
 TEST_F(RenderPdfCommand, AWideLineIsCondensedOntoTheSheetAndSaidSo) {
   const CommandRun run = render(std::string(60, 'a') + " " + std::string(59, 'z') + "\r\n", "");
   ASSERT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "cardoro: a line wider than the sheet was condensed to fit\n");
+  EXPECT_EQ(run.err,
+            "cardoro: lines wider than the sheet were condensed to fit, all lines of the sheet "
+            "alike\n");
   EXPECT_NE(text().find(std::string(59, 'z')), std::string::npos);
 }
 
