@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "paper/pdf_module_entry.hpp"
+#include "paper/xml_module_entry.hpp"
 
 namespace cardoro {
 
@@ -24,7 +25,7 @@ std::string binary_directory() {
   return path.substr(0, path.rfind('/'));
 }
 
-cardoro_draw_pdf_function* load_renderer() {
+void* open_module() {
   const std::string directory = binary_directory();
   const std::vector<std::string> places = {
       directory + "/" CARDORO_PDF_MODULE_FILE,
@@ -38,20 +39,60 @@ cardoro_draw_pdf_function* load_renderer() {
       failures = ::dlerror();
       continue;
     }
-    if (void* entry = ::dlsym(module, CARDORO_PDF_MODULE_ENTRY))
-      return reinterpret_cast<cardoro_draw_pdf_function*>(entry);
+    if (::dlsym(module, CARDORO_PDF_MODULE_ENTRY) != nullptr) return module;
     failures = place + " has no " CARDORO_PDF_MODULE_ENTRY;
   }
   if (failures.empty()) failures = "no " CARDORO_PDF_MODULE_FILE " beside " + directory;
   throw std::runtime_error("cannot load the PDF renderer: " + failures);
 }
 
+void* module_entry(const char* name) {
+  static void* const module = open_module();
+  void* entry = ::dlsym(module, name);
+  if (entry == nullptr)
+    throw std::runtime_error(std::string("the PDF renderer has no ") + name +
+                             ": it is not this program's");
+  return entry;
+}
+
+void collect_element(void* context, int depth, const char* name,
+                     const char* const* attributes) noexcept {
+  auto* elements = static_cast<std::vector<paper::XmlElement>*>(context);
+  try {
+    paper::XmlElement element;
+    element.depth = depth;
+    element.name = name;
+    for (const char* const* a = attributes; a[0] != nullptr && a[1] != nullptr; a += 2)
+      element.attributes.emplace_back(a[0], a[1]);
+    elements->push_back(std::move(element));
+  } catch (...) {
+    // Out of memory: the elements read so far stand for the file, which is then cut short.
+  }
+}
+
 }  // namespace
 
 void draw_pdf_with_module(const paper::PrintOut& print_out, std::FILE* out) {
-  static cardoro_draw_pdf_function* const draw = load_renderer();
+  static auto* const draw =
+      reinterpret_cast<cardoro_draw_pdf_function*>(module_entry(CARDORO_PDF_MODULE_ENTRY));
   char error[512] = "";
   if (!draw(print_out, out, error, sizeof error)) throw std::runtime_error(error);
+}
+
+}  // namespace cardoro
+
+namespace cardoro {
+
+bool read_xml_with_module(std::string_view bytes, std::vector<paper::XmlElement>& elements,
+                          std::string& error) {
+  static auto* const read = reinterpret_cast<cardoro_read_xml_elements_function*>(
+      module_entry(CARDORO_XML_MODULE_ENTRY));
+  elements.clear();
+  char message[512] = "";
+  if (read(bytes.data(), bytes.size(), collect_element, &elements, message, sizeof message))
+    return true;
+  error = message;
+  return false;
 }
 
 }  // namespace cardoro

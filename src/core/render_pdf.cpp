@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "core/pdf_module.hpp"
+#include "core/render_labels.hpp"
 #include "paper/booklet.hpp"
 #include "state/stop.hpp"
 
@@ -54,6 +56,12 @@ RenderPdfRequest parse_render_pdf_options(const std::vector<std::string_view>& o
       ++i;
     } else if (option == "--laser") {
       request.setup.laser = true;
+    } else if (option == "--labels") {
+      if (!has_value) {
+        request.problem = "--labels needs a template, such as L7160, or list";
+      } else {
+        request.labels = options[++i];
+      }
     } else if (option == "--booklet") {
       request.booklet = true;
     } else if (option == "--offset") {
@@ -78,6 +86,13 @@ RenderPdfRequest parse_render_pdf_options(const std::vector<std::string_view>& o
 }
 
 int run_render_pdf(const RenderPdfRequest& request) {
+  if (request.labels == "list") return list_label_templates();
+  paper::PrinterSetup setup = request.setup;
+  std::optional<LabelSheets> labels;
+  if (!request.labels.empty()) {
+    labels = find_label_sheets(request.labels, setup);
+    if (!labels) return 2;
+  }
   const bool from_stdin = request.input.empty() || request.input == "-";
   std::FILE* in = from_stdin ? stdin : std::fopen(request.input.c_str(), "rb");
   if (!in) {
@@ -94,7 +109,8 @@ int run_render_pdf(const RenderPdfRequest& request) {
     return 1;
   }
 
-  paper::PrintOut print_out = paper::interpret_printer_stream(bytes, request.setup);
+  paper::PrintOut print_out = paper::interpret_printer_stream(bytes, setup);
+  if (labels) place_labels(*labels, print_out);
   if (request.booklet) paper::arrange_for_duplex(print_out);
   for (const std::string& note : print_out.notes)
     std::fprintf(stderr, "cardoro: %s\n", note.c_str());
