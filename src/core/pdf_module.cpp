@@ -85,8 +85,8 @@ namespace cardoro {
 
 bool read_xml_with_module(std::string_view bytes, std::vector<paper::XmlElement>& elements,
                           std::string& error) {
-  static auto* const read = reinterpret_cast<cardoro_read_xml_elements_function*>(
-      module_entry(CARDORO_XML_MODULE_ENTRY));
+  static auto* const read =
+      reinterpret_cast<cardoro_read_xml_elements_function*>(module_entry(CARDORO_XML_MODULE_ENTRY));
   elements.clear();
   char message[512] = "";
   if (read(bytes.data(), bytes.size(), collect_element, &elements, message, sizeof message))

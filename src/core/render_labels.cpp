@@ -120,8 +120,8 @@ std::optional<LabelSheets> find_label_sheets(const std::string& name, paper::Pri
     std::fprintf(stderr, "cardoro: %s\n", fault.what());
     return std::nullopt;
   }
-  sheets.layout = paper::read_run_layout([](const char* variable) { return std::getenv(variable); },
-                                         problem);
+  sheets.layout =
+      paper::read_run_layout([](const char* variable) { return std::getenv(variable); }, problem);
   if (sheets.layout.format == paper::RunFormat::Unknown) {
     std::fprintf(stderr, "cardoro: --labels needs the run's layout: %s\n", problem.c_str());
     return std::nullopt;
@@ -133,8 +133,8 @@ std::optional<LabelSheets> find_label_sheets(const std::string& name, paper::Pri
     sheets.offset_y = setup.offset_y;
     setup = paper::PrinterSetup{};
   } else {
-    setup.paper = sheets.label_template.paper == "A4" ? paper::PaperSize::A4
-                                                      : paper::PaperSize::Letter;
+    setup.paper =
+        sheets.label_template.paper == "A4" ? paper::PaperSize::A4 : paper::PaperSize::Letter;
   }
   return sheets;
 }

@@ -93,7 +93,8 @@ void LabelPlacer::add_line(double top, const std::vector<const TextRun*>& runs) 
     const double first = std::round((run->x - kColumnOne) / run->advance);
     if (!(std::abs(first) < 1e6)) continue;
     for (std::size_t i = 0; i < run->text.size(); ++i) {
-      const long from_margin = static_cast<long>(first) + static_cast<long>(i) - layout_.left_margin;
+      const long from_margin =
+          static_cast<long>(first) + static_cast<long>(i) - layout_.left_margin;
       if (from_margin < 0) continue;
       const long k = from_margin / pitch;
       const long column = from_margin - k * pitch;

@@ -59,8 +59,7 @@ bool add_rectangle(const std::vector<XmlElement>& elements, std::size_t& i,
   const XmlElement& rectangle = elements[i];
   LabelBox box;
   bool whole = length_attribute(rectangle, "width", box.width) &&
-               length_attribute(rectangle, "height", box.height) && box.width > 0 &&
-               box.height > 0;
+               length_attribute(rectangle, "height", box.height) && box.width > 0 && box.height > 0;
   for (++i; i < elements.size() && elements[i].depth > rectangle.depth; ++i) {
     const XmlElement& inner = elements[i];
     if (inner.depth != rectangle.depth + 1) continue;
@@ -130,8 +129,7 @@ void TemplateDatabase::add_file(const std::vector<XmlElement>& elements) {
       const std::string* id = attribute(element, "id");
       PaperSize size;
       if (id != nullptr && length_attribute(element, "width", size.width) &&
-          length_attribute(element, "height", size.height) && size.width > 0 &&
-          size.height > 0) {
+          length_attribute(element, "height", size.height) && size.width > 0 && size.height > 0) {
         papers_.emplace_back(*id, size);
       }
     } else if (element.name == "Template") {

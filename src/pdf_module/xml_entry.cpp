@@ -37,5 +37,5 @@ extern "C" __attribute__((visibility("default"))) bool cardoro_read_xml_elements
   return false;
 }
 
-static_assert(std::is_same_v<decltype(cardoro_read_xml_elements),
-                             cardoro_read_xml_elements_function>);
+static_assert(
+    std::is_same_v<decltype(cardoro_read_xml_elements), cardoro_read_xml_elements_function>);

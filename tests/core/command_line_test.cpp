@@ -90,7 +90,7 @@ TEST(CommandLine, ParsesEachFormOfTheOptions) {
       {{"--exp", "vcard"}, "--export", "vcard", ".", "", "", ""},
       {{"--ver"}, "--version", "", ".", "", "", ""},
       {{"--sync-e=cards"}, "--sync-export", "cards", ".", "", "", ""},
-      {{"--render", "--pap", "a4", "--l"}, "--render-pdf", "", ".", "--paper a4 --laser ", "", ""},
+      {{"--render", "--pap", "a4", "--las"}, "--render-pdf", "", ".", "--paper a4 --laser ", "", ""},
       {{"--sync"}, "--sync", "", ".", "", "", ""},
       {{"-ddemo", "--new"}, "--new", "", "demo", "", "", ""},
       {{"--render-pdf", "-oout.pdf"}, "--render-pdf", "", ".", "-o out.pdf", "", ""},
