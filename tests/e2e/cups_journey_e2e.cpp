@@ -74,24 +74,21 @@ void install_demo_laser_labels(const std::string& dir) {
   write_file(dir + "/SETUP.ZD0", kLaserLabelSettings);
 }
 
-TEST(CupsJourney, LaserLabelsComeOutOfTheQueueWhereTheSoftwarePrinterPutsThem) {
+// Why the spooler or the PDF reader cannot run here, or "" when both can.
+std::string journey_unavailable() {
   const std::string unavailable = CupsSpooler::unavailable();
-  if (!unavailable.empty()) GTEST_SKIP() << unavailable;
+  if (!unavailable.empty()) return unavailable;
   if (run_shell("command -v pdftotext").status != 0)
-    GTEST_SKIP() << "poppler-utils (pdftotext) is not installed";
+    return "poppler-utils (pdftotext) is not installed";
+  return "";
+}
 
-  TempDir spool_folder;
-  CupsSpooler cups(spool_folder.path());
-  // The run's bytes are kept on their way, for the software printer's own PDF of them.
-  const std::string print_command = "tee run.prn | " + shell_quote(CARDORO_BINARY) +
-                                    " --render-pdf --laser | lp -h " + shell_quote(cups.socket()) +
-                                    " -d " + CupsSpooler::kQueue + " " + kLetterOptions;
-  JourneyFromMainMenu journey(install_demo_laser_labels,
-                              {.arguments = "--print-to " + shell_quote(print_command)});
-  Journey& user = journey.user();
+// 3 Up Labels of the records the Selection menu's `selection` picks, by key, at the default left
+// margin, and the program's end; the command must have handed the run to the spooler.
+void print_three_up_labels(Journey& user, const std::string& selection) {
   user.in_menu("Main Menu", "6");
-  user.in_menu("Format", "3");     // 3 Up Labels
-  user.in_menu("Selection", "8");  // Every Record
+  user.in_menu("Format", "3");
+  user.in_menu("Selection", selection);
   user.in_menu("Sequence", "1");
   user.wait_for_text(8, 7, "Check printer loaded with forms.");
   user.push_any_key(12);
@@ -101,6 +98,20 @@ TEST(CupsJourney, LaserLabelsComeOutOfTheQueueWhereTheSoftwarePrinterPutsThem) {
   user.quit();
   EXPECT_NE(user.file("PRINTER.LOG").find("request id is "), std::string::npos)
       << user.file("PRINTER.LOG");
+}
+
+TEST(CupsJourney, LaserLabelsComeOutOfTheQueueWhereTheSoftwarePrinterPutsThem) {
+  const std::string unavailable = journey_unavailable();
+  if (!unavailable.empty()) GTEST_SKIP() << unavailable;
+  TempDir spool_folder;
+  CupsSpooler cups(spool_folder.path());
+  // The run's bytes are kept on their way, for the software printer's own PDF of them.
+  const std::string print_command = "tee run.prn | " + shell_quote(CARDORO_BINARY) +
+                                    " --render-pdf --laser | lp -h " + shell_quote(cups.socket()) +
+                                    " -d " + CupsSpooler::kQueue + " " + kLetterOptions;
+  JourneyFromMainMenu journey(install_demo_laser_labels,
+                              {.arguments = "--print-to " + shell_quote(print_command)});
+  print_three_up_labels(journey.user(), "8");  // Every Record
 
   const std::vector<std::string> printed = cups.wait_for_printed(std::chrono::seconds(60));
   ASSERT_EQ(printed.size(), 1u) << cups.logs();
@@ -144,11 +155,8 @@ constexpr double kL7160Width = 181.4, kL7160Height = 108, kL7160Margin = 5;
 constexpr double kL7160Left = 21.2, kL7160Top = 43.9, kL7160Across = 187.2, kL7160Down = 108;
 
 TEST(CupsJourney, LabelsOnAvery7160ComeOutOfAnA4QueueEachWordInsideItsLabel) {
-  const std::string unavailable = CupsSpooler::unavailable();
+  const std::string unavailable = journey_unavailable();
   if (!unavailable.empty()) GTEST_SKIP() << unavailable;
-  if (run_shell("command -v pdftotext").status != 0)
-    GTEST_SKIP() << "poppler-utils (pdftotext) is not installed";
-
   TempDir spool_folder;
   CupsSpooler cups(spool_folder.path());
   // All a person types: the program tells the renderer the run's layout.
@@ -158,19 +166,7 @@ TEST(CupsJourney, LabelsOnAvery7160ComeOutOfAnA4QueueEachWordInsideItsLabel) {
                                     " -o media=A4 -o print-scaling=none";
   JourneyFromMainMenu journey(install_demo_laser_labels,
                               {.arguments = "--print-to " + shell_quote(print_command)});
-  Journey& user = journey.user();
-  user.in_menu("Main Menu", "6");
-  user.in_menu("Format", "3");     // 3 Up Labels
-  user.in_menu("Selection", "6");  // All Names
-  user.in_menu("Sequence", "1");
-  user.wait_for_text(8, 7, "Check printer loaded with forms.");
-  user.push_any_key(12);
-  user.wait_for_text(kPromptRow, 2, "Left Margin Spaces (default=1): ");
-  user.answer(kPromptRow, kLeftMarginField, "");
-  user.wait_for_text(Journey::kMenuTitleRow, Journey::kMenuTitleColumn, "Main Menu");
-  user.quit();
-  EXPECT_NE(user.file("PRINTER.LOG").find("request id is "), std::string::npos)
-      << user.file("PRINTER.LOG");
+  print_three_up_labels(journey.user(), "6");  // All Names
 
   const std::vector<std::string> printed = cups.wait_for_printed(std::chrono::seconds(60));
   ASSERT_EQ(printed.size(), 1u) << cups.logs();
