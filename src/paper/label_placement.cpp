@@ -14,7 +14,8 @@ constexpr double kColumnOne = 0.25;
 // Line spacings are whole 1/216 inches on this printer, n/72 and 1/8 inch included.
 constexpr double kSpacingUnit = 1.0 / 216;
 // The printer's usual spacings, from the widest: a gap between lines that holds several of
-// them is read as the widest it holds a whole number of times.
+// them is read as the widest it holds a whole number of times (labels whose lines are all one
+// apart show the spacing itself).
 constexpr long kUsualSpacings[] = {36, 27, 21};
 constexpr long kSixLinesAnInch = 36;
 // The drawn height of a line of type (11 point DejaVu Sans Mono, ascent and descent), which
@@ -39,7 +40,8 @@ double LabelPlacer::line_spacing() const {
   for (long usual : kUsualSpacings) {
     if (spacing_units_ % usual == 0) return static_cast<double>(usual) * kSpacingUnit;
   }
-  return static_cast<double>(kSixLinesAnInch) * kSpacingUnit;
+  // A spacing of its own (ESC A, ESC 3) wider than six lines an inch.
+  return static_cast<double>(spacing_units_) * kSpacingUnit;
 }
 
 void LabelPlacer::note(const std::string& text) {

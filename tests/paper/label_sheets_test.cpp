@@ -117,6 +117,8 @@ struct SheetCase {
   SetupSettings settings;
   // From the Format menu to the end of the run: every name (personal and business) by key.
   std::string keys;
+  // Setup Printer codes that a --print-to command receives ahead of the run.
+  std::string codes = "";
 };
 
 std::ostream& operator<<(std::ostream& out, const SheetCase& c) {
@@ -137,6 +139,16 @@ std::vector<SheetCase> sheet_cases() {
        "261x"},
       {"ThreeUpLaserLabelsOnAveryL7160", "L7160", kAveryL7160, with_label_width(kLaser),
        "361x{Enter}"},
+      // At 8 lines an inch (ESC 0) and 12 characters (ESC M) each label is found all the same.
+      // ESC A 20: lines 20/72 inch apart, wider than any usual spacing.
+      {"LabelsAtAWideLineSpacingOnAveryL7160", "L7160", kAveryL7160, with_label_width(kLaser),
+       "361x{Enter}",
+       "\x1b"
+       "A\x14"},
+      {"EliteLabelsAtEightLinesAnInchOnAveryL7160", "L7160", kAveryL7160, with_label_width(kLaser),
+       "361x{Enter}",
+       "\x1b"
+       "0\x1bM"},
       // Four-inch labels are wider than the 99.1 mm label: condensed to fit it.
       {"TwoUpFourInchLabelsOnAveryL7163", "l7163", kAveryL7163, with_label_width(kFourInch),
        "261x"},
@@ -174,7 +186,7 @@ TEST_P(LabelSheets, EveryLabelOfAHundredRecordsIsInsideItsRectangleOnEverySheet)
     FAIL() << "stopped: " << stop.message << "\n" << h.dump();
   }
   ASSERT_EQ(h.terminal.keys_left(), 0u) << h.dump();
-  const std::string& stream = h.printer_sink.bytes;
+  const std::string stream = c.codes + h.printer_sink.bytes;
   ASSERT_TRUE(h.printer_sink.layout.places_labels());
   {
     const RunEnvironment environment(h.printer_sink.layout);
