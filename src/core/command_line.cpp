@@ -312,6 +312,14 @@ constexpr std::array kOptions{
               .help = "shift everything by X and Y inches\n",
               .modifies = "--render-pdf"},
     OptionRow{.kind = Kind::Modifier,
+              .name = "--labels",
+              .value = "TEMPLATE",
+              .needs = "--labels needs a template, such as L7160, or list",
+              .help = "place a label or file card run from --print-to onto\n"
+                      "the label sheets of TEMPLATE, from glabels' template\n"
+                      "database (Avery 5160, L7160, ...); list lists them\n",
+              .modifies = "--render-pdf"},
+    OptionRow{.kind = Kind::Modifier,
               .name = "--booklet",
               .help = "order the sheets of a two-sided address book for a\n"
                       "duplex printer\n",

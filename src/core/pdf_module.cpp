@@ -10,6 +10,7 @@
 
 #include "paper/module_runs.hpp"
 #include "paper/pdf_module_entry.hpp"
+#include "paper/xml_module_entry.hpp"
 #include "ui/command_environment.hpp"
 
 namespace cardoro {
@@ -25,11 +26,11 @@ std::string binary_directory() {
   return path.substr(0, path.rfind('/'));
 }
 
-const cardoro_pdf_functions* load_renderer() {
+// The module `file`, which must hold `entry`.
+void* open_module(const std::string& file, const char* entry, const char* what) {
   const std::string directory = binary_directory();
   const std::vector<std::string> places = {
-      directory + "/" CARDORO_PDF_MODULE_FILE,
-      directory + "/../" CARDORO_PDF_MODULE_LIBDIR "/cardoro/" CARDORO_PDF_MODULE_FILE};
+      directory + "/" + file, directory + "/../" CARDORO_PDF_MODULE_LIBDIR "/cardoro/" + file};
   std::string failures;
   for (const std::string& place : places) {
     if (::access(place.c_str(), F_OK) != 0) continue;
@@ -39,12 +40,46 @@ const cardoro_pdf_functions* load_renderer() {
       failures = ::dlerror();
       continue;
     }
-    if (void* entry = ::dlsym(module, CARDORO_PDF_MODULE_ENTRY))
-      return reinterpret_cast<cardoro_pdf_entry*>(entry)();
-    failures = place + " has no " CARDORO_PDF_MODULE_ENTRY;
+    if (::dlsym(module, entry) != nullptr) return module;
+    failures = place + " has no " + entry;
   }
-  if (failures.empty()) failures = "no " CARDORO_PDF_MODULE_FILE " beside " + directory;
-  throw std::runtime_error("cannot load the PDF renderer: " + failures);
+  if (failures.empty()) failures = "no " + file + " beside " + directory;
+  throw std::runtime_error(std::string("cannot load the ") + what + ": " + failures);
+}
+
+void* entry_of(void* module, const char* name, const char* what) {
+  void* entry = ::dlsym(module, name);
+  if (entry == nullptr)
+    throw std::runtime_error(std::string("the ") + what + " has no " + name +
+                             ": it is not this program's");
+  return entry;
+}
+
+void* module_entry(const char* name) {
+  static void* const module =
+      open_module(CARDORO_PDF_MODULE_FILE, CARDORO_PDF_MODULE_ENTRY, "PDF renderer");
+  return entry_of(module, name, "PDF renderer");
+}
+
+void* xml_module_entry(const char* name) {
+  static void* const module =
+      open_module(CARDORO_XML_MODULE_FILE, CARDORO_XML_MODULE_ENTRY, "label template reader");
+  return entry_of(module, name, "label template reader");
+}
+
+void collect_element(void* context, int depth, const char* name,
+                     const char* const* attributes) noexcept {
+  auto* elements = static_cast<std::vector<paper::XmlElement>*>(context);
+  try {
+    paper::XmlElement element;
+    element.depth = depth;
+    element.name = name;
+    for (const char* const* a = attributes; a[0] != nullptr && a[1] != nullptr; a += 2)
+      element.attributes.emplace_back(a[0], a[1]);
+    elements->push_back(std::move(element));
+  } catch (...) {
+    // Out of memory: the elements read so far stand for the file, which is then cut short.
+  }
 }
 
 constexpr std::size_t kErrorSize = 512;
@@ -53,7 +88,8 @@ constexpr std::size_t kErrorSize = 512;
 
 ModulePdf::ModulePdf(double sheet_width, double sheet_height, cardoro_pdf_write* write,
                      void* closure) {
-  static const cardoro_pdf_functions* const module = load_renderer();
+  static const cardoro_pdf_functions* const module =
+      reinterpret_cast<cardoro_pdf_entry*>(module_entry(CARDORO_PDF_MODULE_ENTRY))();
   module_ = module;
   char error[kErrorSize] = "";
   document_ = module_->begin(sheet_width, sheet_height, write, closure, error, sizeof error);
@@ -76,6 +112,22 @@ void ModulePdf::end() {
   char error[kErrorSize] = "";
   cardoro_pdf_document* const document = std::exchange(document_, nullptr);
   if (module_->end(document, error, sizeof error) != 0) throw std::runtime_error(error);
+}
+
+}  // namespace cardoro
+
+namespace cardoro {
+
+bool read_xml_with_module(std::string_view bytes, std::vector<paper::XmlElement>& elements,
+                          std::string& error) {
+  static auto* const read = reinterpret_cast<cardoro_read_xml_elements_function*>(
+      xml_module_entry(CARDORO_XML_MODULE_ENTRY));
+  elements.clear();
+  char message[512] = "";
+  if (read(bytes.data(), bytes.size(), collect_element, &elements, message, sizeof message))
+    return true;
+  error = message;
+  return false;
 }
 
 }  // namespace cardoro

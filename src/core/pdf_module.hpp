@@ -2,8 +2,11 @@
 // loads cairo.
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "paper/label_templates.hpp"
 #include "paper/pdf_module_entry.hpp"
 #include "paper/printer_model.hpp"
 
@@ -28,5 +31,11 @@ class ModulePdf {
   cardoro_pdf_document* document_ = nullptr;
   std::vector<cardoro_pdf_run> runs_;
 };
+
+// The elements of an XML document (a label template file), read by libxml2 in the module. False
+// with the parser's message when the bytes are no XML; throws std::runtime_error when the
+// module cannot be loaded.
+bool read_xml_with_module(std::string_view bytes, std::vector<paper::XmlElement>& elements,
+                          std::string& error);
 
 }  // namespace cardoro

@@ -14,6 +14,7 @@
 
 #include "core/pdf_module.hpp"
 #include "core/pdf_output.hpp"
+#include "core/render_labels.hpp"
 #include "paper/booklet.hpp"
 #include "state/stop.hpp"
 
@@ -60,13 +61,23 @@ class DrawingSink final : public paper::SheetSink {
   ModulePdf& pdf_;
 };
 
-void draw(int in, const std::string& in_name, const RenderPdfRequest& request, PdfOutput& output) {
-  ModulePdf pdf(paper::sheet_width(request.setup.paper), paper::sheet_height(request.setup.paper),
+// The sheets come out of the printer, onto a label template's sheets where one is named, in a
+// book's order for a duplex printer with --booklet, into the PDF.
+void draw(int in, const std::string& in_name, const RenderPdfRequest& request,
+          const paper::PrinterSetup& setup, const std::optional<LabelSheets>& labels,
+          PdfOutput& output) {
+  const bool placing = labels && labels->layout.places_labels();
+  ModulePdf pdf(placing ? labels->label_template.sheet_width : paper::sheet_width(setup.paper),
+                placing ? labels->label_template.sheet_height : paper::sheet_height(setup.paper),
                 PdfOutput::write, &output);
   DrawingSink drawing(pdf);
   paper::DuplexOrder duplex(drawing);
-  paper::SheetSink& sink = request.booklet ? static_cast<paper::SheetSink&>(duplex) : drawing;
-  paper::interpret_printer_stream(StreamReader(in, in_name), request.setup, sink);
+  paper::SheetSink& drawn = request.booklet ? static_cast<paper::SheetSink&>(duplex) : drawing;
+  std::optional<LabelSink> placed;
+  if (placing) placed.emplace(*labels, drawn);
+  paper::SheetSink& sink = placed ? static_cast<paper::SheetSink&>(*placed) : drawn;
+  paper::interpret_printer_stream(StreamReader(in, in_name), setup, sink);
+  if (placed) placed->finish();
   pdf.end();
 }
 
@@ -95,6 +106,12 @@ RenderPdfRequest parse_render_pdf_options(const std::vector<std::string_view>& o
       ++i;
     } else if (option == "--laser") {
       request.setup.laser = true;
+    } else if (option == "--labels") {
+      if (!has_value) {
+        request.problem = "--labels needs a template, such as L7160, or list";
+      } else {
+        request.labels = options[++i];
+      }
     } else if (option == "--booklet") {
       request.booklet = true;
       request.setup.booklet = true;
@@ -120,6 +137,13 @@ RenderPdfRequest parse_render_pdf_options(const std::vector<std::string_view>& o
 }
 
 int run_render_pdf(const RenderPdfRequest& request) {
+  if (request.labels == "list") return list_label_templates();
+  paper::PrinterSetup setup = request.setup;
+  std::optional<LabelSheets> labels;
+  if (!request.labels.empty()) {
+    labels = find_label_sheets(request.labels, setup);
+    if (!labels) return 2;
+  }
   std::optional<PdfOutput> output;
   try {
     output.emplace(request.output);
@@ -143,7 +167,7 @@ int run_render_pdf(const RenderPdfRequest& request) {
   }
   bool written = true;
   try {
-    draw(in, from_stdin ? "standard input" : request.input, request, *output);
+    draw(in, from_stdin ? "standard input" : request.input, request, setup, labels, *output);
     output->commit();
   } catch (const std::exception& fault) {
     // A write refused shows in the drawing as cairo's failure; the refused write names it.

@@ -17,6 +17,8 @@ struct RenderPdfRequest {
   // The sheets ordered for a duplex printer: a sheet the program follows with a new one gets a
   // blank back.
   bool booklet = false;
+  // --labels: a template of glabels' database, or "list".
+  std::string labels;
   std::string problem;  // a usage error; nothing is done when set
 };
 

@@ -2,6 +2,7 @@
 #include "print/page_control.hpp"
 #include "print/print_options.hpp"
 #include "print/print_run.hpp"
+#include "print/run_description.hpp"
 #include "ui/menu_panel.hpp"
 
 namespace cardoro {
@@ -17,6 +18,7 @@ constexpr int kLargeCardGap = 7;
 constexpr int kLargeCardTrail = 6;
 // Blank lines in front of every card but the first, which gets one.
 constexpr int kCardLead = 2;
+constexpr int kCardLines = 10;
 
 }  // namespace
 
@@ -32,6 +34,7 @@ void run_file_cards(State& state) {
   run.text_width = kCardWidth;
   run.column_gap = small ? kSmallCardGap : kLargeCardGap;
   const int trailing = small ? kSmallCardTrail : kLargeCardTrail;
+  describe_card_run(state, kCardLines, kCardLines + trailing + kCardLead);
   for (;;) {
     feed_blank_lines(state);
     compose_entry_block(state);

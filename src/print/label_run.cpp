@@ -7,6 +7,7 @@
 #include "print/print_questions.hpp"
 #include "print/print_run.hpp"
 #include "print/record_pieces.hpp"
+#include "print/run_description.hpp"
 
 namespace cardoro {
 
@@ -44,6 +45,11 @@ void ask_label_questions(State& state) {
   }
 }
 
+// The blank lines fed between one row of labels and the next.
+int lines_between_rows(const State& state) {
+  return static_cast<int>(std::floor(kLinesPerInch * state.PrintJob.label_height - kLabelLines));
+}
+
 }  // namespace
 
 void run_labels(State& state) {
@@ -56,6 +62,8 @@ void run_labels(State& state) {
   run.print_index = 0;
   run.feed_lines = 1;
   widen_printer(state, label_row_length(state, across));
+  describe_label_run(state, across, kLabelLines,
+                     kLabelLines + std::max(0, lines_between_rows(state)));
   // A row is printed only when its first label is within the count.
   while (run.print_index < run.label_count) {
     feed_blank_lines(state);
@@ -70,8 +78,7 @@ void run_labels(State& state) {
     }
     print_slots(state, 1, 4);
     if (check_pause(state) || run.print_index >= run.label_count) break;
-    run.feed_lines =
-        static_cast<int>(std::floor(kLinesPerInch * state.PrintJob.label_height - kLabelLines));
+    run.feed_lines = lines_between_rows(state);
     if (run.label_size_choice == pf::kLaserLabels &&
         run.print_index % (kRowsPerSheet * across) == 0) {
       end_sheet(state);

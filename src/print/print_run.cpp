@@ -2,6 +2,7 @@
 
 #include "print/page_control.hpp"
 #include "print/print_formats.hpp"
+#include "print/run_description.hpp"
 #include "ui/printer_stream.hpp"
 
 namespace cardoro {
@@ -11,6 +12,7 @@ namespace pf = print_format;
 void run_print(State& state) {
   state.records_read_count = 0;
   state.PrintRun.lines_on_page = 0;
+  describe_run_format(state);
   switch (state.print_format) {
     case pf::kOneUpLabels:
     case pf::kTwoUpLabels:

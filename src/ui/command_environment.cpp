@@ -1,5 +1,7 @@
 #include "ui/command_environment.hpp"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <climits>
@@ -37,12 +39,18 @@ std::string system_path() {
 }  // namespace
 
 std::vector<std::string> print_command_environment(const char* const* environment,
-                                                   std::string_view program_path) {
+                                                   std::string_view program_path,
+                                                   const paper::RunLayout& layout) {
   std::vector<std::string> out;
   const std::string program_prefix = std::string(kProgramVariable) + "=";
+  const std::vector<std::string>& run_variables = paper::run_layout_variable_names();
   for (const char* const* entry = environment; entry != nullptr && *entry != nullptr; ++entry) {
     const std::string_view variable(*entry);
-    if (variable.starts_with(program_prefix)) continue;
+    // A variable of the program's parent with one of these names would describe some other run.
+    const std::string_view name = variable.substr(0, variable.find('='));
+    if (variable.starts_with(program_prefix) ||
+        std::find(run_variables.begin(), run_variables.end(), name) != run_variables.end())
+      continue;
     if (variable.starts_with(kPathPrefix)) {
       std::string path = absolute_entries(variable.substr(kPathPrefix.size()));
       out.push_back(std::string(kPathPrefix) + (path.empty() ? system_path() : path));
@@ -51,6 +59,8 @@ std::vector<std::string> print_command_environment(const char* const* environmen
     out.emplace_back(variable);
   }
   out.push_back(program_prefix + std::string(program_path));
+  for (const auto& [name, value] : paper::run_layout_environment(layout))
+    out.push_back(name + "=" + value);
   return out;
 }
 

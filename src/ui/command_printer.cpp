@@ -38,6 +38,14 @@ std::string one_line_piece(std::string_view text, std::size_t limit) {
 constexpr std::size_t kCommandWidth = 40;
 constexpr std::size_t kLogLineWidth = 100;
 
+constexpr std::string_view kPrinterReset = "\x1b@";
+
+// What a printer holds of codes sent one after another: an ESC @ sets back everything before it.
+void keep_from_last_reset(std::string& codes) {
+  const std::size_t reset = codes.rfind(kPrinterReset);
+  if (reset != std::string::npos) codes.erase(0, reset);
+}
+
 // Whether the command's process group is gone. Polled rather than waited for, so that a command
 // that ignores SIGTERM cannot hold the program.
 bool reaped_within(pid_t child, std::chrono::milliseconds limit) {
@@ -72,7 +80,7 @@ void CommandPrinterSink::end_child() {
 }
 
 void CommandPrinterSink::open() {
-  if (child_ > 0) return;
+  if (opened_) return;
   // The log is created through the directory like the data files, never through a link planted
   // in its place; a FIFO there would hold the open, so it is opened without waiting and refused.
   // It is its owner's only when made, as the data files are: what the command says can name
@@ -90,12 +98,17 @@ void CommandPrinterSink::open() {
     throw stop;
   }
   log_start_ = info.st_size;
+  opened_ = true;
+  run_resets_ = after_escape_ = false;
+}
 
+void CommandPrinterSink::start_command() {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) {
     const int error = errno;
     ::close(log_fd_);
     log_fd_ = -1;
+    opened_ = false;
     throw stop_for_errno(error, kLogName);
   }
 
@@ -126,7 +139,7 @@ void CommandPrinterSink::open() {
   char shell[] = "/bin/sh";
   char dash_c[] = "-c";
   char* argv[] = {shell, dash_c, command_.data(), nullptr};
-  std::vector<std::string> environment = print_command_environment(environ, program_path_);
+  std::vector<std::string> environment = print_command_environment(environ, program_path_, layout_);
   std::vector<char*> envp;
   for (std::string& variable : environment) envp.push_back(variable.data());
   envp.push_back(nullptr);
@@ -141,9 +154,24 @@ void CommandPrinterSink::open() {
   }
   child_ = child;
   pipe_fd_ = ends[1];
+  send(codes_in_force_);
 }
 
 void CommandPrinterSink::write(std::string_view bytes) {
+  if (setup_run()) {
+    codes_in_force_.append(bytes);
+    keep_from_last_reset(codes_in_force_);
+    return;
+  }
+  if (child_ <= 0) start_command();
+  for (char byte : bytes) {
+    if (after_escape_ && byte == kPrinterReset[1]) run_resets_ = true;
+    after_escape_ = byte == kPrinterReset[0];
+  }
+  send(bytes);
+}
+
+void CommandPrinterSink::send(std::string_view bytes) {
   while (!bytes.empty()) {
     // A command that has stopped reading without ending holds the write; a stop signal still ends
     // the program as it does at a key.
@@ -165,7 +193,18 @@ void CommandPrinterSink::write(std::string_view bytes) {
 }
 
 void CommandPrinterSink::close() {
-  if (child_ <= 0) return;
+  if (!opened_) return;
+  opened_ = false;
+  const bool codes_only = setup_run();
+  layout_ = paper::RunLayout{};
+  if (codes_only) {
+    ::close(log_fd_);
+    log_fd_ = -1;
+    return;
+  }
+  // A run that sent nothing is still a job, as it was on the printer.
+  if (child_ <= 0) start_command();
+  if (run_resets_) codes_in_force_.clear();
   ::close(pipe_fd_);
   pipe_fd_ = -1;
   const Ending ending = wait_for_child();
@@ -223,6 +262,7 @@ void CommandPrinterSink::stop_after(const Ending& ending, std::string_view when_
 }
 
 void CommandPrinterSink::stop_with(std::string_view why) {
+  opened_ = false;
   if (log_fd_ >= 0) ::close(log_fd_);
   log_fd_ = -1;
   const std::string command = one_line_piece(command_, kCommandWidth);

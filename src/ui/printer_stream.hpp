@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "paper/run_layout.hpp"
+
 namespace cardoro {
 
 // Where the printer's bytes go: the file LPT1.PRN in the data directory in the real program, a
@@ -14,6 +16,9 @@ class PrinterSink {
   virtual void open() = 0;
   virtual void write(std::string_view bytes) = 0;
   virtual void close() = 0;
+  // What the run about to be sent is, from its format's questions; a sink that hands the run to
+  // a program can tell it. Said before the run's first byte, and forgotten at its close.
+  virtual void describe_run(const paper::RunLayout& /*layout*/) {}
 };
 
 // "LPT1:" as the file LPT1.PRN, opened for appending because it stands for the printer's paper:
@@ -53,6 +58,7 @@ class PrinterStream {
   void flush_printer();
   void set_printer_width(int width);
   void close_printer();
+  void describe_run(const paper::RunLayout& layout) { sink_.describe_run(layout); }
 
   bool is_open() const { return open_; }
   int column() const { return column_; }

@@ -74,25 +74,21 @@ void install_demo_laser_labels(const std::string& dir) {
   write_file(dir + "/SETUP.ZD0", kLaserLabelSettings);
 }
 
-TEST(CupsJourney, LaserLabelsComeOutOfTheQueueWhereTheSoftwarePrinterPutsThem) {
+// Why the spooler or the PDF reader cannot run here, or "" when both can.
+std::string journey_unavailable() {
   const std::string unavailable = CupsSpooler::unavailable();
-  if (!unavailable.empty()) GTEST_SKIP() << unavailable;
+  if (!unavailable.empty()) return unavailable;
   if (run_shell("command -v pdftotext").status != 0)
-    GTEST_SKIP() << "poppler-utils (pdftotext) is not installed";
+    return "poppler-utils (pdftotext) is not installed";
+  return "";
+}
 
-  TempDir spool_folder;
-  CupsSpooler cups(spool_folder.path());
-  // The run's bytes are kept on their way, for the software printer's own PDF of them. The
-  // program is named as the README names it, through the variable the screen program sets.
-  const std::string print_command = "tee run.prn | \"$CARDORO\" --render-pdf --laser | lp -h " +
-                                    shell_quote(cups.socket()) + " -d " + CupsSpooler::kQueue +
-                                    " " + kLetterOptions;
-  JourneyFromMainMenu journey(install_demo_laser_labels,
-                              {.arguments = "--print-to " + shell_quote(print_command)});
-  Journey& user = journey.user();
+// 3 Up Labels of the records the Selection menu's `selection` picks, by key, at the default left
+// margin, and the program's end; the command must have handed the run to the spooler.
+void print_three_up_labels(Journey& user, const std::string& selection) {
   user.in_menu("Main Menu", "6");
-  user.in_menu("Format", "3");     // 3 Up Labels
-  user.in_menu("Selection", "8");  // Every Record
+  user.in_menu("Format", "3");
+  user.in_menu("Selection", selection);
   user.in_menu("Sequence", "1");
   user.wait_for_text(8, 7, "Check printer loaded with forms.");
   user.push_any_key(12);
@@ -102,6 +98,21 @@ TEST(CupsJourney, LaserLabelsComeOutOfTheQueueWhereTheSoftwarePrinterPutsThem) {
   user.quit();
   EXPECT_NE(user.file("PRINTER.LOG").find("request id is "), std::string::npos)
       << user.file("PRINTER.LOG");
+}
+
+TEST(CupsJourney, LaserLabelsComeOutOfTheQueueWhereTheSoftwarePrinterPutsThem) {
+  const std::string unavailable = journey_unavailable();
+  if (!unavailable.empty()) GTEST_SKIP() << unavailable;
+  TempDir spool_folder;
+  CupsSpooler cups(spool_folder.path());
+  // The run's bytes are kept on their way, for the software printer's own PDF of them. The
+  // program is named as the README names it, through the variable the screen program sets.
+  const std::string print_command = "tee run.prn | \"$CARDORO\" --render-pdf --laser | lp -h " +
+                                    shell_quote(cups.socket()) + " -d " + CupsSpooler::kQueue +
+                                    " " + kLetterOptions;
+  JourneyFromMainMenu journey(install_demo_laser_labels,
+                              {.arguments = "--print-to " + shell_quote(print_command)});
+  print_three_up_labels(journey.user(), "8");  // Every Record
 
   const std::vector<std::string> printed = cups.wait_for_printed(std::chrono::seconds(60));
   ASSERT_EQ(printed.size(), 1u) << cups.logs();
@@ -136,6 +147,56 @@ TEST(CupsJourney, LaserLabelsComeOutOfTheQueueWhereTheSoftwarePrinterPutsThem) {
     }
     EXPECT_EQ(misplaced.size(), 0u) << "the first: " << (misplaced.empty() ? "" : misplaced[0]);
   }
+}
+
+// Avery L7160 as its maker measures it, in points: 21 labels of 63.5 x 38.1 mm on A4, three
+// across and seven down, and the 5 point margin that glabels keeps inside each.
+constexpr double kA4Width = 595.28, kA4Height = 841.89;
+constexpr double kL7160Width = 181.4, kL7160Height = 108, kL7160Margin = 5;
+constexpr double kL7160Left = 21.2, kL7160Top = 43.9, kL7160Across = 187.2, kL7160Down = 108;
+
+TEST(CupsJourney, LabelsOnAvery7160ComeOutOfAnA4QueueEachWordInsideItsLabel) {
+  const std::string unavailable = journey_unavailable();
+  if (!unavailable.empty()) GTEST_SKIP() << unavailable;
+  TempDir spool_folder;
+  CupsSpooler cups(spool_folder.path());
+  // All a person types: the program tells the renderer the run's layout.
+  const std::string print_command = "\"$CARDORO\" --render-pdf --labels L7160 | lp -h " +
+                                    shell_quote(cups.socket()) + " -d " + CupsSpooler::kQueue +
+                                    " -o media=A4 -o print-scaling=none";
+  JourneyFromMainMenu journey(install_demo_laser_labels,
+                              {.arguments = "--print-to " + shell_quote(print_command)});
+  print_three_up_labels(journey.user(), "6");  // All Names
+
+  const std::vector<std::string> printed = cups.wait_for_printed(std::chrono::seconds(60));
+  ASSERT_EQ(printed.size(), 1u) << cups.logs();
+  const std::vector<Page> spooled = pages_of(printed[0]);
+  ASSERT_FALSE(spooled.empty()) << cups.logs();
+  std::size_t words = 0;
+  for (std::size_t p = 0; p < spooled.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    EXPECT_NEAR(spooled[p].width, kA4Width, 0.5);
+    EXPECT_NEAR(spooled[p].height, kA4Height, 0.5);
+    for (const Word& word : spooled[p].words) {
+      ++words;
+      const int column =
+          static_cast<int>(std::floor(((word.left + word.right) / 2 - kL7160Left) / kL7160Across));
+      const int row = static_cast<int>(std::floor((word.middle() - kL7160Top) / kL7160Down));
+      ASSERT_TRUE(column >= 0 && column < 3 && row >= 0 && row < 7)
+          << ::testing::PrintToString(word);
+      const double left = kL7160Left + column * kL7160Across + kL7160Margin;
+      const double top = kL7160Top + row * kL7160Down + kL7160Margin;
+      // As above, the spooler's fonts move a word's top and bottom a little about its line.
+      EXPECT_GE(word.left, left - 0.5) << ::testing::PrintToString(word);
+      EXPECT_LE(word.right, left + kL7160Width - 2 * kL7160Margin + 0.5)
+          << ::testing::PrintToString(word);
+      EXPECT_GE(word.top, top - 1.5) << ::testing::PrintToString(word);
+      EXPECT_LE(word.bottom, top + kL7160Height - 2 * kL7160Margin + 1.5)
+          << ::testing::PrintToString(word);
+    }
+  }
+  // The demo names file's labels, not empty sheets.
+  EXPECT_GT(words, 100u);
 }
 
 }  // namespace

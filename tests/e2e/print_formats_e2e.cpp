@@ -62,6 +62,9 @@ struct PrintCase {
   std::optional<std::string> paper;
   // The names file; none: the sample records.
   std::vector<NameRecord> records = {};
+  // Printer codes only: a command to print to is not started for them, they stay for the next
+  // run.
+  bool codes_only = false;
 };
 
 // For test failure messages.
@@ -275,7 +278,9 @@ std::vector<PrintCase> print_cases() {
        // 27 and 15; then 18 (1000 is too long, 0 out of range, x no number); then 65, the
        // number that ends the line. No line end, feed or eject.
        "\x1b\x0f\x12"
-       "A"},
+       "A",
+       {},
+       true},
       {"LaserLabelsOnASecondSheet", "7,1,0,1,1,40,4,48\r\n",
        [](Journey& user) {
          user.in_menu("Format", "1");
@@ -356,7 +361,7 @@ TEST_P(PrintInTmuxFormats, ACommandToPrintToReceivesTheSamePaper) {
   const PrintCase& c = GetParam();
   const auto journey = run_case("--print-to 'cat > out.bin'");
   EXPECT_FALSE(exists(*journey, "LPT1.PRN"));
-  if (!c.paper) {
+  if (!c.paper || c.codes_only) {
     EXPECT_FALSE(exists(*journey, "out.bin")) << "the command was started";
     return;
   }

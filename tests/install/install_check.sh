@@ -63,6 +63,7 @@ package_list='./usr/
 ./usr/lib/
 ./usr/lib/cardoro/
 ./usr/lib/cardoro/cardoro-pdf.so
+./usr/lib/cardoro/cardoro-xml.so
 ./usr/share/
 ./usr/share/bash-completion/
 ./usr/share/bash-completion/completions/
@@ -82,6 +83,7 @@ case $mode in
     found=$(cd "$prefix" && find . ! -type d | sort)
     expected='./bin/cardoro
 ./lib/cardoro/cardoro-pdf.so
+./lib/cardoro/cardoro-xml.so
 ./share/bash-completion/completions/cardoro
 ./share/doc/cardoro/changelog.gz
 ./share/doc/cardoro/copyright
@@ -143,12 +145,14 @@ case $mode in
     found=$(dpkg-deb -c "$deb" | awk '{print $6}' | sort)
     [ "$found" = "$package_list" ] || fail "the package holds:"$'\n'"$found"
     depends=$(dpkg-deb -f "$deb" Depends)
-    for needed in fonts-dejavu-core libncursesw6 libcairo2; do
+    for needed in fonts-dejavu-core libncursesw6 libcairo2 libxml2; do
       grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
     done
-    # The completion file is read only by bash-completion's loader.
+    # The completion file is read only by bash-completion's loader; --labels reads glabels-data.
     recommends=$(dpkg-deb -f "$deb" Recommends)
-    grep -qw bash-completion <<<"$recommends" || fail "Recommends lacks bash-completion: $recommends"
+    for wanted in bash-completion glabels-data; do
+      grep -qw "$wanted" <<<"$recommends" || fail "Recommends lacks $wanted: $recommends"
+    done
     suggests=$(dpkg-deb -f "$deb" Suggests)
     for wanted in vdirsyncer fonts-dejavu-extra; do
       grep -qw "$wanted" <<<"$suggests" || fail "Suggests lacks $wanted: $suggests"

@@ -35,15 +35,34 @@ struct CappedRun {
   std::string err;
 };
 
+// A fontconfig configuration of the system's fonts whose cache is a folder of `directory`'s, made
+// there by a run without the cap. Under the cap fontconfig may fail to map a cache file, take it
+// for stale and write an empty one in its place: in the system's cache that would leave every
+// later program of the machine without fonts.
+std::string private_font_configuration(const std::string& directory) {
+  const std::string file = directory + "/fonts.conf";
+  write_file(file,
+             "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+             "<fontconfig><dir>/usr/share/fonts</dir><cachedir>" +
+                 directory + "/font-cache</cachedir></fontconfig>\n");
+  const ShellResult warmed = run_shell("printf 'x' | FONTCONFIG_FILE=" + shell_quote(file) + " " +
+                                       shell_quote(CARDORO_BINARY) + " --render-pdf -o " +
+                                       shell_quote(directory + "/warm.pdf"));
+  EXPECT_EQ(warmed.status, 0) << warmed.output;
+  return file;
+}
+
 // Runs the real binary with `args` and its address space capped, feeding its standard input
 // through a pipe with `feed` while it runs; its errors are kept in `directory`.
 CappedRun run_capped(const std::string& directory, const std::vector<std::string>& args,
                      const std::function<void(int fd)>& feed) {
+  const std::string fonts = private_font_configuration(directory);
   int input[2];
   if (::pipe(input) != 0) return {};
   const std::string err_file = directory + "/stderr.txt";
   const pid_t pid = ::fork();
   if (pid == 0) {
+    ::setenv("FONTCONFIG_FILE", fonts.c_str(), 1);
     const rlimit cap{kMemoryCap, kMemoryCap};
     const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (::setrlimit(RLIMIT_AS, &cap) != 0 || err < 0 || ::chdir(directory.c_str()) != 0)

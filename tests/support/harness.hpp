@@ -74,8 +74,10 @@ class CapturedPrinter final : public PrinterSink {
     ++writes;
   }
   void close() override { is_open = false; }
+  void describe_run(const paper::RunLayout& run) override { layout = run; }
 
   std::string bytes;
+  paper::RunLayout layout;  // the last run's, as it described itself
   bool is_open = false;
   int opens = 0;
   int writes = 0;
