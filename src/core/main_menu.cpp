@@ -1,5 +1,10 @@
 #include "core/main_menu.hpp"
 
+#include <array>
+#include <string>
+#include <utility>
+
+#include "core/main_menu_rows.hpp"
 #include "core/start_up.hpp"
 #include "general/category_revision.hpp"
 #include "general/help_tour.hpp"
@@ -11,6 +16,7 @@
 #include "records/record_save.hpp"
 #include "records/searches.hpp"
 #include "records/selection_list.hpp"
+#include "records/selection_menus.hpp"
 #include "records/selection_sort.hpp"
 #include "state/operations.hpp"
 #include "state/record_layout.hpp"
@@ -26,59 +32,81 @@ namespace cardoro {
 namespace {
 
 namespace op = operation;
+namespace pick = selection_pick;
 // The main menu's pick is the operation it starts.
 static_assert(op::kQuit == kQuitPick && op::kSetup == kVarySetupPick);
 
-const MenuDescription kMainMenu = {
-    .title = "Main Menu",
-    .rows =
-        {
-            {"Names/data", "Add"},
-            {"", "Change"},
-            {"", "Delete"},
-            {"", "Inquire"},
-            {"", "Model"},
-            {"", "Print"},
-            {"", ""},
-            {"General", "Revise Categories"},
-            {"", "States/Area Codes"},
-            {"", "Help"},
-        },
-    .help_page = help_pages::kMainMenu,
-    .help_key_count = 9,
-    .heading_column = 7,
-    .item_column = 19,
+// Print's records go to the print run, which ends the operation: the list is not shown again.
+bool print_chosen(State& state) {
+  choose_sequence(state);
+  return false;
+}
+
+// A new item is one row here, its operation code in state/operations.hpp and its help page in
+// data/help/main_menu.txt.
+constexpr std::array kMainMenuRows = {
+    MainMenuRow{.heading = "Names/data",
+                .label = "Add",
+                .operation = op::kAdd,
+                .help_page = help_pages::kAddItem,
+                .run = add_operation},
+    MainMenuRow{.label = "Change",
+                .operation = op::kChange,
+                .help_page = help_pages::kChangeItem,
+                .run = selection_operation,
+                .on_chosen = change_record},
+    MainMenuRow{.label = "Delete",
+                .operation = op::kDelete,
+                .help_page = help_pages::kDeleteItem,
+                .run = selection_operation,
+                .on_chosen = delete_record},
+    MainMenuRow{.label = "Inquire",
+                .operation = op::kInquire,
+                .help_page = help_pages::kInquireItem,
+                .run = selection_operation,
+                .on_chosen = after_operation},
+    MainMenuRow{.label = "Model",
+                .operation = op::kModel,
+                .help_page = help_pages::kModelItem,
+                .run = selection_operation,
+                .on_chosen = model_record},
+    MainMenuRow{.label = "Print",
+                .operation = op::kPrint,
+                .help_page = help_pages::kPrintItem,
+                .run = selection_operation,
+                .on_chosen = print_chosen},
+    MainMenuRow{},
+    MainMenuRow{.heading = "General",
+                .label = "Revise Categories",
+                .operation = op::kReviseCategories,
+                .help_page = help_pages::kReviseCategoriesItem,
+                .run = revise_categories},
+    MainMenuRow{.label = "States/Area Codes",
+                .operation = op::kStatesAreaCodes,
+                .help_page = help_pages::kStatesAreaCodesItem,
+                .run = reference_menu},
+    MainMenuRow{.label = "Help",
+                .operation = op::kHelpTour,
+                .help_page = help_pages::kHelpItem,
+                .run = help_pages_tour},
 };
 
-const MenuDescription kTypeMenu = {
-    .title = "Type",
-    .rows = {{"", "Personal"}, {"", ""}, {"", "Business"}, {"", ""}, {"", "Notecards"}, {"", ""}},
-    .help_page = help_pages::kTypeMenu,
-    .help_key_count = 3,
-    .heading_column = 5,
-    .item_column = 11,
-};
+// Picks 10 and 11 are Quit and Vary Setup, so the menu is full at nine items.
+static_assert(item_count(kMainMenuRows) <= kMenuItemCeiling,
+              "the main menu has more items than a digit picks");
+static_assert(kMainMenuRows.size() <= kMainMenuRowCeiling,
+              "the main menu's rows reach its Vary Setup and Quit lines");
+static_assert(operations_follow_items(kMainMenuRows),
+              "an item's operation is not its number in the menu");
+static_assert(help_pages_follow_items(kMainMenuRows),
+              "the items' help pages do not follow one another as their function keys do");
+static_assert(every_item_runs(kMainMenuRows),
+              "an item without a procedure, or a blank row with one");
 
-const MenuDescription kSelectionMenu = {
-    .title = "Selection",
-    .rows =
-        {
-            {"", "Last Name/Key (or portion)"},
-            {"", "Record Number"},
-            {"", "Category"},
-            {"", ""},
-            {"", "Personal Names"},
-            {"", "Business Names"},
-            {"", "All Names"},
-            {"", ""},
-            {"", "Notecards"},
-            {"", "Every Record"},
-        },
-    .help_page = help_pages::kSelectionMenu,
-    .help_key_count = 8,
-    .heading_column = 5,
-    .item_column = 11,
-};
+const MenuDescription& main_menu_panel() {
+  static const MenuDescription menu = main_menu_description(kMainMenuRows);
+  return menu;
+}
 
 void reset(State& state) {
   state.record.name.clear();
@@ -106,40 +134,51 @@ bool is_valid_record_number(const State& state, long number) {
   return number >= 1 && number <= state.RecordCount && !is_deleted(state.KeyIndex[number]);
 }
 
+// The search a Selection pick starts, leaving the records found in the SelectionList; false for
+// a pick that starts none (Quit).
+bool search_for_pick(State& state, int method) {
+  switch (method) {
+    case pick::kByKey:
+      show_prompt_screen(state);
+      ask_search_text(state, "Which Key? ", index_key_length, "Key Search: ");
+      search_by_key(state);
+      return true;
+    case pick::kByCategory:
+      show_prompt_screen(state);
+      show_category_panel(state);
+      state.screen().move_cursor(7, 2);
+      ask_search_text(state, "Which Category? ", record_category_length, "Category Search: ");
+      search_by_category(state);
+      return true;
+    default: {
+      std::string wanted = type_search_of_pick(method);
+      if (wanted.empty()) return false;
+      state.search_text = std::move(wanted);
+      clear_to_prompt(state);
+      show_status_line(state);
+      search_by_type(state);
+      return true;
+    }
+  }
+}
+
 }  // namespace
 
 void append_record_total(State& state) {
   state.status_text += ", " + std::to_string(state.selection_count) + " Recs";
 }
 
-void run_operation(State& state) {
-  switch (state.current_operation) {
-    case op::kChange:
-      change_record(state);
-      break;
-    case op::kDelete:
-      delete_record(state);
-      break;
-    case op::kInquire:
-      after_operation(state);
-      break;
-    case op::kModel:
-      model_record(state);
-      break;
-    case op::kPrint:
-      choose_sequence(state);
-      break;
-    default:
-      state.editor.editor_answer.clear();
-      break;
-  }
+bool run_operation(State& state) {
+  const MainMenuRow* row = main_menu_row_of(kMainMenuRows, state.current_operation);
+  if (row != nullptr && row->on_chosen != nullptr) return row->on_chosen(state);
+  state.editor.editor_answer.clear();
+  return false;
 }
 
 void add_operation(State& state) {
-  state.selection_method = ask_menu(state, kTypeMenu);
-  static const char* const kRecordTypes[] = {"p", "b", "n"};
-  if (state.menu.menu_pick < 1 || state.menu.menu_pick > 3) return;  // Quit
-  add_records(state, kRecordTypes[state.menu.menu_pick - 1]);
+  state.selection_method = ask_menu(state, type_menu());
+  const std::string record_type = record_type_of_pick(state.selection_method);
+  if (!record_type.empty()) add_records(state, record_type);
 }
 
 void selection_operation(State& state) {
@@ -148,40 +187,18 @@ void selection_operation(State& state) {
     choose_print_format(state);
     if (state.print_format == kQuitPick || state.which_data == kQuitPick) return;
   }
-  state.selection_method = ask_menu(state, kSelectionMenu);
-  switch (state.menu.menu_pick) {
-    case 1:
-      show_prompt_screen(state);
-      ask_search_text(state, "Which Key? ", index_key_length, "Key Search: ");
-      search_by_key(state);
-      break;
-    case 2:
-      choose_by_record_number(state);
-      return;
-    case 3:
-      show_prompt_screen(state);
-      show_category_panel(state);
-      state.screen().move_cursor(7, 2);
-      ask_search_text(state, "Which Category? ", record_category_length, "Category Search: ");
-      search_by_category(state);
-      break;
-    case kQuitPick:
-      return;
-    default: {
-      static const char* const kTypeSearches[] = {"p", "b", "c", "n", "a"};
-      if (state.menu.menu_pick < 4 || state.menu.menu_pick > 8) return;
-      state.search_text = kTypeSearches[state.menu.menu_pick - 4];
-      clear_to_prompt(state);
-      show_status_line(state);
-      search_by_type(state);
-      break;
-    }
+  const int method = ask_menu(state, selection_menu());
+  state.selection_method = method;
+  if (method == pick::kByRecordNumber) {
+    choose_by_record_number(state);
+    return;
   }
+  if (!search_for_pick(state, method)) return;
   if (state.selection_count == 0) {
     press_any_key(state);
     return;
   }
-  if (state.menu.menu_pick == 1 || state.menu.menu_pick == 3)
+  if (method == pick::kByKey || method == pick::kByCategory)
     state.status_text += "=" + state.search_text;
   if (state.current_operation == op::kPrint) {
     run_operation(state);
@@ -197,8 +214,7 @@ void selection_operation(State& state) {
   do {
     show_selection_list(state);
     if (state.editor.quit_flag) return;
-    run_operation(state);
-  } while (state.editor.editor_answer == "y");
+  } while (run_operation(state));
 }
 
 void choose_by_record_number(State& state) {
@@ -232,44 +248,24 @@ void choose_by_record_number(State& state) {
       continue;
     }
     open_chosen_record(state);
-    run_operation(state);
-    if (state.editor.editor_answer != "y") return;
+    if (!run_operation(state)) return;
   }
 }
 
 void main_menu(State& state) {
   for (;;) {
     reset(state);
-    state.current_operation = ask_menu(state, kMainMenu);
-    switch (state.current_operation) {
-      case op::kAdd:
-        add_operation(state);
-        break;
-      case op::kChange:
-      case op::kDelete:
-      case op::kInquire:
-      case op::kModel:
-      case op::kPrint:
-        selection_operation(state);
-        break;
-      case op::kQuit:
-        end_program(state);
-        return;
-      case op::kReviseCategories:
-        revise_categories(state);
-        break;
-      case op::kStatesAreaCodes:
-        reference_menu(state);
-        break;
-      case op::kHelpTour:
-        help_pages_tour(state);
-        break;
-      case op::kSetup:
-        setup_menu(state);
-        break;
-      default:
-        break;
+    state.current_operation = ask_menu(state, main_menu_panel());
+    if (state.current_operation == op::kQuit) {
+      end_program(state);
+      return;
     }
+    if (state.current_operation == op::kSetup) {
+      setup_menu(state);
+      continue;
+    }
+    if (const MainMenuRow* row = main_menu_row_of(kMainMenuRows, state.current_operation))
+      row->run(state);
   }
 }
 

@@ -38,6 +38,12 @@ void start_up(State& state) {
 
 namespace {
 
+constexpr std::string_view kHintSeparator = "\n";
+
+std::size_t hint_length() {
+  return kHintSeparator.size() + std::string_view(kNewNamesFileHint).size();
+}
+
 bool holds_records(const DataDirectory& dir) {
   return dir.exists(data_file_name) || dir.exists(index_file_name);
 }
@@ -64,19 +70,20 @@ Stop with_new_names_file_hint(const Stop& stop, const DataDirectory& dir) {
                                         (not_found(count_file_name) && !holds_records(dir));
   if (!mended_by_new_names_file) return stop;
   Stop hinted = stop;
-  hinted.message += "\n";
+  hinted.message += kHintSeparator;
   hinted.message += kNewNamesFileHint;
+  hinted.directory_hint = true;
   return hinted;
 }
 
 Stop with_hint_for_directory(const Stop& stop, const std::string& directory) {
   if (stop.kind == Stop::Kind::NamesFileInUse) return names_file_in_use(directory);
-  const std::string hint = std::string("\n") + kNewNamesFileHint;
-  if (!stop.message.ends_with(hint)) return stop;
+  if (!stop.directory_hint) return stop;
   Stop hinted = stop;
-  hinted.message.resize(stop.message.size() - hint.size());
+  hinted.message.resize(stop.message.size() - hint_length());
   hinted.message += "\nTo start a new names file in " + directory + ", run: cardoro -d " +
                     shell_word(directory) + " --new";
+  hinted.directory_hint = false;
   return hinted;
 }
 

@@ -126,8 +126,7 @@ void choose_page_eject(State& state) {
   const int current = page_eject == kDefaultEject    ? kDefaultItem
                       : page_eject == kStandardEject ? kStandardItem
                                                      : kCustomItem;
-  ask_menu(state, kPageEjectMenu, current);
-  switch (state.menu.menu_pick) {
+  switch (ask_menu(state, kPageEjectMenu, current)) {
     case kDefaultItem:
       page_eject = kDefaultEject;
       break;
@@ -152,11 +151,11 @@ void vary_colors(State& state) {
     screen.set_colors(settings.foreground_color, settings.background_color,
                       settings.background_color);
     state.status_text.clear();
-    ask_menu(state, kVaryColorMenu, 1);
-    if (state.menu.menu_pick == kQuitPick) break;
+    const int pick = ask_menu(state, kVaryColorMenu, 1);
+    if (pick == kQuitPick) break;
     // One colour steps on, wrapping round, past the value of the other, so that text never
     // disappears into its background.
-    if (state.menu.menu_pick == kBackgroundItem) {
+    if (pick == kBackgroundItem) {
       do {
         settings.background_color =
             static_cast<std::int16_t>((settings.background_color + 1) % kBackgroundCount);
@@ -172,9 +171,9 @@ void vary_colors(State& state) {
 }
 
 void choose_label_width(State& state) {
-  ask_menu(state, kLabelWidthMenu, state.SetupSettings.label_width_choice);
-  if (state.menu.menu_pick == kQuitPick) return;
-  state.SetupSettings.label_width_choice = static_cast<std::int16_t>(state.menu.menu_pick);
+  const int pick = ask_menu(state, kLabelWidthMenu, state.SetupSettings.label_width_choice);
+  if (pick == kQuitPick) return;
+  state.SetupSettings.label_width_choice = static_cast<std::int16_t>(pick);
   save_settings(state);
 }
 
@@ -204,8 +203,7 @@ void ask_setting_number(State& state, const SettingNumber& number) {
 void setup_menu(State& state) {
   for (;;) {
     state.status_text.clear();
-    ask_menu(state, kSetupMenu, 1);
-    switch (state.menu.menu_pick) {
+    switch (ask_menu(state, kSetupMenu, 1)) {
       case kPrinter:
         choose_page_eject(state);
         break;

@@ -95,8 +95,7 @@ bool book_pause(State& state) {
 }
 
 bool preview_left(State& state) {
-  ask_continue_preview(state);
-  return state.editor.editor_answer == "n";
+  return !ask_continue_preview(state);
 }
 
 void compose_column(State& state, int position) {
@@ -191,8 +190,7 @@ bool ask_book_question(State& state, const char* question) {
   clear_to_prompt(state);
   show_status_line(state);
   state.screen().write_text(question);
-  ask_yes_no(state);
-  return state.editor.editor_answer == "y";
+  return ask_yes_no(state);
 }
 
 }  // namespace
@@ -215,10 +213,7 @@ void run_address_book(State& state) {
   if (job.print_sides == kQuitPick) return;
   // Both sides are printed on single sheets, turned over by hand.
   job.continuous_paper = "n";
-  if (job.print_sides == kOneSide) {
-    choose_paper(state);
-    if (state.menu.menu_pick == kQuitPick) return;
-  }
+  if (job.print_sides == kOneSide && choose_paper(state) == kQuitPick) return;
   check_printer(state);
   show_printing(state);
   run_book(state);

@@ -112,18 +112,16 @@ bool check_pause(State& state) {
     screen.write_number(state.selection_count);
   }
   state.editor.editor_answer.clear();
-  if (screen.read_key() == key::Esc) {
-    screen.move_cursor(10, 7);
-    screen.write_text("Continue (Y/N)?");
-    ask_yes_no(state);
-  }
-  return state.editor.editor_answer == "n";
+  if (screen.read_key() != key::Esc) return false;
+  screen.move_cursor(10, 7);
+  screen.write_text("Continue (Y/N)?");
+  return !ask_yes_no(state);
 }
 
-void ask_continue_preview(State& state) {
+bool ask_continue_preview(State& state) {
   if (!previewing(state)) {
     state.editor.editor_answer.clear();
-    return;
+    return true;
   }
   ScreenConsole& screen = state.screen();
   // Two empty lines part the question from the preview, which goes on from the row above it and
@@ -132,8 +130,9 @@ void ask_continue_preview(State& state) {
   screen.write_text("", true);
   screen.move_cursor(kPreviewQuestionRow, std::nullopt);
   screen.write_text("Continue Preview (Y/N)?");
-  ask_yes_no(state);
+  const bool go_on = ask_yes_no(state);
   screen.move_cursor(state.editor.field_row - 1, std::nullopt);
+  return go_on;
 }
 
 void widen_printer(State& state, int longest) {

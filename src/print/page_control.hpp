@@ -38,8 +38,9 @@ void prompt_back_side(State& state);
 bool check_pause(State& state);
 
 // While the book is previewed: "Continue Preview (Y/N)?" on row 23 into editor_answer, with the
-// output position left where the preview goes on. Otherwise clears editor_answer.
-void ask_continue_preview(State& state);
+// output position left where the preview goes on. Otherwise clears editor_answer. False when the
+// person answered N.
+bool ask_continue_preview(State& state);
 
 // Lets the channel take lines of `longest` characters without breaking them: the channel ends a
 // line by itself when it reaches its width.

@@ -74,8 +74,7 @@ void print_blocks(State& state) {
 
 void run_page_size(State& state) {
   ask_title(state);
-  choose_paper(state);
-  if (state.menu.menu_pick != kQuitPick) {
+  if (choose_paper(state) != kQuitPick) {
     PrintRun& run = state.PrintRun;
     show_printing(state);
     run.page_number = 0;

@@ -157,13 +157,14 @@ void choose_print_sides(State& state) {
   state.PrintJob.print_sides = ask_menu(state, kPrintPagesMenu);
 }
 
-void choose_paper(State& state) {
-  if (state.SetupSettings.page_eject != 0) {
-    state.menu.menu_pick = kContinuous;
-  } else {
-    ask_menu(state, kPaperMenu);
-  }
-  state.PrintJob.continuous_paper = state.menu.menu_pick == kSingleSheets ? "n" : "y";
+int choose_paper(State& state) {
+  int pick = kContinuous;
+  if (state.SetupSettings.page_eject != 0)
+    state.menu.menu_pick = pick;
+  else
+    pick = ask_menu(state, kPaperMenu);
+  state.PrintJob.continuous_paper = pick == kSingleSheets ? "n" : "y";
+  return pick;
 }
 
 void choose_card_size(State& state) {

@@ -25,9 +25,9 @@ void choose_sequence(State& state);
 void choose_print_sides(State& state);
 
 // The Paper menu, shown only with the "Default" page eject; any other eject counts as continuous
-// paper. Sets PrintJob.continuous_paper ("n" single sheets, else "y") and menu_pick, which the
-// caller tests for quit.
-void choose_paper(State& state);
+// paper. Sets PrintJob.continuous_paper ("n" single sheets, else "y") and returns the pick
+// (kQuitPick on quit), which it also leaves in menu_pick.
+int choose_paper(State& state);
 
 // The Card Size menu; sets PrintJob.card_size (10 on quit).
 void choose_card_size(State& state);

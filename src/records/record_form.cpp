@@ -256,12 +256,13 @@ void paint_form(State& state, const RecordForm& form) {
   screen.show_page(0);
 }
 
-void enter_form(State& state, RecordForm& form) {
+FormOutcome enter_form(State& state, RecordForm& form) {
   int n = 1;
   for (;;) {
     edit_line(state, form, n);
     check_line(state, form, n);
-    if (state.editor.quit_flag || state.editor.last_scan_code == scan::F2) return;
+    if (state.editor.quit_flag) return FormOutcome::Quit;
+    if (state.editor.last_scan_code == scan::F2) return FormOutcome::Update;
     // Up on the first line goes on to the second; Enter and Down on the last line stay on it.
     if (state.editor.last_scan_code == scan::Up && n > 1)
       --n;
@@ -298,15 +299,12 @@ void form_to_record(State& state, const RecordForm& form) {
   entry.type_and_categories = record.record_type + record.categories;
 }
 
-void run_record_form(State& state, RecordForm& form) {
+FormOutcome run_record_form(State& state, RecordForm& form) {
   set_up_form(state, form);
   paint_form(state, form);
-  enter_form(state, form);
+  const FormOutcome outcome = enter_form(state, form);
   form_to_record(state, form);
-}
-
-bool ended_with_update(const State& state) {
-  return !state.editor.quit_flag && state.editor.last_scan_code == scan::F2;
+  return outcome;
 }
 
 }  // namespace cardoro

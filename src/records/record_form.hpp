@@ -36,16 +36,17 @@ void clear_form_values(RecordForm& form);
 void record_to_form(const State& state, RecordForm& form);
 // Draws the whole form unseen and then shows it at once.
 void paint_form(State& state, const RecordForm& form);
-// Edits the lines until F2 (Update) or a quit (F1, Esc); last_scan_code and quit_flag tell which.
-void enter_form(State& state, RecordForm& form);
+// How the person left the form: F2 (Update) to keep what they typed, or a quit (F1, Esc).
+enum class FormOutcome { Update, Quit };
+
+// Edits the lines until F2 (Update) or a quit (F1, Esc) and returns which; last_scan_code and
+// quit_flag are left as the last field ended.
+FormOutcome enter_form(State& state, RecordForm& form);
 // Copies the values back into the current record and the KeyIndex entry of current_record.
 void form_to_record(State& state, const RecordForm& form);
 
 // The form of a record from its layout to form_to_record: set up, paint, enter, copy back. The
-// values must be filled (or cleared) before.
-void run_record_form(State& state, RecordForm& form);
-
-// True when the last form or field ended with F2 rather than with a quit.
-bool ended_with_update(const State& state);
+// values must be filled (or cleared) before. Returns how the form was left.
+FormOutcome run_record_form(State& state, RecordForm& form);
 
 }  // namespace cardoro

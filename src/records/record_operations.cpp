@@ -4,6 +4,7 @@
 #include "records/record_display.hpp"
 #include "records/record_form.hpp"
 #include "records/record_save.hpp"
+#include "records/selection_menus.hpp"
 #include "state/operations.hpp"
 #include "store/date_stamps.hpp"
 #include "store/index_maintenance.hpp"
@@ -15,8 +16,6 @@
 namespace cardoro {
 
 namespace {
-
-constexpr int kByRecordNumber = 2;  // the Selection menu's "Record Number"
 
 IndexEntry& current_entry(State& state) {
   return state.KeyIndex[static_cast<std::size_t>(state.current_record)];
@@ -50,9 +49,9 @@ void add_records(State& state, const std::string& record_type) {
     }
     clear_form_values(form);
     state.record.record_type = record_type;
-    run_record_form(state, form);
-    store_new_record(state);
-    if (!ended_with_update(state)) return;
+    const FormOutcome outcome = run_record_form(state, form);
+    store_new_record(state, outcome);
+    if (outcome != FormOutcome::Update) return;
   }
 }
 
@@ -63,23 +62,23 @@ void open_chosen_record(State& state) {
     show_record(state);
 }
 
-void change_record(State& state) {
+bool change_record(State& state) {
   const IndexEntry before = current_entry(state);
   normal_colors(state);
   state.screen().clear_screen();
   RecordForm form;
   record_to_form(state, form);
-  run_record_form(state, form);
+  const FormOutcome outcome = run_record_form(state, form);
   state.record.date_changed = today_stamp(state.screen().today_text());
-  if (ended_with_update(state))
+  if (outcome == FormOutcome::Update)
     save_record(state);
   else
     current_entry(state) = before;
   state.screen().clear_screen();
-  after_operation(state);
+  return after_operation(state);
 }
 
-void model_record(State& state) {
+bool model_record(State& state) {
   const std::int16_t model_slot = state.current_record;
   find_free_slot(state);
   if (names_file_full(state)) {
@@ -90,20 +89,21 @@ void model_record(State& state) {
     state.screen().clear_screen();
     RecordForm form;
     record_to_form(state, form);
-    run_record_form(state, form);
-    store_new_record(state);
+    store_new_record(state, run_record_form(state, form));
   }
   // Also when the names file is full: slot 101 does not exist, and the caller's list or prompt
   // goes on from the model.
   state.current_record = model_slot;
   state.screen().clear_screen();
-  after_operation(state);
+  return after_operation(state);
 }
 
-void after_operation(State& state) {
+bool after_operation(State& state) {
   if (state.current_operation == operation::kInquire) press_any_key(state);
-  const bool go_on = state.selection_count > 1 || state.selection_method == kByRecordNumber;
+  const bool go_on =
+      state.selection_count > 1 || state.selection_method == selection_pick::kByRecordNumber;
   state.editor.editor_answer.assign(go_on ? 1 : 0, 'y');
+  return go_on;
 }
 
 }  // namespace cardoro

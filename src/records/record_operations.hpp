@@ -12,9 +12,11 @@ namespace cardoro {
 void add_records(State& state, const std::string& record_type);
 // Reads current_record; for Delete and Inquire also shows it.
 void open_chosen_record(State& state);
-void change_record(State& state);
-void model_record(State& state);
-// Sets editor_answer to "y" when the user goes on with another record, else "".
-void after_operation(State& state);
+// These two end with after_operation and return its answer.
+bool change_record(State& state);
+bool model_record(State& state);
+// Whether the user goes on with another record: when several were found, or the record was
+// chosen by its number. Also sets editor_answer to "y" for going on, else "".
+bool after_operation(State& state);
 
 }  // namespace cardoro

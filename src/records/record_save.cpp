@@ -25,8 +25,8 @@ void save_record(State& state) {
   write_record_files(state);
 }
 
-void store_new_record(State& state) {
-  if (state.editor.quit_flag) {
+void store_new_record(State& state, FormOutcome outcome) {
+  if (outcome == FormOutcome::Quit) {
     give_back_slot(state);
     return;
   }
@@ -35,13 +35,12 @@ void store_new_record(State& state) {
                    [&state] { show_saving(state); });
 }
 
-void delete_record(State& state) {
+bool delete_record(State& state) {
   new_prompt_line(state);
   inverse_colors(state);
   state.screen().write_text("Delete this one (Y/N)?");
-  ask_yes_no(state);
-  if (state.editor.editor_answer == "y") mark_slot_deleted(state);
-  after_operation(state);
+  if (ask_yes_no(state)) mark_slot_deleted(state);
+  return after_operation(state);
 }
 
 }  // namespace cardoro

@@ -2,6 +2,7 @@
 // question. The bytes and the slot bookkeeping are done by store/index_maintenance.
 #pragma once
 
+#include "records/record_form.hpp"
 #include "state/state.hpp"
 
 namespace cardoro {
@@ -12,10 +13,11 @@ void save_record(State& state);
 
 // The end of Add and Model: a form left with Update is saved as a new record stamped today; a
 // form left with a quit gives its slot back and writes nothing.
-void store_new_record(State& state);
+void store_new_record(State& state, FormOutcome outcome);
 
 // Asks "Delete this one (Y/N)?" under the record shown by show_record; on y marks the slot
-// deleted. Ends with after_operation either way.
-void delete_record(State& state);
+// deleted. Ends with after_operation either way, and returns its answer: whether the user goes on
+// with another record.
+bool delete_record(State& state);
 
 }  // namespace cardoro

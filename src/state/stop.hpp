@@ -36,6 +36,9 @@ struct Stop {
   int error = 0;     // a file condition's errno; 0 where no system call failed ("Input past end")
   std::string file;  // what a file condition or a record-number fault names: a data file, the
                      // printer file, the directory, "lock" or "terminal"
+  // The line ends with the hint that a new names file in this directory would mend it; for the
+  // names file of another directory (-d) the hint is said for that one.
+  bool directory_hint = false;
 };
 
 // The words for a failed system call's condition: "Disk full".

@@ -14,8 +14,11 @@ namespace cardoro {
 namespace {
 
 constexpr int kLegendColumn = 55;
-// The last slot a menu row may use, so that its prompt stays on row 22 or 23.
-constexpr int kLastSlot = 13;
+// The menu's rows go into slots 2.. of the menu variables (slot 1 holds the title), the slot after
+// the last one holding "end". The last slot a row may use keeps the prompt on row 22 or 23.
+constexpr int kFirstRowSlot = 2;
+constexpr int kLastSlot = kFirstRowSlot + kMenuRowCeiling - 1;
+constexpr int kLastMainMenuSlot = kFirstRowSlot + kMainMenuRowCeiling - 1;
 
 // The maker's notice: 13 characters over the top frame line, then three lines beside the name.
 constexpr const char* kNoticeLine1 = " Name Manager";
@@ -75,8 +78,9 @@ void draw_rows(State& state) {
   screen.write_text("", true);
   screen.write_text("", true);
   state.menu.menu_item_count = 0;
-  for (int slot = 2; slot <= 14 && state.menu.menu_heading[slot] != "end"; ++slot) {
-    if (slot > kLastSlot || (slot > kLastSlot - 1 && is_main_menu(state)))
+  for (int slot = kFirstRowSlot; slot <= kLastSlot + 1 && state.menu.menu_heading[slot] != "end";
+       ++slot) {
+    if (slot > kLastSlot || (slot > kLastMainMenuSlot && is_main_menu(state)))
       throw std::logic_error("menu rows reach past the prompt rows: " + state.menu.menu_heading[1]);
     const std::string& heading = state.menu.menu_heading[slot];
     const std::string& item = state.menu.menu_item[slot];
@@ -86,8 +90,9 @@ void draw_rows(State& state) {
       screen.write_text("", true);
       continue;
     }
-    if (state.menu.menu_item_count == 9)
-      throw std::logic_error("a menu has at most 9 items: " + state.menu.menu_heading[1]);
+    if (state.menu.menu_item_count == kMenuItemCeiling)
+      throw std::logic_error("a menu has at most " + std::to_string(kMenuItemCeiling) +
+                             " items: " + state.menu.menu_heading[1]);
     const int number = ++state.menu.menu_item_count;
     state.menu.menu_item_list[number] = item;
     if (!heading.empty()) write_at(screen, slot + 7, state.menu.menu_heading_column, heading);
@@ -185,9 +190,11 @@ void set_menu(State& state, const MenuDescription& menu) {
   state.menu.menu_heading.fill("");
   state.menu.menu_item.fill("");
   state.menu.menu_heading[1] = menu.title;
-  int slot = 2;
+  int slot = kFirstRowSlot;
   for (const MenuRow& row : menu.rows) {
-    if (slot > 13) throw std::logic_error("a menu of more than 12 rows: " + menu.title);
+    if (slot > kLastSlot)
+      throw std::logic_error("a menu of more than " + std::to_string(kMenuRowCeiling) +
+                             " rows: " + menu.title);
     state.menu.menu_heading[slot] = row.heading;
     state.menu.menu_item[slot] = row.item;
     ++slot;

@@ -1,7 +1,7 @@
 // Menus and the title panel. A menu's description goes into the state (menu_heading, menu_item,
 // the two columns, help_page, help_key_count) from a MenuDescription table; the menu leaves its
-// result in menu_pick: 1..9 an item, 10 Quit (Q or Esc), 11 Vary Setup (V, main menu only).
-// ask_menu does all of it in one call.
+// result in menu_pick: an item's number, kQuitPick (Q or Esc) or kVarySetupPick (V, main menu
+// only). ask_menu does all of it in one call and returns that pick.
 #pragma once
 
 #include <optional>
@@ -35,8 +35,15 @@ struct MenuDescription {
 // Fills the state's menu description from a table, ready for run_menu.
 void set_menu(State& state, const MenuDescription& menu);
 
-inline constexpr int kQuitPick = 10;
-inline constexpr int kVarySetupPick = 11;
+// An item is picked by one digit, so a menu numbers at most nine; the picks after them are Quit
+// and the main menu's Vary Setup.
+inline constexpr int kMenuItemCeiling = 9;
+inline constexpr int kQuitPick = kMenuItemCeiling + 1;
+inline constexpr int kVarySetupPick = kMenuItemCeiling + 2;
+// The rows a menu may have, items and blank rows together, so that its Quit line and prompt stay
+// above the legend's foot; the main menu has one fewer, for its Vary Setup line.
+inline constexpr int kMenuRowCeiling = 12;
+inline constexpr int kMainMenuRowCeiling = kMenuRowCeiling - 1;
 
 void run_menu(State& state);
 // Starts with the item menu_highlight highlighted.

@@ -84,7 +84,7 @@ void press_any_key(State& state) {
   wait_for_key(state);
 }
 
-void ask_yes_no(State& state) {
+bool ask_yes_no(State& state) {
   send_held_printer_bytes(state);
   normal_colors(state);
   state.screen().write_text(" ");
@@ -93,7 +93,7 @@ void ask_yes_no(State& state) {
     std::string& answer = state.editor.editor_answer;
     if (!answer.empty() && static_cast<unsigned char>(answer[0]) < 91)
       answer[0] = static_cast<char>(answer[0] + 32);
-    if (answer == "y" || answer == "n") return;
+    if (answer == "y" || answer == "n") return answer == "y";
     state.screen().beep();
     state.screen().move_cursor(state.editor.field_row, state.editor.field_column);
   }

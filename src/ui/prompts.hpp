@@ -24,8 +24,9 @@ void show_no_match(State& state);
 // Waits for a key and keeps its text in last_key_text.
 void wait_for_key(State& state);
 void press_any_key(State& state);
-// Reads a one-character answer right after the caller's question until it is y or n (either case);
-// leaves "y" or "n" in editor_answer. Everything else beeps and the field is read again.
-void ask_yes_no(State& state);
+// Reads a one-character answer right after the caller's question until it is y or n (either case)
+// and returns true for y; leaves "y" or "n" in editor_answer too. Everything else beeps and the
+// field is read again.
+bool ask_yes_no(State& state);
 
 }  // namespace cardoro

@@ -184,5 +184,24 @@ TEST_F(StartUpTest, TheHintFollowsAMissingFileNotTheWordsOfALine) {
             "Permission denied (SETUP.ZD0)");
 }
 
+// For the names file of another directory the hint names that directory; a stop whose line only
+// ends with the hint's words, without having been given the hint, keeps its line as it is.
+TEST_F(StartUpTest, TheHintForAnotherDirectoryFollowsTheStopNotTheWordsOfItsLine) {
+  const std::string line = "File not found (SETUP.ZD0)";
+  const Stop hinted = with_new_names_file_hint(stop_for_errno(ENOENT, "SETUP.ZD0"), h.data_dir());
+  EXPECT_TRUE(hinted.directory_hint);
+  const Stop elsewhere = with_hint_for_directory(hinted, "my names");
+  EXPECT_EQ(elsewhere.message,
+            line + "\nTo start a new names file in my names, run: cardoro -d 'my names' --new");
+  EXPECT_EQ(elsewhere.kind, Stop::Kind::FileCondition);
+  EXPECT_EQ(elsewhere.error, ENOENT);
+  EXPECT_EQ(elsewhere.file, "SETUP.ZD0");
+  // Said once: a second pass leaves the directory's hint alone.
+  EXPECT_EQ(with_hint_for_directory(elsewhere, "other").message, elsewhere.message);
+
+  const std::string same_words = line + "\n" + kNewNamesFileHint;
+  EXPECT_EQ(with_hint_for_directory(Stop{same_words, 1}, "my names").message, same_words);
+}
+
 }  // namespace
 }  // namespace cardoro

@@ -208,7 +208,7 @@ TEST_P(PaperMenu, IsAskedOnlyWithTheDefaultEject) {
   h.state.SetupSettings.page_eject = static_cast<std::int16_t>(c.page_eject);
   h.state.menu.menu_pick = 10;  // left by an earlier menu
   h.type(c.keys);
-  choose_paper(h.state);
+  EXPECT_EQ(choose_paper(h.state), c.menu_pick);
   EXPECT_EQ(h.state.PrintJob.continuous_paper, c.continuous_paper);
   EXPECT_EQ(h.state.menu.menu_pick, c.menu_pick);
   EXPECT_EQ(h.terminal.keys_left(), 0u);

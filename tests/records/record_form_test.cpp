@@ -38,9 +38,9 @@ struct RecordFormTest : ::testing::Test {
     paint_form(h.state, form);
   }
 
-  void enter(std::string_view keys) {
+  FormOutcome enter(std::string_view keys) {
     h.type(keys);
-    enter_form(h.state, form);
+    return enter_form(h.state, form);
   }
 
   std::string message() const { return h.text(25, 55, 25); }
@@ -235,6 +235,24 @@ TEST_F(RecordFormTest, QuitKeysEndTheEntryAtOnce) {
     enter(keys);
     EXPECT_TRUE(h.state.editor.quit_flag) << keys;
     EXPECT_EQ(form.line(1).value, "Ann") << keys;
+  }
+}
+
+// The form says how it was left, whatever the line it was left on or a key refused before.
+TEST_F(RecordFormTest, TheFormReturnsWhetherItWasLeftWithUpdateOrAQuit) {
+  const struct {
+    const char* keys;
+    FormOutcome outcome;
+  } cases[] = {
+      {"Ann{F2}", FormOutcome::Update},          {"Ann{F1}", FormOutcome::Quit},
+      {"Ann{Esc}", FormOutcome::Quit},           {"{Down*11}x{F2}", FormOutcome::Update},
+      {"{F3}{Down}{F1}", FormOutcome::Quit},     {"{Down*6}Z{F2}", FormOutcome::Update},
+      {"{F10}{Down*3}{Esc}", FormOutcome::Quit},
+  };
+  for (const auto& c : cases) {
+    open("p");
+    EXPECT_EQ(enter(c.keys), c.outcome) << c.keys;
+    EXPECT_EQ(h.terminal.keys_left(), 0u) << c.keys;
   }
 }
 

@@ -305,7 +305,8 @@ TEST(AfterOperation, GoesOnWhenSeveralRecordsWereFoundOrTheRecordWasChosenByNumb
     state.selection_count = c.selection_count;
     state.selection_method = c.selection_method;
     state.current_operation = c.operation;
-    after_operation(state);
+    EXPECT_EQ(after_operation(state), *c.answer == 'y')
+        << c.selection_count << " " << c.selection_method;
     EXPECT_EQ(state.editor.editor_answer, c.answer)
         << c.selection_count << " " << c.selection_method;
   }

@@ -205,7 +205,7 @@ TEST_F(FieldTest, YesNoTakesEitherCaseAndRefusesEverythingElse) {
     h.screen().write_text("Continue (Y/N)?");
     const int before = h.terminal.beeps();
     h.type(c.keys);
-    ask_yes_no(h.state);
+    EXPECT_EQ(ask_yes_no(h.state), c.answer == "y") << c.keys;
     EXPECT_EQ(h.state.editor.editor_answer, c.answer) << c.keys;
     EXPECT_EQ(h.terminal.beeps() - before, c.beeps) << c.keys;
     // The answer stands one blank after the question; the question stays.

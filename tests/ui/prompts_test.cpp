@@ -110,7 +110,7 @@ TEST_F(PromptTest, TheKeyWaitKeepsTheKeyThatEndedIt) {
 TEST(PromptPrinter, AQuestionSendsThePrinterTheBytesItHeld) {
   const std::pair<const char*, void (*)(State&)> questions[] = {
       {"press_any_key", press_any_key},
-      {"ask_yes_no", ask_yes_no},
+      {"ask_yes_no", [](State& state) { ask_yes_no(state); }},
   };
   for (const auto& [name, ask] : questions) {
     Harness h;
