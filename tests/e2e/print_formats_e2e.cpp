@@ -269,7 +269,8 @@ std::vector<PrintCase> print_cases() {
        // Lines the card has no data for are a single blank; one blank line after the card.
        kFeed + lines({card_line("  ", name_and_phone("Lee, Ann", "(555) 014-2231", 38))}) +
            feeds(9) + feeds(1) + kFeed},
-      {"SetupPrinterSendsTheCodesOfANotecard", "",
+      {"SetupPrinterSendsTheCodesOfANotecard",
+       "",
        [](Journey& user) {
          user.in_menu("Format", "8");
          user.in_menu("Selection", "7");  // Notecards: the one notecard, no Sequence menu
