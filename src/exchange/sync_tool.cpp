@@ -75,16 +75,26 @@ bool is_noise_line(std::string_view line) {
          line.find("Enable tracemalloc") != std::string_view::npos;
 }
 
+namespace {
+
+// The line as a clause of the summary's sentence: without its blanks and its own full stop.
+std::string as_clause(std::string_view line) {
+  line = trim_blanks(line);
+  while (line.ends_with('.')) line.remove_suffix(1);
+  return std::string(trim_blanks(line));
+}
+
+}  // namespace
+
 std::string failure_line(const ToolRun& run) {
   const std::vector<std::string> lines = split_text_lines(run.output);
   for (const std::string& line : lines) {
-    if (line.starts_with("error: ")) return line.substr(7);
+    if (line.starts_with("error: ")) return as_clause(line.substr(7));
     // vdirsyncer's word for a round it refuses to start (a pair not yet discovered).
-    if (line.starts_with("critical: ")) return line.substr(10);
+    if (line.starts_with("critical: ")) return as_clause(line.substr(10));
   }
   for (auto line = lines.rbegin(); line != lines.rend(); ++line)
-    if (!trim_blanks(*line).empty() && !is_noise_line(*line))
-      return std::string(trim_blanks(*line));
+    if (!trim_blanks(*line).empty() && !is_noise_line(*line)) return as_clause(*line);
   return "exit status " + std::to_string(run.status);
 }
 

@@ -411,6 +411,38 @@ const std::vector<Scenario> kScenarios = {
           {"0 records added, 0 changed, 0 deleted; the names file now holds 3 records.\n"
            "Nothing in the names file was changed.\n"}},
      }},
+    {"RestoredWithoutItsIdentityOntoANewFolder",
+     two_people,
+     "b wins",
+     {
+         {"the first round", round(), kTwoCards, kTwoRecords},
+         {"the names file restored from its five data files, and synced into a folder never synced "
+          "on this computer",
+          [](Rounds& r) {
+            std::filesystem::remove(r.names.h.dir() + "/IDENTITY.TXT");
+            std::filesystem::remove_all(r.folder);
+            std::filesystem::remove_all(r.work.path() + "/status");
+            // As the README has it done once on a new computer.
+            std::filesystem::create_directories(r.folder);
+            r.vdirsyncer("discover names");
+          },
+          std::nullopt, std::nullopt},
+         {"the round fetches the server's cards first and matches them, sending none twice",
+          round(),
+          kTwoCards,
+          kTwoRecords,
+          {" was never synced: the server's contacts are fetched and matched first",
+           "Matched 2 "
+           "records to the cards"}},
+         {"a phone changed here then goes out into the card it matched",
+          phone_here("Acme", "555-0299"), std::nullopt,
+          Holdings{acme_record("555-0299"), kZoeRecord}},
+         {"the round changes that card alone",
+          round(),
+          Holdings{acme_card("555-0299"), kZoeCard},
+          std::nullopt,
+          {": 0 new cards, 1 changed card"}},
+     }},
     {"AddedChangedAndDeletedOnThePhone",
      two_people,
      "b wins",

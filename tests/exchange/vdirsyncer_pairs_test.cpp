@@ -124,9 +124,10 @@ TEST(VdirsyncerPairs, AFailureIsNamedByItsCriticalLineNotByPythonsNoise) {
       {"critical: Please run `vdirsyncer discover cal`  before synchronization.\n"
        "sys:1: RuntimeWarning: coroutine 'sync_collection' was never awaited\n"
        "RuntimeWarning: Enable tracemalloc to get the object allocation traceback\n",
-       "Please run `vdirsyncer discover cal`  before synchronization."},
+       // Without its full stop: the line goes into the middle of the summary's sentence.
+       "Please run `vdirsyncer discover cal`  before synchronization"},
       {"Syncing names\nerror: names: One item changed on both sides.\nerror: Item ID: a\n",
-       "names: One item changed on both sides."},
+       "names: One item changed on both sides"},
       {"Syncing names\nsomething went wrong\n"
        "RuntimeWarning: Enable tracemalloc to get the object allocation traceback\n",
        "something went wrong"},
