@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -282,6 +283,43 @@ std::string vcard(const std::string& uid, const std::string& body) {
   return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + uid + "\r\n" + body + "END:VCARD\r\n";
 }
 
+// A copy of the names directory on a second computer, a laptop, with a sync folder and a
+// vdirsyncer configuration of its own, kept in step with the same server.
+struct Laptop {
+  std::string dir, folder;
+  testing::VdirsyncerSetup setup;
+
+  explicit Laptop(Rounds& r)
+      : dir(r.work.path() + "/laptop/names"),
+        folder(r.work.path() + "/laptop/cards"),
+        setup(r.work.path() + "/laptop", folder, r.server) {}
+
+  void sync() {
+    const testing::CommandRun run =
+        testing::run_command("VDIRSYNCER_CONFIG=" + shell_quote(setup.config()) + " timeout 90 " +
+                                 shell_quote(CARDORO_BINARY) + " --sync " + shell_quote(folder),
+                             dir);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+  }
+  // The names of its records, as its --export gives them.
+  std::set<std::string> names() {
+    const testing::CommandRun run = testing::run_cardoro(dir, "--export vcard");
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::set<std::string> found;
+    for (std::size_t at = run.out.find("\nFN:"); at != std::string::npos;
+         at = run.out.find("\nFN:", at + 1))
+      found.insert(run.out.substr(at + 4, run.out.find('\r', at) - at - 4));
+    return found;
+  }
+};
+
+// A person taken in by --import, as a received card is, in the names directory `dir`.
+void import_into(const std::string& dir, const std::string& file, const std::string& card) {
+  testing::write_file(file, card);
+  const testing::CommandRun run = testing::run_cardoro(dir, "--import " + shell_quote(file));
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+}
+
 // --- The names files the scenarios start from ------------------------------------------------
 
 std::vector<StoredSlot> two_people() {
@@ -309,6 +347,28 @@ std::vector<StoredSlot> person_and_notecard() {
        person_data({.name = "Ann", .phone = "555-0300", .added = "123189"})},
       {index_entry("n", "Codes", ""), notecard_data({"ESC 27", "", "  indented"}, "070105", "99")},
   };
+}
+
+const std::initializer_list<std::string> kFourFromThePhone = {"FN:Ann Lee", "FN:Bo Moe",
+                                                              "FN:Cy Noe", "FN:Di Poe"};
+
+// A names file with room for two more records.
+std::vector<StoredSlot> ninety_eight_people() {
+  std::vector<StoredSlot> slots;
+  for (int n = 1; n <= 98; ++n) slots.push_back(testing::filler_slot(n));
+  return slots;
+}
+
+// What the server's cards and the names file's records of fillers `first` to `last` are, and more.
+Holdings filler_cards(int first, int last, std::initializer_list<std::string> more = {}) {
+  Holdings cards(more);
+  for (int n = first; n <= last; ++n) cards.push_back("FN:Ann Filler" + std::to_string(n));
+  return cards;
+}
+Holdings filler_records(int first, int last, std::initializer_list<std::string> more = {}) {
+  Holdings records(more);
+  for (int n = first; n <= last; ++n) records.push_back("Filler" + std::to_string(n) + " | Ann");
+  return records;
 }
 
 // The cards and records of two_people(), as the first round leaves them but for their phones.
@@ -442,6 +502,92 @@ const std::vector<Scenario> kScenarios = {
           Holdings{acme_card("555-0299"), kZoeCard},
           std::nullopt,
           {": 0 new cards, 1 changed card"}},
+     }},
+    {"MoreNewContactsOnThePhoneThanTheNamesFileHasRoomFor",
+     ninety_eight_people,
+     "b wins",
+     {
+         {"the first round",
+          round(),
+          filler_cards(1, 98),
+          filler_records(1, 98),
+          {": 98 new cards"}},
+         {"four contacts added on the phone", on_phone([](Rounds& r) {
+            for (const auto& [first, last] :
+                 {std::pair{"Cy", "Noe"}, {"Ann", "Lee"}, {"Di", "Poe"}, {"Bo", "Moe"}})
+              testing::write_file(r.setup.phone_folder() + "/" + first + ".vcf",
+                                  vcard(std::string("phone-") + first,
+                                        std::string("FN:") + first + " " + last + "\r\nN:" + last +
+                                            ";" + first + ";;;\r\n"));
+          }),
+          filler_cards(1, 98, kFourFromThePhone), std::nullopt},
+         {"the round adds the two that fit, in the order of their names, and names the others",
+          round(),
+          std::nullopt,
+          filler_records(1, 98, {"Lee | Ann", "Moe | Bo"}),
+          {"2 records added", "Added: Ann Lee (slot 99), Bo Moe (slot 100).",
+           "\nNot added, for want of room in the names file (they stay in ",
+           "): Cy Noe, Di Poe.\n"}},
+         {"the next round goes on, deletes nothing on the server, and says they still wait",
+          round(),
+          std::nullopt,
+          std::nullopt,
+          {"Still waiting in ", "for room in the names file: 2 contacts."}},
+         {"two records deleted here",
+          [](Rounds& r) {
+            delete_here("Filler1")(r);
+            delete_here("Filler2")(r);
+          },
+          std::nullopt, filler_records(3, 98, {"Lee | Ann", "Moe | Bo"})},
+         {"the round removes their cards and takes the two that waited",
+          round(),
+          filler_cards(3, 98, kFourFromThePhone),
+          filler_records(3, 98, {"Lee | Ann", "Moe | Bo", "Noe | Cy", "Poe | Di"}),
+          {": 0 new cards, 0 changed cards, 2 cards removed", "2 records added"}},
+     }},
+    {"TwoComputersEachAddAPersonInTheSameSlotOnTheSameDay",
+     two_people,
+     "b wins",
+     {
+         {"the first round", round(), kTwoCards, kTwoRecords},
+         {"the names directory copied to a laptop, whose first round changes nothing",
+          [](Rounds& r) {
+            std::filesystem::create_directories(r.work.path() + "/laptop");
+            std::filesystem::copy(r.names.h.dir(), r.work.path() + "/laptop/names",
+                                  std::filesystem::copy_options::recursive);
+            Laptop laptop(r);
+            laptop.setup.configure("b wins");
+            ASSERT_EQ(laptop.setup.discover().status, 0);
+            laptop.sync();
+            EXPECT_EQ(laptop.names(), (std::set<std::string>{"Acme Tools", "Zoë Ann Dupré"}));
+          },
+          std::nullopt, std::nullopt},
+         {"a person added on each computer, both into slot 3 on the same day",
+          [](Rounds& r) {
+            Laptop laptop(r);
+            import_into(
+                laptop.dir, r.work.path() + "/nina.vcf",
+                vcard("received-nina", "FN:Nina Park\r\nN:Park;Nina;;;\r\nTEL:555-0123\r\n"));
+            import_into(
+                r.names.h.dir(), r.work.path() + "/omar.vcf",
+                vcard("received-omar", "FN:Omar Haddad\r\nN:Haddad;Omar;;;\r\nTEL:555-0404\r\n"));
+          },
+          std::nullopt, with(kTwoRecords, {"Haddad | Omar | 555-0404"})},
+         {"the laptop's round sends its person", [](Rounds& r) { Laptop(r).sync(); },
+          with(kTwoCards, {"FN:Nina Park | TEL:555-0123"}), std::nullopt},
+         {"this computer's round sends its own and takes the laptop's: both are on the server",
+          round(),
+          with(kTwoCards, {"FN:Nina Park | TEL:555-0123", "FN:Omar Haddad | TEL:555-0404"}),
+          with(kTwoRecords, {"Haddad | Omar | 555-0404", "Park | Nina | 555-0123"}),
+          {"Added: Nina Park (slot 4)."}},
+         {"the laptop's next round takes this computer's person, and nobody is lost",
+          [](Rounds& r) {
+            Laptop laptop(r);
+            laptop.sync();
+            EXPECT_EQ(laptop.names(), (std::set<std::string>{"Acme Tools", "Nina Park",
+                                                             "Omar Haddad", "Zoë Ann Dupré"}));
+          },
+          std::nullopt, std::nullopt},
      }},
     {"AddedChangedAndDeletedOnThePhone",
      two_people,
