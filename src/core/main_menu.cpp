@@ -100,8 +100,6 @@ static_assert(operations_follow_items(kMainMenuRows),
               "an item's operation is not its number in the menu");
 static_assert(help_pages_follow_items(kMainMenuRows),
               "the items' help pages do not follow one another as their function keys do");
-static_assert(every_item_runs(kMainMenuRows),
-              "an item without a procedure, or a blank row with one");
 
 const MenuDescription& main_menu_panel() {
   static const MenuDescription menu = main_menu_description(kMainMenuRows);
@@ -250,6 +248,10 @@ void choose_by_record_number(State& state) {
     open_chosen_record(state);
     if (!run_operation(state)) return;
   }
+}
+
+std::span<const MainMenuRow> main_menu_rows() {
+  return kMainMenuRows;
 }
 
 void main_menu(State& state) {

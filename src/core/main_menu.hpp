@@ -3,9 +3,15 @@
 // records/selection_menus.hpp).
 #pragma once
 
+#include <span>
+
+#include "core/main_menu_rows.hpp"
 #include "state/state.hpp"
 
 namespace cardoro {
+
+// The main menu's table, as the menu shows it.
+std::span<const MainMenuRow> main_menu_rows();
 
 // Runs the main menu until the user quits.
 void main_menu(State& state);

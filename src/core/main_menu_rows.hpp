@@ -53,8 +53,9 @@ constexpr bool help_pages_follow_items(std::span<const MainMenuRow> rows) {
   return true;
 }
 
-// Every item has a procedure, and a blank row none.
-constexpr bool every_item_runs(std::span<const MainMenuRow> rows) {
+// Every item has a procedure, and a blank row none. Not a check of the build: with the sanitizers,
+// GCC cannot compare a function's address in a constant expression.
+inline bool every_item_runs(std::span<const MainMenuRow> rows) {
   for (const MainMenuRow& row : rows)
     if (is_item(row) != (row.run != nullptr) || (!is_item(row) && !row.heading.empty()))
       return false;

@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "core/main_menu.hpp"
+
 namespace cardoro {
 namespace {
 
@@ -64,11 +66,15 @@ constexpr std::array kBlankRowThatRuns = {
     MainMenuRow{.run = second},
 };
 static_assert(item_count(kRows) == 2);
-static_assert(operations_follow_items(kRows) && help_pages_follow_items(kRows) &&
-              every_item_runs(kRows));
+static_assert(operations_follow_items(kRows) && help_pages_follow_items(kRows));
 static_assert(!operations_follow_items(kRowsOutOfOrder));
 static_assert(!help_pages_follow_items(kPagesApart));
-static_assert(!every_item_runs(kBlankRowThatRuns));
+
+TEST(MainMenuRows, EveryItemHasAProcedureAndABlankRowNone) {
+  EXPECT_TRUE(every_item_runs(kRows));
+  EXPECT_FALSE(every_item_runs(kBlankRowThatRuns));
+  EXPECT_TRUE(every_item_runs(main_menu_rows()));
+}
 
 }  // namespace
 }  // namespace cardoro
