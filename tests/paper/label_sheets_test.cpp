@@ -164,12 +164,8 @@ std::vector<SheetCase> sheet_cases() {
   };
 }
 
-class LabelSheets : public ::testing::TestWithParam<SheetCase> {
+class LabelSheets : public PdfCaseTest<SheetCase> {
  protected:
-  void SetUp() override {
-    const std::string missing = RenderedPdf::missing_tools();
-    if (!missing.empty()) GTEST_SKIP() << missing;
-  }
   Harness h;
   RenderedPdf pdf;
 };

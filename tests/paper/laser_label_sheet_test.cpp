@@ -33,12 +33,8 @@ std::pair<int, int> label_at(double x, double y) {
   return {row, column};
 }
 
-class LaserLabelSheet : public ::testing::Test {
+class LaserLabelSheet : public PdfTest {
  protected:
-  void SetUp() override {
-    const std::string missing = RenderedPdf::missing_tools();
-    if (!missing.empty()) GTEST_SKIP() << missing;
-  }
   Harness h;
   RenderedPdf pdf;
 };

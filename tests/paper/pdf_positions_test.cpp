@@ -47,12 +47,8 @@ void PrintTo(const PositionCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class PdfPositions : public ::testing::TestWithParam<PositionCase> {
+class PdfPositions : public PdfCaseTest<PositionCase> {
  protected:
-  void SetUp() override {
-    const std::string missing = RenderedPdf::missing_tools();
-    if (!missing.empty()) GTEST_SKIP() << missing;
-  }
   RenderedPdf pdf;
 };
 

@@ -42,14 +42,17 @@ class RenderedPdf {
   std::string errors_;
 };
 
-// A table of cases that read their PDFs back: each is skipped where poppler's tools are missing.
-template <class Case>
-class PdfCaseTest : public ::testing::TestWithParam<Case> {
+// A test, or a table of cases, that reads its PDFs back: skipped where poppler's tools are missing.
+template <class Base>
+class ReadsPdfs : public Base {
  protected:
   void SetUp() override {
     const std::string missing = RenderedPdf::missing_tools();
     if (!missing.empty()) GTEST_SKIP() << missing;
   }
 };
+using PdfTest = ReadsPdfs<::testing::Test>;
+template <class Case>
+using PdfCaseTest = ReadsPdfs<::testing::TestWithParam<Case>>;
 
 }  // namespace cardoro::testing

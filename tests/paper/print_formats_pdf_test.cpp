@@ -133,13 +133,8 @@ void PrintTo(const FormatCase& c, std::ostream* out) {
 constexpr SetupSettings kStarter = {7, 1, 0, 3, 1, 40, 4, 48};
 constexpr SetupSettings kStarterWithStandardEject = {7, 1, 12, 3, 1, 40, 4, 48};
 
-class PrintFormatsInPdf : public ::testing::TestWithParam<FormatCase> {
+class PrintFormatsInPdf : public PdfCaseTest<FormatCase> {
  protected:
-  void SetUp() override {
-    const std::string missing = RenderedPdf::missing_tools();
-    if (!missing.empty()) GTEST_SKIP() << missing;
-  }
-
   // The demo names file with a record whose texts use letters and box glyphs of code page 437
   // and a notecard of their codes, printed in the program's dialogue.
   std::string print_demo_names(const FormatCase& c) {
