@@ -26,45 +26,53 @@ std::string binary_directory() {
   return path.substr(0, path.rfind('/'));
 }
 
-// The module `file`, which must hold `entry`.
-void* open_module(const std::string& file, const char* entry, const char* what) {
+// The line that refuses the module at `place`, which speaks edge version `*spoken` (none when
+// null) where this program speaks `version`.
+std::string refusal(const std::string& place, const unsigned* spoken, unsigned version) {
+  const std::string its =
+      spoken == nullptr ? "no edge version" : "edge version " + std::to_string(*spoken);
+  return place + " speaks " + its + ", this program version " + std::to_string(version);
+}
+
+// The table of the module `file`, once it is known to speak this program's `version` of the edge.
+template <typename Table>
+const Table* open_module(const std::string& file, const char* entry, unsigned version,
+                         const char* what) {
   const std::string directory = binary_directory();
   const std::vector<std::string> places = {
       directory + "/" + file, directory + "/../" CARDORO_PDF_MODULE_LIBDIR "/cardoro/" + file};
   std::string failures;
   for (const std::string& place : places) {
     if (::access(place.c_str(), F_OK) != 0) continue;
-    // Kept loaded until the program ends: the PDF is drawn once per run.
     void* module = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
       failures = ::dlerror();
       continue;
     }
-    if (::dlsym(module, entry) != nullptr) return module;
-    failures = place + " has no " + entry;
+    // The entry's name and type, and the version as the first member of its table, are the
+    // same in every build, so this much of a module of another build is safe to call.
+    auto* const give = reinterpret_cast<const Table* (*)()>(::dlsym(module, entry));
+    const Table* const table = give != nullptr ? give() : nullptr;
+    // Kept loaded until the program ends: the PDF is drawn once per run.
+    if (table != nullptr && table->edge_version == version) return table;
+    failures = refusal(place, table != nullptr ? &table->edge_version : nullptr, version);
+    ::dlclose(module);
   }
   if (failures.empty()) failures = "no " + file + " beside " + directory;
   throw std::runtime_error(std::string("cannot load the ") + what + ": " + failures);
 }
 
-void* entry_of(void* module, const char* name, const char* what) {
-  void* entry = ::dlsym(module, name);
-  if (entry == nullptr)
-    throw std::runtime_error(std::string("the ") + what + " has no " + name +
-                             ": it is not this program's");
-  return entry;
+const cardoro_pdf_functions* pdf_module() {
+  static const cardoro_pdf_functions* const module = open_module<cardoro_pdf_functions>(
+      CARDORO_PDF_MODULE_FILE, CARDORO_PDF_MODULE_ENTRY, CARDORO_PDF_EDGE_VERSION, "PDF renderer");
+  return module;
 }
 
-void* module_entry(const char* name) {
-  static void* const module =
-      open_module(CARDORO_PDF_MODULE_FILE, CARDORO_PDF_MODULE_ENTRY, "PDF renderer");
-  return entry_of(module, name, "PDF renderer");
-}
-
-void* xml_module_entry(const char* name) {
-  static void* const module =
-      open_module(CARDORO_XML_MODULE_FILE, CARDORO_XML_MODULE_ENTRY, "label template reader");
-  return entry_of(module, name, "label template reader");
+const cardoro_xml_functions* xml_module() {
+  static const cardoro_xml_functions* const module =
+      open_module<cardoro_xml_functions>(CARDORO_XML_MODULE_FILE, CARDORO_XML_MODULE_ENTRY,
+                                         CARDORO_XML_EDGE_VERSION, "label template reader");
+  return module;
 }
 
 void collect_element(void* context, int depth, const char* name,
@@ -88,9 +96,7 @@ constexpr std::size_t kErrorSize = 512;
 
 ModulePdf::ModulePdf(double sheet_width, double sheet_height, cardoro_pdf_write* write,
                      void* closure) {
-  static const cardoro_pdf_functions* const module =
-      reinterpret_cast<cardoro_pdf_entry*>(module_entry(CARDORO_PDF_MODULE_ENTRY))();
-  module_ = module;
+  module_ = pdf_module();
   char error[kErrorSize] = "";
   document_ = module_->begin(sheet_width, sheet_height, write, closure, error, sizeof error);
   if (document_ == nullptr) throw std::runtime_error(error);
@@ -120,11 +126,11 @@ namespace cardoro {
 
 bool read_xml_with_module(std::string_view bytes, std::vector<paper::XmlElement>& elements,
                           std::string& error) {
-  static auto* const read = reinterpret_cast<cardoro_read_xml_elements_function*>(
-      xml_module_entry(CARDORO_XML_MODULE_ENTRY));
+  const cardoro_xml_functions* const module = xml_module();
   elements.clear();
-  char message[512] = "";
-  if (read(bytes.data(), bytes.size(), collect_element, &elements, message, sizeof message))
+  char message[kErrorSize] = "";
+  if (module->read_elements(bytes.data(), bytes.size(), collect_element, &elements, message,
+                            sizeof message) == 0)
     return true;
   error = message;
   return false;

@@ -17,7 +17,15 @@
 // The file name of the module, found beside the binary in the build tree, or in the binary's
 // ../lib/cardoro once installed.
 #define CARDORO_PDF_MODULE_FILE "cardoro-pdf.so"
-#define CARDORO_PDF_MODULE_ENTRY "cardoro_pdf_module"
+#define CARDORO_PDF_MODULE_ENTRY "cardoro_pdf_edge"
+
+// The version of this edge, which the module's table reports and the program compares with its
+// own before it calls anything else: a module of another build is refused, not run into a crash.
+// Raise it whenever a structure or a function of the edge changes: a member added, removed,
+// reordered or retyped, a parameter or a result, a style bit, or what any of them means. Two
+// things never change, so that a module of any version can be asked which it speaks: the entry's
+// name and type (cardoro_pdf_entry), and `edge_version` as the first member of the table.
+#define CARDORO_PDF_EDGE_VERSION 1u
 
 #ifdef __cplusplus
 extern "C" {
@@ -47,6 +55,7 @@ struct cardoro_pdf_document;
 // Each function that can fail returns 0 on success, or else non-zero with its message in `error`,
 // cut to `error_size`. After a failure only `end` is called.
 struct cardoro_pdf_functions {
+  unsigned edge_version;  // CARDORO_PDF_EDGE_VERSION of the module's build
   // Starts a PDF of sheets of this size, in inches, written through `write`; null on failure.
   struct cardoro_pdf_document* (*begin)(double sheet_width, double sheet_height,
                                         cardoro_pdf_write* write, void* closure, char* error,

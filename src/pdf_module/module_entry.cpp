@@ -47,13 +47,12 @@ int end(cardoro_pdf_document* document, char* error, std::size_t error_size) {
   return failed;
 }
 
-const cardoro_pdf_functions kFunctions = {begin, draw_sheet, end};
+const cardoro_pdf_functions kFunctions = {CARDORO_PDF_EDGE_VERSION, begin, draw_sheet, end};
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const cardoro_pdf_functions*
-cardoro_pdf_module() {
+extern "C" __attribute__((visibility("default"))) const cardoro_pdf_functions* cardoro_pdf_edge() {
   return &kFunctions;
 }
 
-static_assert(std::is_same_v<decltype(cardoro_pdf_module), cardoro_pdf_entry>);
+static_assert(std::is_same_v<decltype(cardoro_pdf_edge), cardoro_pdf_entry>);

@@ -8,15 +8,16 @@
 #include "paper/xml_elements.hpp"
 #include "paper/xml_module_entry.hpp"
 
-extern "C" __attribute__((visibility("default"))) bool cardoro_read_xml_elements(
-    const char* bytes, std::size_t size, cardoro_xml_element_function* each, void* context,
-    char* error, std::size_t error_size) {
+namespace {
+
+int read_elements(const char* bytes, std::size_t size, cardoro_xml_element_function* each,
+                  void* context, char* error, std::size_t error_size) {
   try {
     std::vector<cardoro::paper::XmlElement> elements;
     std::string why;
     if (!cardoro::paper::read_xml_elements(std::string_view(bytes, size), elements, why)) {
       std::snprintf(error, error_size, "%s", why.c_str());
-      return false;
+      return 1;
     }
     std::vector<const char*> attributes;
     for (const cardoro::paper::XmlElement& element : elements) {
@@ -28,14 +29,21 @@ extern "C" __attribute__((visibility("default"))) bool cardoro_read_xml_elements
       attributes.push_back(nullptr);
       each(context, element.depth, element.name.c_str(), attributes.data());
     }
-    return true;
+    return 0;
   } catch (const std::exception& fault) {
     std::snprintf(error, error_size, "%s", fault.what());
   } catch (...) {
     std::snprintf(error, error_size, "the template reader failed");
   }
-  return false;
+  return 1;
 }
 
-static_assert(
-    std::is_same_v<decltype(cardoro_read_xml_elements), cardoro_read_xml_elements_function>);
+const cardoro_xml_functions kFunctions = {CARDORO_XML_EDGE_VERSION, read_elements};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const cardoro_xml_functions* cardoro_xml_edge() {
+  return &kFunctions;
+}
+
+static_assert(std::is_same_v<decltype(cardoro_xml_edge), cardoro_xml_entry>);
