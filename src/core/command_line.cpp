@@ -145,15 +145,7 @@ int run_print_to(const CommandLine& line) {
 }
 
 int run_render_pdf_command(const CommandLine& line) {
-  // Its own parser checks what only it knows (the offset's numbers, a single file), given the
-  // options in the form it reads them.
-  std::vector<std::string_view> options;
-  for (const auto& [row, value] : line.modifiers) {
-    options.push_back(row->name);
-    if (!row->value.empty()) options.push_back(value);
-  }
-  options.insert(options.end(), line.operands.begin(), line.operands.end());
-  const RenderPdfRequest request = parse_render_pdf_options(options);
+  const RenderPdfRequest request = render_pdf_request(line);
   if (!request.problem.empty()) return usage_error(request.problem);
   return run_render_pdf(request);
 }
@@ -293,24 +285,28 @@ constexpr std::array kOptions{
               .value = "OUT.pdf",
               .needs = "-o needs the name of the PDF file",
               .help = "the PDF file (standard output without -o, or with -)\n",
-              .modifies = "--render-pdf"},
+              .modifies = "--render-pdf",
+              .sets = render_pdf_option::output},
     OptionRow{.kind = Kind::Modifier,
               .name = "--paper",
               .value = "letter|a4",
               .needs = "--paper needs letter or a4",
               .help = "the sheet: US Letter (the default) or A4\n",
-              .modifies = "--render-pdf"},
+              .modifies = "--render-pdf",
+              .sets = render_pdf_option::paper},
     OptionRow{.kind = Kind::Modifier,
               .name = "--laser",
               .help = "a laser printer's page: the text starts half an inch\n"
                       "down\n",
-              .modifies = "--render-pdf"},
+              .modifies = "--render-pdf",
+              .sets = render_pdf_option::laser},
     OptionRow{.kind = Kind::Modifier,
               .name = "--offset",
               .value = "X,Y",
               .needs = "--offset needs X,Y in inches, such as 0.1,-0.05",
               .help = "shift everything by X and Y inches\n",
-              .modifies = "--render-pdf"},
+              .modifies = "--render-pdf",
+              .sets = render_pdf_option::offset},
     OptionRow{.kind = Kind::Modifier,
               .name = "--labels",
               .value = "TEMPLATE",
@@ -318,12 +314,14 @@ constexpr std::array kOptions{
               .help = "place a label or file card run from --print-to onto\n"
                       "the label sheets of TEMPLATE, from glabels' template\n"
                       "database (Avery 5160, L7160, ...); list lists them\n",
-              .modifies = "--render-pdf"},
+              .modifies = "--render-pdf",
+              .sets = render_pdf_option::labels},
     OptionRow{.kind = Kind::Modifier,
               .name = "--booklet",
               .help = "order the sheets of a two-sided address book for a\n"
                       "duplex printer\n",
-              .modifies = "--render-pdf"},
+              .modifies = "--render-pdf",
+              .sets = render_pdf_option::booklet},
     OptionRow{.name = "--keytest",
               .help = "show every key as the program reads it, to check the\n"
                       "terminal\n",
@@ -508,6 +506,22 @@ std::string left_column(const OptionRow& row) {
 
 std::span<const OptionRow> option_table() {
   return kOptions;
+}
+
+RenderPdfRequest render_pdf_request(const CommandLine& line) {
+  RenderPdfRequest request;
+  for (const auto& [row, value] : line.modifiers) {
+    if (!row->sets(request, value)) {
+      request.problem = row->needs;
+      return request;
+    }
+  }
+  if (line.operands.size() > 1) {
+    request.problem = "--render-pdf reads one file";
+  } else if (!line.operands.empty()) {
+    request.input = line.operands.front();
+  }
+  return request;
 }
 
 CommandLine parse_command_line(const std::vector<std::string_view>& args) {

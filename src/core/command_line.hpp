@@ -11,6 +11,7 @@
 namespace cardoro {
 
 struct CommandLine;
+struct RenderPdfRequest;
 
 // One row of the table. A command is what the run does (--export, --new, ...; none at all starts
 // the screen program); a modifier changes one command (-o of --render-pdf); --dir changes every
@@ -32,6 +33,9 @@ struct OptionRow {
   std::string_view operands;
   int (*run)(const CommandLine&) = nullptr;
   std::string_view modifies;
+  // A modifier of --render-pdf: puts its value into the request; false when the value is not one
+  // the request can take, which `needs` then says.
+  bool (*sets)(RenderPdfRequest&, std::string_view value) = nullptr;
 };
 
 // What the parser made of the arguments.
@@ -64,6 +68,10 @@ bool takes_configuration(const CommandLine& line);
 // folder from the configuration. Sets `problem` when the line still lacks a value.
 void complete_command_line(CommandLine& line, std::string_view cardoro_dir,
                            const Configuration& settings);
+
+// --render-pdf's line as the request it makes: each modifier's value and the file, if one is
+// named. Sets the request's `problem` when a value or the files will not do.
+RenderPdfRequest render_pdf_request(const CommandLine& line);
 
 // The text of --help.
 std::string usage_text();

@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/pdf_module.hpp"
@@ -83,58 +84,48 @@ void draw(int in, const std::string& in_name, const RenderPdfRequest& request,
 
 }  // namespace
 
-RenderPdfRequest parse_render_pdf_options(const std::vector<std::string_view>& options) {
-  RenderPdfRequest request;
-  bool have_input = false;
-  for (std::size_t i = 0; i < options.size() && request.problem.empty(); ++i) {
-    const std::string_view option = options[i];
-    const bool has_value = i + 1 < options.size();
-    if (option == "-o") {
-      if (!has_value) {
-        request.problem = "-o needs the name of the PDF file";
-      } else {
-        request.output = options[++i];
-      }
-    } else if (option == "--paper") {
-      if (has_value && options[i + 1] == "letter") {
-        request.setup.paper = paper::PaperSize::Letter;
-      } else if (has_value && options[i + 1] == "a4") {
-        request.setup.paper = paper::PaperSize::A4;
-      } else {
-        request.problem = "--paper needs letter or a4";
-      }
-      ++i;
-    } else if (option == "--laser") {
-      request.setup.laser = true;
-    } else if (option == "--labels") {
-      if (!has_value) {
-        request.problem = "--labels needs a template, such as L7160, or list";
-      } else {
-        request.labels = options[++i];
-      }
-    } else if (option == "--booklet") {
-      request.booklet = true;
-      request.setup.booklet = true;
-    } else if (option == "--offset") {
-      const std::string value = has_value ? std::string(options[i + 1]) : std::string();
-      const auto comma = value.find(',');
-      if (comma == std::string::npos ||
-          !parse_inches(value.substr(0, comma), request.setup.offset_x) ||
-          !parse_inches(value.substr(comma + 1), request.setup.offset_y)) {
-        request.problem = "--offset needs X,Y in inches, such as 0.1,-0.05";
-      }
-      ++i;
-    } else if (option.size() > 1 && option[0] == '-') {
-      request.problem = "--render-pdf does not know the option " + std::string(option);
-    } else if (have_input) {
-      request.problem = "--render-pdf reads one file";
-    } else {
-      request.input = option;
-      have_input = true;
-    }
-  }
-  return request;
+namespace render_pdf_option {
+
+bool output(RenderPdfRequest& request, std::string_view file) {
+  request.output = file;
+  return true;
 }
+
+bool paper(RenderPdfRequest& request, std::string_view name) {
+  if (name == "letter") {
+    request.setup.paper = paper::PaperSize::Letter;
+  } else if (name == "a4") {
+    request.setup.paper = paper::PaperSize::A4;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool laser(RenderPdfRequest& request, std::string_view) {
+  request.setup.laser = true;
+  return true;
+}
+
+bool offset(RenderPdfRequest& request, std::string_view x_comma_y) {
+  const auto comma = x_comma_y.find(',');
+  return comma != std::string_view::npos &&
+         parse_inches(std::string(x_comma_y.substr(0, comma)), request.setup.offset_x) &&
+         parse_inches(std::string(x_comma_y.substr(comma + 1)), request.setup.offset_y);
+}
+
+bool labels(RenderPdfRequest& request, std::string_view template_name) {
+  request.labels = template_name;
+  return true;
+}
+
+bool booklet(RenderPdfRequest& request, std::string_view) {
+  request.booklet = true;
+  request.setup.booklet = true;
+  return true;
+}
+
+}  // namespace render_pdf_option
 
 int run_render_pdf(const RenderPdfRequest& request) {
   if (request.labels == "list") return list_label_templates();

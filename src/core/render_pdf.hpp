@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "paper/printer_model.hpp"
 
@@ -22,8 +21,16 @@ struct RenderPdfRequest {
   std::string problem;  // a usage error; nothing is done when set
 };
 
-// The options after --render-pdf.
-RenderPdfRequest parse_render_pdf_options(const std::vector<std::string_view>& options);
+// What each option of --render-pdf sets, from its value as the command line gives it (an option
+// without a value is given ""); false when the value is not one it takes.
+namespace render_pdf_option {
+bool output(RenderPdfRequest& request, std::string_view file);
+bool paper(RenderPdfRequest& request, std::string_view name);
+bool laser(RenderPdfRequest& request, std::string_view);
+bool offset(RenderPdfRequest& request, std::string_view x_comma_y);
+bool labels(RenderPdfRequest& request, std::string_view template_name);
+bool booklet(RenderPdfRequest& request, std::string_view);
+}  // namespace render_pdf_option
 
 // Returns the exit status: 0; 1 with a line on standard error when a file cannot be read or
 // written; 2 with a line when the PDF would go onto a terminal.

@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/command_line.hpp"
+#include "core/render_pdf.hpp"
 #include "core/version.hpp"
 #include "store/help_file.hpp"
 #include "support/e2e_files.hpp"
@@ -238,6 +240,103 @@ TEST(CommandLine, OptionsThatOnlyAnswerEndWithTheirStatus) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "cardoro: " + c.line + "\nTry 'cardoro --help'.\n");
   }
+}
+
+// What --render-pdf will draw, as one line: the file, the PDF, and each setting away from the
+// default.
+std::string described(const RenderPdfRequest& request) {
+  std::string text = "in=" + request.input + " out=" + request.output;
+  if (request.setup.paper == paper::PaperSize::A4) text += " a4";
+  if (request.setup.laser) text += " laser";
+  if (request.setup.offset_x != 0 || request.setup.offset_y != 0) {
+    char offset[64];
+    std::snprintf(offset, sizeof offset, " offset=%g,%g", request.setup.offset_x,
+                  request.setup.offset_y);
+    text += offset;
+  }
+  if (!request.labels.empty()) text += " labels=" + request.labels;
+  if (request.booklet) text += " booklet";
+  if (request.setup.booklet) text += " centred";
+  return text;
+}
+
+// The request as the user's arguments make it, or the first line that refuses them, whether the
+// option parsing or the request finds the fault.
+std::string render_pdf_outcome(std::vector<std::string_view> args) {
+  args.insert(args.begin(), "--render-pdf");
+  const CommandLine line = parse_command_line(args);
+  if (!line.problem.empty()) return line.problem;
+  const RenderPdfRequest request = render_pdf_request(line);
+  return request.problem.empty() ? described(request) : request.problem;
+}
+
+TEST(CommandLine, RenderPdfOptionsGoIntoItsRequestOrSayWhatTheyNeed) {
+  // The request is made by calling each modifier's setter, so every one of --render-pdf's has
+  // one, and no other command's does.
+  for (const OptionRow& row : option_table()) {
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ(row.sets != nullptr,
+              row.kind == OptionRow::Kind::Modifier && row.modifies == "--render-pdf");
+  }
+  const std::string offset = "--offset needs X,Y in inches, such as 0.1,-0.05";
+  const struct {
+    std::vector<std::string_view> args;  // after --render-pdf
+    std::string outcome;
+  } cases[] = {
+      {{}, "in= out="},
+      {{"LPT1.PRN", "-o", "print.pdf"}, "in=LPT1.PRN out=print.pdf"},
+      {{"-", "-o", "-"}, "in=- out=-"},
+      {{"-oa.pdf", "-o", "b.pdf"}, "in= out=b.pdf"},
+      {{"--paper", "a4", "--paper=letter"}, "in= out="},
+      {{"--pap=a4", "--las"}, "in= out= a4 laser"},
+      {{"--offset", "0.1,-0.05"}, "in= out= offset=0.1,-0.05"},
+      {{"--offset=-99.5,1e-2"}, "in= out= offset=-99.5,0.01"},
+      {{"--labels", "L7160"}, "in= out= labels=L7160"},
+      {{"--labels", "list"}, "in= out= labels=list"},
+      // A book for a duplex printer is centred on its sheets as well.
+      {{"--booklet"}, "in= out= booklet centred"},
+      // A value is the next argument whatever it looks like; after -- every word is a file.
+      {{"-o", "--laser"}, "in= out=--laser"},
+      {{"--", "-odd.prn"}, "in=-odd.prn out="},
+      {{"--", "--laser"}, "in=--laser out="},
+      {{"--", "-o", "x.pdf"}, "--render-pdf reads one file"},
+      // Refused, with the line that says why.
+      {{"a.prn", "b.prn"}, "--render-pdf reads one file"},
+      {{"--offset", "1", "a.prn", "b.prn"}, offset},
+      {{"--offset"}, offset},
+      {{"--offset="}, offset},
+      {{"--offset", "1"}, offset},
+      {{"--offset", "1,"}, offset},
+      {{"--offset", ",1"}, offset},
+      {{"--offset", "a,b"}, offset},
+      {{"--offset", "1,2,3"}, offset},
+      {{"--offset", "0.1,0.2in"}, offset},
+      {{"--offset", "nan,0"}, offset},
+      {{"--offset", "100,0"}, offset},
+      {{"--offset", "0,-100"}, offset},
+      {{"--offset", "1e999,0"}, offset},
+      {{"--paper", "b5"}, "--paper needs letter or a4"},
+      {{"--paper", "A4"}, "--paper needs letter or a4"},
+      {{"--paper"}, "--paper needs letter or a4"},
+      {{"-o"}, "-o needs the name of the PDF file"},
+      {{"-o", ""}, "-o needs the name of the PDF file"},
+      {{"--labels"}, "--labels needs a template, such as L7160, or list"},
+      {{"--labels="}, "--labels needs a template, such as L7160, or list"},
+      {{"--laser=yes"}, "--laser takes no value"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(joined({c.args.begin(), c.args.end()}));
+    EXPECT_EQ(render_pdf_outcome(c.args), c.outcome);
+  }
+}
+
+// After -- a word is a file, whatever it begins with.
+TEST(CommandLine, RenderPdfDrawsAFileNamedLikeAnOptionAfterTheEndOfOptions) {
+  TempDir dir;
+  write_file(dir.path() + "/-odd.prn", "Name\r\n");
+  const CapturedRun run = run_in(dir.path(), {"--render-pdf", "-o", "out.pdf", "--", "-odd.prn"});
+  ASSERT_EQ(run.status, ExitStatus::exit_code(0)) << run.err;
+  EXPECT_EQ(read_file(dir.path() + "/out.pdf").rfind("%PDF-", 0), 0u);
 }
 
 TEST(CommandLine, TheHelpFitsEightyColumnsAndNamesEveryOption) {
