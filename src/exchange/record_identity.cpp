@@ -52,9 +52,17 @@ std::string stamp_text(std::string_view stamp) {
   return digits ? std::string(stamp) : "x" + hex_of(stamp);
 }
 
+// The kept UIDs stand in the order of their slots, one to a slot: every export looks up each of
+// a hundred records.
+auto first_of_slot(const std::vector<KeptUid>& kept, int slot) {
+  return std::lower_bound(kept.begin(), kept.end(), slot,
+                          [](const KeptUid& uid, int wanted) { return uid.slot < wanted; });
+}
+
 const KeptUid* kept_for(const NamesFileIdentity& identity, int slot, std::string_view stamp) {
-  for (const KeptUid& kept : identity.kept)
-    if (kept.slot == slot && kept.added == stamp) return &kept;
+  for (auto kept = first_of_slot(identity.kept, slot);
+       kept != identity.kept.end() && kept->slot == slot; ++kept)
+    if (kept->added == stamp) return &*kept;
   return nullptr;
 }
 
@@ -85,6 +93,10 @@ NamesFileIdentity load_identity(const DataDirectory& dir) {
   identity.names_file_id = std::move(file->names_file_id);
   identity.every_uid_kept = file->every_uid_kept;
   identity.kept = std::move(file->kept);
+  // Written in that order; a file of an earlier Cardoro may not be.
+  const auto by_slot = [](const KeptUid& a, const KeptUid& b) { return a.slot < b.slot; };
+  if (!std::is_sorted(identity.kept.begin(), identity.kept.end(), by_slot))
+    std::stable_sort(identity.kept.begin(), identity.kept.end(), by_slot);
   identity.on_disk = true;
   return identity;
 }
@@ -123,7 +135,8 @@ bool has_kept_uid(const NamesFileIdentity& identity, int slot, std::string_view 
 
 void keep_uid(NamesFileIdentity& identity, int slot, std::string_view added, std::string_view uid) {
   std::erase_if(identity.kept, [slot](const KeptUid& kept) { return kept.slot == slot; });
-  identity.kept.push_back({slot, stamp_text(added), std::string(uid)});
+  identity.kept.insert(first_of_slot(identity.kept, slot),
+                       {slot, stamp_text(added), std::string(uid)});
 }
 
 bool keep_given_uid(NamesFileIdentity& identity, int slot, std::string_view added,

@@ -1,6 +1,7 @@
 #include "store/identity_file.hpp"
 
 #include <algorithm>
+#include <charconv>
 
 #include "state/state.hpp"
 #include "state/stop.hpp"
@@ -40,7 +41,7 @@ KeptUid parse_kept_line(std::string_view line, std::size_t number) {
   if (slot_text.empty() || slot_text.size() > 3 ||
       slot_text.find_first_not_of("0123456789") != std::string_view::npos)
     throw damaged_file(number);
-  kept.slot = std::stoi(std::string(slot_text));
+  std::from_chars(slot_text.data(), slot_text.data() + slot_text.size(), kept.slot);
   if (kept.slot < 1 || kept.slot > names_file_capacity || kept.added.empty() ||
       !is_keepable_uid(kept.uid))
     throw damaged_file(number);
@@ -55,6 +56,7 @@ std::optional<IdentityFile> read_identity_file(const DataDirectory& dir) {
   if (bytes.size() > kReadLimit) throw file_stop("File too long", identity_file_name);
   IdentityFile file;
   const std::vector<std::string_view> lines = record_lines(bytes);
+  file.kept.reserve(lines.size());
   for (std::size_t number = 1; number <= lines.size(); ++number) {
     const std::string_view line = lines[number - 1];
     if (number == 1) {
