@@ -106,6 +106,29 @@ TEST(RecordUids, AnEarlierCardorosIdentityFileKeepsTheUidsItGaveAndALaterRecordG
   EXPECT_TRUE(is_given_uid(uids[1], testing::kNamesFileId)) << uids[1];
 }
 
+// A file whose lines are not in the order of their slots (as a hand, or an earlier Cardoro, may
+// leave it) still gives each record the UID kept for it, and a new record's UID goes in among
+// them in its slot's place.
+TEST(RecordUids, KeptUidsOutOfTheirSlotsOrderStillGoToTheirRecords) {
+  ExchangeNamesFile names;
+  names.install(three_kinds());
+  const std::string heading =
+      std::string("Cardoro names file ") + testing::kNamesFileId + "\r\nuids 2\r\n";
+  names.h.write_file("IDENTITY.TXT",
+                     heading + "4 070105 four\r\n1 123189 one\r\n3 010290 three\r\n");
+  EXPECT_EQ(uids_in(export_names_file(names.h.state, ExchangeFormat::Vcard)),
+            (Lines{"one", "three", "four"}));
+
+  NamesFileIdentity identity = load_identity(names.h.data_dir());
+  NameRecord later = read_live_records(names.h.state, identity)[1].record;
+  later.name = "Later Ltd";
+  ASSERT_EQ(add_with_uid(names.h.state, identity, later, "two", "123189"), 2);
+  EXPECT_EQ(uids_in(export_names_file(names.h.state, ExchangeFormat::Vcard)),
+            (Lines{"one", "two", "three", "four"}));
+  EXPECT_EQ(names.h.file("IDENTITY.TXT"),
+            heading + "1 123189 one\r\n2 123189 two\r\n3 010290 three\r\n4 070105 four\r\n");
+}
+
 // Two copies of one names directory, on a laptop and a desktop, each add a record in the same
 // slot on the same day; a record added before the copy was made and not exported yet is one
 // record in both.
