@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "store_fixture.hpp"
+#include <string>
 
 namespace cardoro {
 namespace {
 
-using testing::blanks;
+std::string blanks(std::size_t n) {
+  return std::string(n, ' ');
+}
 
 TEST(TextFields, StripTrailingBlanksRemovesOnlyTrailingByte32) {
   const struct {
