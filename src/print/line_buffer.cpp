@@ -1,6 +1,7 @@
 #include "print/line_buffer.hpp"
 
 #include "print/print_formats.hpp"
+#include "text/text_fields.hpp"
 
 namespace cardoro {
 
@@ -34,10 +35,7 @@ std::string number_text(long number) {
 }
 
 std::string fitted(std::string_view text, int width) {
-  if (width < 1) return {};
-  std::string out(text.substr(0, static_cast<std::size_t>(width)));
-  out.resize(static_cast<std::size_t>(width), ' ');
-  return out;
+  return width < 1 ? std::string() : fixed_field(text, static_cast<std::size_t>(width));
 }
 
 void to_slot(State& state, int n) {

@@ -21,11 +21,6 @@ void write_line(ScreenConsole& screen, int row, std::string_view text) {
   screen.write_text(text, true);
 }
 
-void write_at(ScreenConsole& screen, int row, int column, std::string_view text) {
-  screen.move_cursor(row, column);
-  screen.write_text(text);
-}
-
 void show_header(State& state) {
   ScreenConsole& screen = state.screen();
   const NameRecord& record = state.record;

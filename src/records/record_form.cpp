@@ -84,18 +84,6 @@ void set_layout(FormLine& line, const char* label, std::size_t width, int row) {
   line.row = row;
 }
 
-IndexEntry& current_entry(State& state) {
-  return state.KeyIndex[static_cast<std::size_t>(state.current_record)];
-}
-const IndexEntry& current_entry(const State& state) {
-  return state.KeyIndex[static_cast<std::size_t>(state.current_record)];
-}
-
-void write_at(ScreenConsole& screen, int row, int column, std::string_view text) {
-  screen.move_cursor(row, column);
-  screen.write_text(text);
-}
-
 void show_message(State& state, std::string_view message, bool highlighted) {
   if (highlighted) inverse_colors(state);
   write_at(state.screen(), kMessageRow, kMessageColumn, message);

@@ -17,10 +17,6 @@ namespace cardoro {
 
 namespace {
 
-IndexEntry& current_entry(State& state) {
-  return state.KeyIndex[static_cast<std::size_t>(state.current_record)];
-}
-
 bool names_file_full(const State& state) {
   return state.current_record > names_file_capacity;
 }

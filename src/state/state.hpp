@@ -274,4 +274,12 @@ struct State {
   cardoro::PrintRun PrintRun;
 };
 
+// The index entry of the record the operations are on.
+inline IndexEntry& current_entry(State& state) {
+  return state.KeyIndex[static_cast<std::size_t>(state.current_record)];
+}
+inline const IndexEntry& current_entry(const State& state) {
+  return state.KeyIndex[static_cast<std::size_t>(state.current_record)];
+}
+
 }  // namespace cardoro

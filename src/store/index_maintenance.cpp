@@ -10,14 +10,6 @@
 
 namespace cardoro {
 
-namespace {
-
-IndexEntry& current_entry(State& state) {
-  return state.KeyIndex[static_cast<std::size_t>(state.current_record)];
-}
-
-}  // namespace
-
 void write_index_entry(State& state) {
   IndexEntry& entry = current_entry(state);
   if (is_personal(state.record) && !is_deletion_mark(entry))

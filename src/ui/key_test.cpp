@@ -21,11 +21,6 @@ void inverse(ScreenConsole& s) {
   s.set_colors(0, 7);
 }
 
-void write_at(ScreenConsole& s, int row, int column, const std::string& text) {
-  s.move_cursor(row, column);
-  s.write_text(text);
-}
-
 std::string padded(std::string text, std::size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
   return text;

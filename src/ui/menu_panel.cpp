@@ -31,11 +31,6 @@ const std::string& frame_line() {
   return line;
 }
 
-void write_at(ScreenConsole& screen, int row, int column, const std::string& text) {
-  screen.move_cursor(row, column);
-  screen.write_text(text);
-}
-
 void draw_panel(State& state) {
   ScreenConsole& screen = state.screen();
   normal_colors(state);

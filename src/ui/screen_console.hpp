@@ -96,4 +96,10 @@ class ScreenConsole {
   std::uint64_t version_ = 1;
 };
 
+// The text written from that row and column on.
+inline void write_at(ScreenConsole& screen, int row, int column, std::string_view text) {
+  screen.move_cursor(row, column);
+  screen.write_text(text);
+}
+
 }  // namespace cardoro
