@@ -27,7 +27,8 @@ SyncExportReport sync_export(State& state, CardFolder& folder, const SyncExportO
     hash_before_match.emplace(uid, card.card_hash);
     card.card_hash = card_hash(folder.read_head(card.file));
   }
-  const std::size_t pending = cards_not_in_step(state, folder, listing, synced, identity);
+  const std::size_t pending =
+      cards_not_in_step(state, folder, listing, synced, identity, &live_records);
   for (const auto& [uid, hash] : hash_before_match) synced.cards[uid].card_hash = hash;
   if (pending > 0)
     throw Stop{folder.path() + " holds " + plural(pending, "card") +

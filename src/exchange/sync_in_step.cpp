@@ -27,15 +27,16 @@ SyncedCard synced_in_step(const std::string& file, const std::string& hash,
 
 std::size_t cards_not_in_step(const State& state, const CardFolder& folder,
                               const CardFolderListing& listing, SyncState& synced,
-                              const NamesFileIdentity& identity) {
+                              const NamesFileIdentity& identity,
+                              const std::vector<LiveRecord>* known) {
   // The records are read only once a card is not as the state says, which a round in step never
   // meets.
-  std::optional<std::vector<LiveRecord>> live;
+  std::optional<std::vector<LiveRecord>> read;
   std::map<std::string, const LiveRecord*, std::less<>> live_by_uid;
   const auto record_of = [&](std::string_view uid) -> const LiveRecord* {
-    if (!live) {
-      live = read_live_records(state, identity);
-      for (const LiveRecord& record : *live) live_by_uid.emplace(record.uid, &record);
+    if (known == nullptr) known = &read.emplace(read_live_records(state, identity));
+    if (live_by_uid.empty()) {
+      for (const LiveRecord& record : *known) live_by_uid.emplace(record.uid, &record);
     }
     const auto found = live_by_uid.find(uid);
     return found == live_by_uid.end() ? nullptr : found->second;

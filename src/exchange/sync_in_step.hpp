@@ -19,10 +19,12 @@ SyncedCard synced_in_step(const std::string& file, const std::string& hash,
 // How many cards of the folder are not as `synced` says, once those in step with their records
 // have been taken into it: a card added or rewritten here by an export cut short, or brought in by
 // an import cut short, and a card removed along with its record. Those left are the other side's
-// changes, waiting for the import. A card whose file is not a plain file is left alone.
+// changes, waiting for the import. A card whose file is not a plain file is left alone. The live
+// records are read only when needed, unless the caller has them already (`known`).
 std::size_t cards_not_in_step(const State& state, const CardFolder& folder,
                               const CardFolderListing& listing, SyncState& synced,
-                              const NamesFileIdentity& identity);
+                              const NamesFileIdentity& identity,
+                              const std::vector<LiveRecord>* known = nullptr);
 
 // Whether the folder holds nothing the import would take in: what an export needs to go on.
 bool folder_in_step(const State& state, const CardFolder& folder);
